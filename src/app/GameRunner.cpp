@@ -1,0 +1,122 @@
+#include "app/GameRunner.h"
+
+#include <atomic>
+#include <chrono>
+#include <fmt/format.h>
+#include <thread>
+
+#include "game/core/GameManager.h"
+#include "game/ui/MenuManager.h"
+#include "platform/anticheat/CheatDetectors.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "scenes/GameScenes.h"
+
+namespace vc::app {
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+// Reads the state of the game scene's manager without creating one.
+std::optional<game::GameState> CurrentGameState(engine::Engine& engine) {
+    if (auto* manager = engine.Scenes().FindObjectOfType<game::GameManager>()) return manager->gameState;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void GameRunner::RequestStop() { stopRequested.store(true); }
+
+int GameRunner::Run() {
+    stopRequested.store(false);
+    const std::filesystem::path dataDir =
+        options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
+    engine::Application::SetPersistentDataPath(dataDir);
+    engine::PlayerPrefs::OpenAt(dataDir);
+    if (options_.seed) engine::Random::InitState(*options_.seed);
+
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        scenes::RegisterScenes(engine.Scenes(), scenes::SceneSettings{});
+
+        anticheat::CheatDetectors::Start();
+        engine.AddLateHook([] { anticheat::CheatDetectors::Tick(); });
+        const int speedListener = anticheat::CheatDetectors::AddSpeedHackListener([] {
+            engine::Log::Warning("Speed hack detected");
+            if (auto* menu = engine::Engine::Current().Scenes().FindObjectOfType<game::MenuManager>())
+                menu->SpeedHackDetected();
+        });
+        const int clockListener = anticheat::CheatDetectors::AddTimeCheatingListener([] {
+            engine::Log::Warning("Clock manipulation detected");
+            if (auto* menu = engine::Engine::Current().Scenes().FindObjectOfType<game::MenuManager>())
+                menu->TimeCheatingDetected();
+        });
+
+        fmt::print(out_, "Vortex City {} (data: {})\n", engine::Application::version(), dataDir.string());
+        engine.Scenes().LoadScene(scenes::kFirstSceneIndex);
+
+        const bool paced = !options_.frames && !options_.seconds;
+        const auto frameTime = std::chrono::duration<double>(options_.fixedDt);
+        auto nextFrame = std::chrono::steady_clock::now();
+        std::optional<game::GameState> lastState;
+        int lastSceneIndex = engine.Scenes().ActiveScene()->BuildIndex();
+        fmt::print(out_, "scene: {} ({})\n", engine.Scenes().ActiveScene()->Name(), lastSceneIndex);
+
+        int frame = 0;
+        bool stoppedFromOutside = false;
+        while (true) {
+            if (options_.frames && frame >= *options_.frames) break;
+            if (options_.seconds && engine.GetTime().time >= *options_.seconds - 1e-9) break;
+            if (stopRequested.load()) {
+                stoppedFromOutside = true;
+                break;
+            }
+            if (engine.QuitRequested()) break;
+
+            engine.Frame(options_.fixedDt);
+            ++frame;
+
+            engine::Scene* active = engine.Scenes().ActiveScene();
+            if (active->BuildIndex() != lastSceneIndex) {
+                lastSceneIndex = active->BuildIndex();
+                fmt::print(out_, "scene: {} ({}) at frame {}\n", active->Name(), lastSceneIndex, frame);
+                lastState.reset();
+            }
+            if (auto state = CurrentGameState(engine); state && state != lastState) {
+                fmt::print(out_, "state: {} at {:.2f} s\n", game::ToString(*state), engine.GetTime().time);
+                lastState = state;
+            }
+            std::fflush(out_);
+
+            if (paced) {
+                nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+                const auto now = std::chrono::steady_clock::now();
+                // After a long stall, start counting again rather than rushing to catch up.
+                if (nextFrame < now - std::chrono::milliseconds(250)) nextFrame = now;
+                std::this_thread::sleep_until(nextFrame);
+            }
+        }
+
+        if (stoppedFromOutside) {
+            // What a phone does when the game is sent away and later closed.
+            fmt::print(out_, "pause: the game is sent to the background\n");
+            engine.SendApplicationFocus(false);
+            engine.SendApplicationPause(true);
+        }
+        engine.SendApplicationQuit();
+        fmt::print(out_, "quit after {} frames, {:.2f} s of game time\n", frame, engine.GetTime().time);
+        std::fflush(out_);
+
+        anticheat::CheatDetectors::RemoveSpeedHackListener(speedListener);
+        anticheat::CheatDetectors::RemoveTimeCheatingListener(clockListener);
+        anticheat::CheatDetectors::Stop();
+    }
+    engine::PlayerPrefs::Close();
+    return exitCode;
+}
+
+}  // namespace vc::app

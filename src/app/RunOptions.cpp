@@ -1,0 +1,109 @@
+#include "app/RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace vc::app {
+namespace {
+
+template <class Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    RunOptions& options = result.options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        // Takes the option's value from "--name=value" or from the next argument.
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < arguments.size()) return arguments[++i];
+            return std::nullopt;
+        };
+        auto fail = [&](std::string message) {
+            result.error = std::move(message);
+            return result;
+        };
+
+        if (name == "--headless") {
+            options.headless = true;
+        } else if (name == "--help" || name == "-h") {
+            options.showHelp = true;
+        } else if (name == "--version") {
+            options.showVersion = true;
+        } else if (name == "--frames") {
+            auto text = value();
+            if (!text) return fail("--frames needs a number of frames");
+            auto frames = ParseNumber<int>(*text);
+            if (!frames || *frames < 0) return fail(fmt::format("--frames takes a whole number of 0 or more, not \"{}\"", *text));
+            options.frames = *frames;
+        } else if (name == "--seconds") {
+            auto text = value();
+            if (!text) return fail("--seconds needs a number of seconds");
+            auto seconds = ParseNumber<double>(*text);
+            if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0)
+                return fail(fmt::format("--seconds takes a number of 0 or more, not \"{}\"", *text));
+            options.seconds = *seconds;
+        } else if (name == "--fixed-dt") {
+            auto text = value();
+            if (!text) return fail("--fixed-dt needs a frame time in seconds");
+            auto dt = ParseNumber<double>(*text);
+            if (!dt || !std::isfinite(*dt) || *dt <= 0.0 || *dt > 1.0)
+                return fail(fmt::format("--fixed-dt takes a frame time above 0 and at most 1 second, not \"{}\"", *text));
+            options.fixedDt = *dt;
+        } else if (name == "--seed") {
+            auto text = value();
+            if (!text) return fail("--seed needs a number");
+            auto seed = ParseNumber<std::uint32_t>(*text);
+            if (!seed) return fail(fmt::format("--seed takes a whole number from 0 to 4294967295, not \"{}\"", *text));
+            options.seed = *seed;
+        } else if (name == "--data-dir") {
+            auto text = value();
+            if (!text || text->empty()) return fail("--data-dir needs a folder");
+            options.dataDir = *text;
+        } else {
+            return fail(fmt::format("unknown option \"{}\" (see --help)", arguments[i]));
+        }
+        if (inlineValue && (name == "--headless" || name == "--help" || name == "--version")) {
+            return fail(fmt::format("{} takes no value", name));
+        }
+    }
+    return result;
+}
+
+std::string UsageText(const std::string& programName) {
+    return fmt::format(
+        "Usage: {} [options]\n"
+        "\n"
+        "Vortex City: a tornado in a city of voxels.\n"
+        "\n"
+        "Options:\n"
+        "  --headless        run without a window\n"
+        "  --frames N        stop after N frames (runs as fast as it can)\n"
+        "  --seconds S       stop after S seconds of game time (runs as fast as it can)\n"
+        "  --fixed-dt DT     frame time of a headless frame in seconds (default 0.016667)\n"
+        "  --seed N          seed of the random source, for a reproducible run\n"
+        "  --data-dir DIR    folder for saves (default $XDG_DATA_HOME/vortex-city)\n"
+        "  --version         print the version and exit\n"
+        "  --help            print this text and exit\n"
+        "\n"
+        "Without --frames or --seconds the game runs in real time until it is stopped\n"
+        "(Ctrl+C saves and quits, as a phone does when the game is sent away and closed).\n",
+        programName);
+}
+
+}  // namespace vc::app

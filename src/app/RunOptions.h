@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vc::app {
+
+// What a run of the game was asked to do on its command line.
+struct RunOptions {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    double fixedDt = 1.0 / 60.0;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> dataDir;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct ParseResult {
+    RunOptions options;
+    // Empty when the command line was understood.
+    std::string error;
+};
+
+ParseResult ParseRunOptions(const std::vector<std::string>& arguments);
+std::string UsageText(const std::string& programName);
+
+}  // namespace vc::app

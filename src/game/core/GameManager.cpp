@@ -1,0 +1,92 @@
+#include "game/core/GameManager.h"
+
+#include "game/core/SavedKeys.h"
+#include "game/core/SessionManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/rewards/AdsManager.h"
+#include "game/sdk/VTMediation.h"
+#include "game/tornado/TornadoController.h"
+#include "game/ui/MenuManager.h"
+#include "platform/anticheat/CheatDetectors.h"
+#include "platform/anticheat/ObscuredPrefs.h"
+
+namespace vc::game {
+
+void GameManager::OnAwake() {
+    if (deleteData) anticheat::ObscuredPrefs::DeleteAll();
+    currentLevel = anticheat::ObscuredPrefs::GetInt(keys::LevelCount, 1);
+}
+
+void GameManager::Start() { MenuManager::instance()->TogglePanel(PanelType::Menu, true); }
+
+void GameManager::OnApplicationQuit() {
+    anticheat::ObscuredPrefs::SetInt(keys::AutoStart, -1);
+    anticheat::ObscuredPrefs::SetInt(keys::FirstGame, 0);
+}
+
+void GameManager::StartGame() {
+    if (gameState == GameState::Started) return;
+    gameState = GameState::Started;
+    if (OnGameStart.HasHandlers()) OnGameStart.Raise();
+    MenuManager::instance()->TogglePanel(PanelType::GamePlay, true);
+    LevelSegmentStarted();
+    AdsManager::instance()->ShowBannerDelayed();
+    TornadoController::instance()->ResetAllTornadoStuff();
+}
+
+void GameManager::GameOver() {
+    if (gameState != GameState::Started) return;
+    gameState = GameState::GameOver;
+    MenuManager::instance()->TogglePanel(PanelType::GameOver, true);
+    if (SessionManager* session = SessionManager::Instance()) session->LogGameEnded(currentLevel, false, CurrentScore());
+}
+
+void GameManager::GameFinished() {
+    if (gameState != GameState::Started) return;
+    gameState = GameState::GameFinished;
+    VTMediation::HideBanner();
+    AdsManager::instance()->UpdateButtonsUI(false);
+    MenuManager::instance()->TogglePanel(PanelType::GameFinished, true);
+}
+
+void GameManager::LevelSegmentStarted() {
+    if (SessionManager* session = SessionManager::Instance()) session->LogGameStarted(currentLevel);
+}
+
+void GameManager::LevelSegmentCompleted() {
+    if (SessionManager* session = SessionManager::Instance()) session->LogGameEnded(currentLevel, true, CurrentScore());
+    currentLevel += 1;
+    anticheat::ObscuredPrefs::SetInt(keys::LevelCount, currentLevel);
+}
+
+void GameManager::PlayNextLevel() { ChangeWorldAndPlayNextLevel(); }
+
+void GameManager::ChangeWorldAndPlayNextLevel() {
+    anticheat::ObscuredPrefs::SetInt(keys::AutoStart, 1);
+    engine::Engine& engine = engine::Engine::Current();
+    engine.Routines().KillAll();
+    engine.Scenes().LoadSceneAsync(mainSceneId);
+}
+
+void GameManager::ToggleAdState(bool show) {
+    if (show) {
+        previousToAdState = gameState;
+        gameState = GameState::ShowingAD;
+    } else {
+        gameState = previousToAdState;
+    }
+    // An advert stops the game's clock for a while; that must not look like cheating.
+    anticheat::CheatDetectors::SetEnabled(!show);
+}
+
+int GameManager::Score(int voxelsTaken, int totalVoxels) {
+    if (voxelsTaken <= 0 || totalVoxels <= 0) return 0;
+    return static_cast<int>(static_cast<float>(voxelsTaken) / static_cast<float>(totalVoxels));
+}
+
+int GameManager::CurrentScore() const {
+    LevelManager* level = LevelManager::instance();
+    return level != nullptr ? Score(level->voxelsTaken, level->currentLevelTotalVoxels) : 0;
+}
+
+}  // namespace vc::game

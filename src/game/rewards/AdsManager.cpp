@@ -1,0 +1,10 @@
+#include "game/rewards/AdsManager.h"
+
+namespace vc::game {
+
+// Counted so the start-up flow can be checked; the banner provider arrives with the ad layer.
+void AdsManager::ShowBannerDelayed() { ++bannerRequests; }
+
+void AdsManager::UpdateButtonsUI(bool isBannerActive) { bannerActive = isBannerActive; }
+
+}  // namespace vc::game

@@ -1,0 +1,24 @@
+#pragma once
+#include "game/core/MonoSingleton.h"
+
+namespace vc::game {
+
+// Paces interstitials and the banner and runs the rewarded flows. The pacing itself comes
+// with the ad layer; the game core already calls these entry points.
+class AdsManager final : public MonoSingleton<AdsManager> {
+public:
+    void Init() override {
+        persistOnSceneLoad = false;
+        MonoSingleton::Init();
+    }
+
+    // Asks for the banner a moment after play starts.
+    void ShowBannerDelayed();
+    // Moves the upgrade buttons for a shown or hidden banner.
+    void UpdateButtonsUI(bool isBannerActive);
+
+    int bannerRequests = 0;
+    bool bannerActive = false;
+};
+
+}  // namespace vc::game

@@ -1,0 +1,49 @@
+#pragma once
+#include "game/core/MonoSingleton.h"
+#include "game/ui/PanelType.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scheduler.h"
+
+namespace vc::game {
+
+// Owns the screen-space panels: the four main panels that follow the game state, the
+// loading screen with its bar, and the anti-cheat warning. It holds no game rules.
+class MenuManager final : public MonoSingleton<MenuManager> {
+public:
+    engine::Ref<engine::GameObject> menuPanel;
+    engine::Ref<engine::GameObject> gamePlayPanel;
+    engine::Ref<engine::GameObject> gameOverPanel;
+    engine::Ref<engine::GameObject> gameFinishedPanel;
+    engine::Ref<engine::GameObject> antiCheatPanel;
+    engine::Ref<engine::GameObject> loadingPanel;
+    // The loading slider's value, 0..1.
+    float loadingBar = 0.0f;
+    engine::RoutineHandle loadingBarCor;
+    bool canDeactivateLoadingBar = false;
+    GamePlayPanelsType currentGameplayPanelType = GamePlayPanelsType::nothing;
+
+    void Init() override {
+        persistOnSceneLoad = false;
+        MonoSingleton::Init();
+    }
+
+    void Start() override;
+
+    void TogglePanel(PanelType panelType, bool show);
+    void PlayGame();
+    void NextLevel();
+    void ReplayLevel();
+    void ToggleLoadingBar(bool show, float time);
+    void ToggleGamePlayPanels(int index);
+    bool HasMenuActive() const { return currentGameplayPanelType != GamePlayPanelsType::nothing; }
+    void SpeedHackDetected();
+    void TimeCheatingDetected();
+    void ToggleAntiCheatPanel(bool show);
+
+private:
+    engine::Routine LoadingBarRoutine(float time);
+    engine::GameObject* PanelFor(PanelType panelType) const;
+};
+
+}  // namespace vc::game

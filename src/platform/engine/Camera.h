@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/engine/GameObject.h"
+
+namespace vc::engine {
+
+// A perspective camera. The renderer draws through the main camera: the first enabled
+// camera whose object is tagged "MainCamera".
+class Camera final : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+
+    static Camera* main();
+};
+
+// The screen (or window) the game draws to, in pixels.
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void SetSize(int width, int height);
+};
+
+}  // namespace vc::engine

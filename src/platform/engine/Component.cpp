@@ -1,0 +1,79 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace vc::engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return !IsDestroyed() && enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_ || IsDestroyed()) return;
+    enabled_ = enabled;
+    if (!awoken_ || owner_ == nullptr || !owner_->ActiveInHierarchy()) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        OnEnable();
+        if (!started_) {
+            if (Engine* engine = Engine::TryCurrent()) engine->QueueStart(this);
+        }
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+void Component::HandleActivation(bool nowActive) {
+    if (!awoken_) return;
+    if (nowActive) {
+        if (enabled_ && !enableCalled_) {
+            enableCalled_ = true;
+            OnEnable();
+            if (!started_) {
+                if (Engine* engine = Engine::TryCurrent()) engine->QueueStart(this);
+            }
+        }
+        return;
+    }
+    if (enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+    // Switching an object off ends the routines its components run.
+    StopAllCoroutines();
+}
+
+void Component::RunStart() {
+    started_ = true;
+    Start();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine, std::string tag) {
+    return Engine::Current().Routines().Start(std::move(routine), std::move(tag), Lifetime());
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Kill(handle); }
+
+void Component::StopAllCoroutines() {
+    if (Engine* engine = Engine::TryCurrent()) {
+        if (auto life = Lifetime().lock()) engine->Routines().KillOwner(life.get());
+    }
+}
+
+void Component::DestroyNow() {
+    MarkDestroyRequested();
+    if (enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+    if (awoken_) OnDestroy();
+    StopAllCoroutines();
+    ExpireLifetime();
+    if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
+}
+
+}  // namespace vc::engine

@@ -1,0 +1,115 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace vc::engine {
+
+class Scene;
+
+// A scene object: name, layer, active flag, transform and components. Scenes own game
+// objects; game objects own their components.
+class GameObject final : public Object {
+public:
+    // Creates an object in the active scene (under parent when given).
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+
+    explicit GameObject(std::string objectName);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;
+
+    int Layer() const { return layer_; }
+    // Layers run 0..31; anything else is refused and the layer stays as it was.
+    bool SetLayer(int layer);
+    void SetLayerRecursively(int layer);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Scene* GetScene() const { return scene_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (component->IsDestroyed()) continue;
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_) {
+            if (component->IsDestroyed()) continue;
+            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        }
+        return found;
+    }
+
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || ActiveInHierarchy()) {
+            if (T* own = GetComponent<T>()) return own;
+        }
+        for (Transform* child : transform_.Children()) {
+            if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    Component* ComponentAt(int index) const { return components_[static_cast<size_t>(index)].get(); }
+
+protected:
+    void DestroyNow() override;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Component;
+    friend class Engine;
+    friend class SceneManager;
+
+    void Attach(std::unique_ptr<Component> component);
+    // Awake and OnEnable for components that have not woken yet, when the object is active.
+    void WakeComponents();
+    void OnParentChanged(GameObject* parent, bool wasActive);
+    void Wake(Component& component);
+    void ApplyActivation(bool nowActive);
+    void PropagateActivation(bool wasActive);
+    void SweepDestroyedComponents();
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+    Scene* scene_ = nullptr;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace vc::engine

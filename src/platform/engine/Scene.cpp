@@ -1,0 +1,57 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+
+namespace vc::engine {
+
+Scene::~Scene() { DestroyAllNow(); }
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects_) {
+        if (!object->IsDestroyed() && object->transform().Parent() == nullptr) roots.push_back(object.get());
+    }
+    return roots;
+}
+
+std::vector<GameObject*> Scene::GetAllGameObjects() const {
+    std::vector<GameObject*> all;
+    AppendLive(all);
+    return all;
+}
+
+void Scene::AppendLive(std::vector<GameObject*>& out) const {
+    for (const auto& object : objects_) {
+        if (!object->IsDestroyed()) out.push_back(object.get());
+    }
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& owned) { return owned.get() == object; });
+    if (it == objects_.end()) return nullptr;
+    std::unique_ptr<GameObject> released = std::move(*it);
+    objects_.erase(it);
+    released->scene_ = nullptr;
+    return released;
+}
+
+void Scene::DestroyAllNow() {
+    // Roots first: destroying a root takes its children with it.
+    for (GameObject* root : GetRootGameObjects()) Object::DestroyImmediate(root);
+    for (const auto& object : objects_) Object::DestroyImmediate(object.get());
+}
+
+void Scene::SweepDestroyed() {
+    std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
+    for (const auto& object : objects_) object->SweepDestroyedComponents();
+}
+
+}  // namespace vc::engine

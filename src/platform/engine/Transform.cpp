@@ -1,0 +1,127 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/engine/GameObject.h"
+
+namespace vc::engine {
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& rotation) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    // glm is column-major: m[column][row].
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+    }
+    glm::vec3 degrees = glm::degrees(glm::vec3(x, y, z));
+    // Report angles in [0, 360) as an editor would show them.
+    for (int i = 0; i < 3; ++i) {
+        degrees[i] = std::fmod(degrees[i] + 360.0f, 360.0f);
+        if (degrees[i] >= 359.9995f) degrees[i] = 0.0f;
+    }
+    return degrees;
+}
+
+glm::quat Transform::LocalRotation() const { return EulerToQuat(localEulerAngles); }
+
+void Transform::SetLocalRotation(const glm::quat& rotation) { localEulerAngles = QuatToEuler(rotation); }
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(LocalRotation()) *
+                      glm::scale(glm::mat4(1.0f), localScale);
+    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+    return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    return parent_ != nullptr ? parent_->Rotation() * LocalRotation() : LocalRotation();
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+
+glm::vec3 Transform::LossyScale() const {
+    return parent_ != nullptr ? parent_->LossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    // Refuse cycles: a parent may not become its own descendant.
+    if (parent != nullptr && parent->IsChildOf(*this)) return;
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+    const bool wasActive = owner_.ActiveInHierarchy();
+    if (parent_ != nullptr) parent_->DetachChild(this);
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+    owner_.OnParentChanged(parent_ != nullptr ? &parent_->gameObject() : nullptr, wasActive);
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : glm::vec3(1.0f);
+        localScale = worldScale / parentScale;
+    }
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : children_) {
+        if (child->gameObject().name == childName) return child;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+void Transform::DetachChild(Transform* child) { std::erase(children_, child); }
+
+}  // namespace vc::engine
