@@ -1,0 +1,43 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "scenes/GameScenes.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace vc::test {
+
+// A running engine with the game's two scenes registered, saving into a fresh folder.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::SetPersistentDataPath(folder.path());
+        engine::PlayerPrefs::OpenAt(folder.path());
+        engineInstance = std::make_unique<engine::Engine>();
+        scenes::RegisterScenes(engineInstance->Scenes(), settings);
+    }
+    void TearDown() override {
+        engineInstance.reset();
+        engine::PlayerPrefs::Close();
+    }
+
+    engine::Engine& Engine() { return *engineInstance; }
+
+    // Runs frames of a 60 fps game.
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) engineInstance->Frame(1.0 / 60.0);
+    }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    TempFolder folder;
+    LogCapture log;
+    scenes::SceneSettings settings;
+    std::unique_ptr<engine::Engine> engineInstance;
+};
+
+}  // namespace vc::test
