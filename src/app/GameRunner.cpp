@@ -20,10 +20,13 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-// Reads the state of the game scene's manager without creating one.
-std::optional<game::GameState> CurrentGameState(engine::Engine& engine) {
-    if (auto* manager = engine.Scenes().FindObjectOfType<game::GameManager>()) return manager->gameState;
-    return std::nullopt;
+// The state of the game scene's manager as a number, -1 while there is none; read without
+// creating a manager.
+int CurrentGameState(engine::Engine& engine) {
+    if (auto* manager = engine.Scenes().FindObjectOfType<game::GameManager>()) {
+        return static_cast<int>(manager->gameState);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -62,7 +65,7 @@ int GameRunner::Run() {
         const bool paced = !options_.frames && !options_.seconds;
         const auto frameTime = std::chrono::duration<double>(options_.fixedDt);
         auto nextFrame = std::chrono::steady_clock::now();
-        std::optional<game::GameState> lastState;
+        int lastState = -1;
         int lastSceneIndex = engine.Scenes().ActiveScene()->BuildIndex();
         fmt::print(out_, "scene: {} ({})\n", engine.Scenes().ActiveScene()->Name(), lastSceneIndex);
 
@@ -84,10 +87,11 @@ int GameRunner::Run() {
             if (active->BuildIndex() != lastSceneIndex) {
                 lastSceneIndex = active->BuildIndex();
                 fmt::print(out_, "scene: {} ({}) at frame {}\n", active->Name(), lastSceneIndex, frame);
-                lastState.reset();
+                lastState = -1;
             }
-            if (auto state = CurrentGameState(engine); state && state != lastState) {
-                fmt::print(out_, "state: {} at {:.2f} s\n", game::ToString(*state), engine.GetTime().time);
+            if (const int state = CurrentGameState(engine); state >= 0 && state != lastState) {
+                fmt::print(out_, "state: {} at {:.2f} s\n", game::ToString(static_cast<game::GameState>(state)),
+                           engine.GetTime().time);
                 lastState = state;
             }
             std::fflush(out_);
