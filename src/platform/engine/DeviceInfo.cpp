@@ -72,15 +72,11 @@ std::string DeviceInfo::Model() {
     return vendor.empty() ? product : vendor + " " + product;
 }
 
-std::string DeviceInfo::UniqueIdentifier() {
-    static const std::string id = StoredIdentifier("device-id");
-    return id;
-}
+// Read from the data folder each time: it is small, asked for rarely, and the folder may
+// change (a run with its own --data-dir, a test's folder).
+std::string DeviceInfo::UniqueIdentifier() { return StoredIdentifier("device-id"); }
 
-std::string DeviceInfo::AdvertisingIdentifier() {
-    static const std::string id = StoredIdentifier("advertising-id");
-    return id;
-}
+std::string DeviceInfo::AdvertisingIdentifier() { return StoredIdentifier("advertising-id"); }
 
 std::string DeviceInfo::OperatingSystem() {
     utsname name{};
