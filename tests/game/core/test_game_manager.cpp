@@ -90,6 +90,15 @@ TEST_F(GameManagerTest, StartGameTwiceActsOnce) {
 
 // From state, event, expected state.
 enum class Event { Start, Over, Finished, AdOpens };
+void PrintTo(Event event, std::ostream* out) {
+    constexpr const char* kNames[] = {"StartGame", "GameOver", "GameFinished", "ToggleAdState(true)"};
+    *out << kNames[static_cast<int>(event)];
+}
+}  // namespace
+
+void PrintTo(GameState state, std::ostream* out) { *out << ToString(state); }
+
+namespace {
 class GameStateTransitions : public GameManagerTest,
                              public ::testing::WithParamInterface<std::tuple<GameState, Event, GameState>> {};
 
