@@ -11,7 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/AppPrefs.h"
 #include "platform/engine/Random.h"
 #include "scenes/GameScenes.h"
 
@@ -38,7 +38,7 @@ int GameRunner::Run() {
     const std::filesystem::path dataDir =
         options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
     engine::Application::SetPersistentDataPath(dataDir);
-    engine::PlayerPrefs::OpenAt(dataDir);
+    engine::AppPrefs::OpenAt(dataDir);
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
     int exitCode = 0;
@@ -109,6 +109,7 @@ int GameRunner::Run() {
             // What a phone does when the game is sent away and later closed.
             fmt::print(out_, "pause: the game is sent to the background\n");
             engine.SendApplicationFocus(false);
+            anticheat::CheatDetectors::SetPaused(true);
             engine.SendApplicationPause(true);
         }
         engine.SendApplicationQuit();
@@ -119,7 +120,7 @@ int GameRunner::Run() {
         anticheat::CheatDetectors::RemoveTimeCheatingListener(clockListener);
         anticheat::CheatDetectors::Stop();
     }
-    engine::PlayerPrefs::Close();
+    engine::AppPrefs::Close();
     return exitCode;
 }
 

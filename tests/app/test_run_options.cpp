@@ -7,8 +7,8 @@
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "game/core/SavedKeys.h"
-#include "platform/anticheat/ObscuredPrefs.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/anticheat/SecurePrefs.h"
+#include "platform/engine/AppPrefs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -90,10 +90,10 @@ TEST(GameRunner, HeadlessRunGoesThroughStartUpAndKeepsItsSaves) {
     EXPECT_NE(text.find("quit after 300 frames, 5.00 s of game time"), std::string::npos) << text;
 
     // What the run saved is there for the next one.
-    engine::PlayerPrefs::OpenAt(folder.path());
-    EXPECT_EQ(anticheat::ObscuredPrefs::GetInt(game::keys::AutoStart, 0), -1);
-    EXPECT_TRUE(engine::PlayerPrefs::HasKey(game::keys::SavedTime));
-    engine::PlayerPrefs::Close();
+    engine::AppPrefs::OpenAt(folder.path());
+    EXPECT_EQ(anticheat::SecurePrefs::GetInt(game::keys::AutoStart, 0), -1);
+    EXPECT_TRUE(engine::AppPrefs::HasKey(game::keys::SavedTime));
+    engine::AppPrefs::Close();
 }
 
 TEST(GameRunner, SecondsCountGameTime) {

@@ -8,20 +8,20 @@
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
 #include "platform/anticheat/CheatDetectors.h"
-#include "platform/anticheat/ObscuredPrefs.h"
+#include "platform/anticheat/SecurePrefs.h"
 
 namespace vc::game {
 
 void GameManager::OnAwake() {
-    if (deleteData) anticheat::ObscuredPrefs::DeleteAll();
-    currentLevel = anticheat::ObscuredPrefs::GetInt(keys::LevelCount, 1);
+    if (deleteData) anticheat::SecurePrefs::DeleteAll();
+    currentLevel = anticheat::SecurePrefs::GetInt(keys::LevelCount, 1);
 }
 
 void GameManager::Start() { MenuManager::instance()->TogglePanel(PanelType::Menu, true); }
 
 void GameManager::OnApplicationQuit() {
-    anticheat::ObscuredPrefs::SetInt(keys::AutoStart, -1);
-    anticheat::ObscuredPrefs::SetInt(keys::FirstGame, 0);
+    anticheat::SecurePrefs::SetInt(keys::AutoStart, -1);
+    anticheat::SecurePrefs::SetInt(keys::FirstGame, 0);
 }
 
 void GameManager::StartGame() {
@@ -56,13 +56,13 @@ void GameManager::LevelSegmentStarted() {
 void GameManager::LevelSegmentCompleted() {
     if (SessionManager* session = SessionManager::Instance()) session->LogGameEnded(currentLevel, true, CurrentScore());
     currentLevel += 1;
-    anticheat::ObscuredPrefs::SetInt(keys::LevelCount, currentLevel);
+    anticheat::SecurePrefs::SetInt(keys::LevelCount, currentLevel);
 }
 
 void GameManager::PlayNextLevel() { ChangeWorldAndPlayNextLevel(); }
 
 void GameManager::ChangeWorldAndPlayNextLevel() {
-    anticheat::ObscuredPrefs::SetInt(keys::AutoStart, 1);
+    anticheat::SecurePrefs::SetInt(keys::AutoStart, 1);
     engine::Engine& engine = engine::Engine::Current();
     engine.Routines().KillAll();
     engine.Scenes().LoadSceneAsync(mainSceneId);

@@ -6,7 +6,7 @@
 #include "game/core/SavedKeys.h"
 #include "game/sdk/VTAnalytics.h"
 #include "game/sdk/VTRemoteConfig.h"
-#include "platform/anticheat/ObscuredPrefs.h"
+#include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 
@@ -30,7 +30,7 @@ void SessionManager::OnDisable() { levelOrderSubscription_.Reset(); }
 
 void SessionManager::Start() {
     if (instance.Get() != this) return;
-    anticheat::ObscuredPrefs::SetInt(keys::NeedToResetChunks, 0);
+    anticheat::SecurePrefs::SetInt(keys::NeedToResetChunks, 0);
     StartCoroutine(SceneTransition());
 }
 

@@ -3,7 +3,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Culture.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/AppPrefs.h"
 
 namespace vc::game {
 
@@ -28,7 +28,7 @@ engine::DateTime TimeController::SubtractTimeSpanToDateTime(engine::DateTime dat
 std::string TimeController::FormatTimeSpan(engine::TimeSpan timeSpan) const { return engine::FormatTimeSpan(timeSpan); }
 
 void TimeController::LoadSavedTime() {
-    const std::string saved = engine::PlayerPrefs::GetString(SAVED_TIME_KEY, "");
+    const std::string saved = engine::AppPrefs::GetString(SAVED_TIME_KEY, "");
     if (saved.empty()) {
         startTime = GetDateTime();
         return;
@@ -48,7 +48,7 @@ void TimeController::UpdateTimePassed() {
 }
 
 void TimeController::SaveTime() {
-    engine::PlayerPrefs::SetString(SAVED_TIME_KEY, engine::FormatGeneral(GetDateTime(), engine::Culture::Current()));
+    engine::AppPrefs::SetString(SAVED_TIME_KEY, engine::FormatGeneral(GetDateTime(), engine::Culture::Current()));
 }
 
 void TimeController::Start() {

@@ -1,13 +1,13 @@
 #include "game/levels/LevelManager.h"
 
 #include "game/core/SavedKeys.h"
-#include "platform/anticheat/ObscuredPrefs.h"
+#include "platform/anticheat/SecurePrefs.h"
 
 namespace vc::game {
 
 void LevelManager::LoadLevel() {
-    worldIndex = anticheat::ObscuredPrefs::GetInt(keys::WorldIndex, 0);
-    levelIndex = anticheat::ObscuredPrefs::GetInt(keys::LevelIndex, 0);
+    worldIndex = anticheat::SecurePrefs::GetInt(keys::WorldIndex, 0);
+    levelIndex = anticheat::SecurePrefs::GetInt(keys::LevelIndex, 0);
     levelLoaded = true;
 }
 

@@ -7,6 +7,7 @@ struct Pair {
     TimeCheatingDetector clock;
     bool started = false;
     bool enabled = true;
+    bool paused = false;
 };
 
 Pair& Shared() {
@@ -16,7 +17,7 @@ Pair& Shared() {
 
 void Apply() {
     Pair& pair = Shared();
-    if (pair.started && pair.enabled) {
+    if (pair.started && pair.enabled && !pair.paused) {
         pair.speed.StartDetection();
         pair.clock.StartDetection();
     } else {
@@ -42,6 +43,11 @@ void CheatDetectors::SetEnabled(bool enabled) {
 }
 
 bool CheatDetectors::IsEnabled() { return Shared().enabled; }
+
+void CheatDetectors::SetPaused(bool paused) {
+    Shared().paused = paused;
+    Apply();
+}
 
 void CheatDetectors::Tick() {
     Pair& pair = Shared();

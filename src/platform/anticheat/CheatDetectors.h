@@ -13,9 +13,12 @@ public:
     // Starts both detectors for the run; they tick from the engine's frame.
     static void Start();
     static void Stop();
-    // Off silences both until switched on again, which re-baselines them.
+    // Off silences both until switched on again, which re-baselines them (adverts).
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
+    // While the app is in the background the monotonic clock may stop with the device
+    // asleep; that gap must not count as a clock change.
+    static void SetPaused(bool paused);
     static void Tick();
 
     static int AddSpeedHackListener(std::function<void()> listener);

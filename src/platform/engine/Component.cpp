@@ -1,7 +1,10 @@
 #include "platform/engine/Component.h"
 
+#include <fmt/format.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 namespace vc::engine {
 
@@ -53,6 +56,13 @@ void Component::RunStart() {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine, std::string tag) {
+    // Switching an object off ends its routines, so none may start while it is off: it would
+    // run on with nothing left to end it.
+    if (owner_ != nullptr && !owner_->ActiveInHierarchy()) {
+        Log::Error(fmt::format("Frame routine couldn't be started because the game object \"{}\" is inactive",
+                               owner_->name));
+        return {};
+    }
     return Engine::Current().Routines().Start(std::move(routine), std::move(tag), Lifetime());
 }
 
@@ -65,6 +75,7 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::DestroyNow() {
+    if (!BeginDestroy()) return;
     MarkDestroyRequested();
     if (enableCalled_) {
         enableCalled_ = false;

@@ -85,9 +85,13 @@ void Engine::Frame(double realDeltaSeconds) {
 
 template <class Call>
 void Engine::ForEachActiveComponent(Call&& call) {
-    frameObjects_.clear();
-    scenes_.CollectObjects(frameObjects_);
-    for (GameObject* object : frameObjects_) {
+    // The pass takes the reused list for itself: a call may start another pass (an
+    // application call sent from Update), which must not refill the list under this one.
+    std::vector<GameObject*> objects;
+    objects.swap(frameObjects_);
+    objects.clear();
+    scenes_.CollectObjects(objects);
+    for (GameObject* object : objects) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         // Components added during the call wait for the next pass.
         const int count = object->ComponentCount();
@@ -98,6 +102,7 @@ void Engine::ForEachActiveComponent(Call&& call) {
             if (object->IsDestroyed() || !object->ActiveInHierarchy()) break;
         }
     }
+    frameObjects_.swap(objects);
 }
 
 void Engine::RunPhase(Phase phase) {

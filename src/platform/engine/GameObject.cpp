@@ -120,6 +120,7 @@ void GameObject::WakeComponents() {
 }
 
 void GameObject::DestroyNow() {
+    if (!BeginDestroy()) return;
     MarkDestroyRequested();
     std::vector<Transform*> children = transform_.Children();
     for (Transform* child : children) Object::DestroyImmediate(&child->gameObject());

@@ -36,11 +36,20 @@ protected:
     virtual void DestroyNow() = 0;
     void ExpireLifetime() { life_.reset(); }
     void MarkDestroyRequested() { destroyRequested_ = true; }
+    // False when the destruction is already under way: an OnDisable or OnDestroy that
+    // destroys its own object or component again must not run the callbacks a second time
+    // (or recurse without end).
+    bool BeginDestroy() {
+        if (destroying_) return false;
+        destroying_ = true;
+        return true;
+    }
 
 private:
     friend class Engine;
     int instanceId_;
     bool destroyRequested_ = false;
+    bool destroying_ = false;
     std::shared_ptr<ObjectLife> life_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/Random.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace vc::engine {
 namespace {
@@ -48,7 +49,9 @@ float RandomGenerator::Value01() {
 
 float RandomGenerator::Range(float minInclusive, float maxInclusive) {
     const float t = Value01();
-    return minInclusive + (maxInclusive - minInclusive) * t;
+    // std::lerp, not min + (max - min) * t: that rounds past max when t is 1 and overflows
+    // when the span exceeds the float range; lerp stays between the bounds, both included.
+    return std::lerp(minInclusive, maxInclusive, t);
 }
 
 void Random::InitState(std::uint32_t seed) { Shared().Seed(seed); }

@@ -46,7 +46,9 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 void Scene::DestroyAllNow() {
     // Roots first: destroying a root takes its children with it.
     for (GameObject* root : GetRootGameObjects()) Object::DestroyImmediate(root);
-    for (const auto& object : objects_) Object::DestroyImmediate(object.get());
+    // By index on the live size: OnDestroy may spawn objects into this scene, which must
+    // die with it and would otherwise move the list under the loop.
+    for (size_t i = 0; i < objects_.size(); ++i) Object::DestroyImmediate(objects_[i].get());
 }
 
 void Scene::SweepDestroyed() {

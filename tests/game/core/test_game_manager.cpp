@@ -14,13 +14,13 @@
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
 #include "platform/anticheat/CheatDetectors.h"
-#include "platform/anticheat/ObscuredPrefs.h"
+#include "platform/anticheat/SecurePrefs.h"
 #include "support/GameFixture.h"
 
 namespace vc::game {
 namespace {
 
-using anticheat::ObscuredPrefs;
+using anticheat::SecurePrefs;
 
 struct ProgressionRecord {
     LevelStatus status;
@@ -64,7 +64,7 @@ TEST_F(GameManagerTest, StartUpReachesPlayByItself) {
     EXPECT_FLOAT_EQ(menu.loadingBar, 1.0f);
     EXPECT_EQ(TornadoController::instance()->resetCount, 1);
     EXPECT_EQ(AdsManager::instance()->bannerRequests, 1);
-    EXPECT_EQ(ObscuredPrefs::GetInt(keys::NeedToResetChunks, -5), 0);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::NeedToResetChunks, -5), 0);
 
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].status, LevelStatus::Start);
@@ -170,13 +170,13 @@ TEST_F(GameManagerTest, CompletedLevelsAreCountedAndSurviveAReload) {
     StartUpFromFirstScene();
     EXPECT_EQ(static_cast<int>(Game().currentLevel), 1) << "a fresh install starts at level count 1";
     for (int i = 0; i < 3; ++i) Game().LevelSegmentCompleted();
-    EXPECT_EQ(ObscuredPrefs::GetInt(keys::LevelCount, 0), 4);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::LevelCount, 0), 4);
     EXPECT_EQ(events.back().status, LevelStatus::Complete);
     EXPECT_EQ(events.back().level, "level_3");
     EXPECT_EQ(Game().gameState, GameState::Started) << "a level inside a world leaves the state alone";
 
     Game().PlayNextLevel();
-    EXPECT_EQ(ObscuredPrefs::GetInt(keys::AutoStart, 0), 1);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::AutoStart, 0), 1);
     RunFrames(3);
     ASSERT_EQ(Engine().Scenes().ActiveScene()->BuildIndex(), scenes::kGameSceneIndex);
     EXPECT_EQ(Game().gameState, GameState::NotStarted) << "a new GameManager starts over";
@@ -207,12 +207,12 @@ TEST_F(GameManagerTest, ScoreIsTheWholeShareOfTheLevelTaken) {
 }
 
 TEST_F(GameManagerTest, DeleteDataErasesEveryKeyIncludingTheSdkLayersOwn) {
-    engine::PlayerPrefs::SetInt(keys::GdprAnswered, 1);
-    ObscuredPrefs::SetInt(keys::LevelCount, 7);
+    engine::AppPrefs::SetInt(keys::GdprAnswered, 1);
+    SecurePrefs::SetInt(keys::LevelCount, 7);
     settings.deleteData = true;
     scenes::RegisterScenes(Engine().Scenes(), settings);
     Engine().Scenes().LoadScene(scenes::kGameSceneIndex);
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(keys::GdprAnswered));
+    EXPECT_FALSE(engine::AppPrefs::HasKey(keys::GdprAnswered));
     EXPECT_EQ(static_cast<int>(Game().currentLevel), 1);
 }
 
@@ -232,8 +232,8 @@ TEST_F(GameManagerTest, ProgressionEventsNeedTheSessionAndTheSdkSwitch) {
 TEST_F(GameManagerTest, QuitWritesTheAutoStartAndFirstGameKeys) {
     StartUpFromFirstScene();
     Engine().SendApplicationQuit();
-    EXPECT_EQ(ObscuredPrefs::GetInt(keys::AutoStart, 0), -1);
-    EXPECT_EQ(ObscuredPrefs::GetInt(keys::FirstGame, 5), 0);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::AutoStart, 0), -1);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::FirstGame, 5), 0);
 }
 
 TEST_F(GameManagerTest, FirstSceneEnteredAgainKeepsOneSilentSessionObject) {

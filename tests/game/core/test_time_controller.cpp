@@ -7,7 +7,7 @@
 #include "game/core/TimeController.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Culture.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/AppPrefs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -24,14 +24,14 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         engine::Culture::SetCurrent(engine::Culture::FromLocaleName("en_US.UTF-8"));
-        engine::PlayerPrefs::OpenAt(folder.path());
+        engine::AppPrefs::OpenAt(folder.path());
         // Whole seconds: the saved text keeps no fractions.
         clock.SetWall(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
         engine::Clock::SetCurrent(&clock);
     }
     void TearDown() override {
         engine::Clock::SetCurrent(nullptr);
-        engine::PlayerPrefs::Close();
+        engine::AppPrefs::Close();
     }
 
     // A controller in a running engine that has had its first frame.
@@ -59,7 +59,7 @@ TEST_F(TimeControllerTest, TimeAwayIsMeasuredFromTheMomentTheGameWasLeft) {
     auto listen = TimeController::OnTimeUpdated.AddScoped([&](TimeSpan span) { announced.push_back(span); });
 
     engineInstance.SendApplicationPause(true);
-    ASSERT_TRUE(engine::PlayerPrefs::HasKey("SavedTime"));
+    ASSERT_TRUE(engine::AppPrefs::HasKey("SavedTime"));
     clock.Advance(90min);
     engineInstance.SendApplicationPause(false);
     EXPECT_EQ(time.GetTimePassed(), TimeSpan::From(90min));
@@ -73,14 +73,14 @@ TEST_F(TimeControllerTest, TimeAwayIsMeasuredFromTheMomentTheGameWasLeft) {
 }
 
 TEST_F(TimeControllerTest, ARestartMeasuresFromTheSavedMoment) {
-    engine::PlayerPrefs::SetString("SavedTime", "12/23/2026 5:49:52 PM");
+    engine::AppPrefs::SetString("SavedTime", "12/23/2026 5:49:52 PM");
     clock.SetWall(engine::DateTime::FromParts(2026, 12, 23, 19, 49, 52)->ToSystemTime());
     TimeController& time = StartController();
     EXPECT_EQ(time.GetTimePassed(), TimeSpan::From(2h));
 }
 
 TEST_F(TimeControllerTest, UnreadableSavedTimeCountsAsNow) {
-    engine::PlayerPrefs::SetString("SavedTime", "23.12.2026 garbage");
+    engine::AppPrefs::SetString("SavedTime", "23.12.2026 garbage");
     TimeController& time = StartController();
     EXPECT_EQ(time.GetTimePassed(), TimeSpan::Zero());
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
@@ -100,11 +100,11 @@ TEST_F(TimeControllerTest, TimeLeftNeverGoesBelowZero) {
 TEST_F(TimeControllerTest, QuitAndFocusLossSaveTheMoment) {
     StartController();
     engineInstance.SendApplicationFocus(false);
-    const std::string atFocusLoss = engine::PlayerPrefs::GetString("SavedTime");
+    const std::string atFocusLoss = engine::AppPrefs::GetString("SavedTime");
     EXPECT_EQ(atFocusLoss, "1/15/2027 8:00:00 AM") << "the device culture's general date-and-time text";
     clock.Advance(1h);
     engineInstance.SendApplicationQuit();
-    EXPECT_NE(engine::PlayerPrefs::GetString("SavedTime"), atFocusLoss);
+    EXPECT_NE(engine::AppPrefs::GetString("SavedTime"), atFocusLoss);
 }
 
 TEST(TimeControllerFormat, ShowsHoursMinutesAndSecondsWithoutDays) {

@@ -1,4 +1,4 @@
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/AppPrefs.h"
 
 #include <memory>
 
@@ -12,16 +12,16 @@ std::unique_ptr<PreferenceStore>& Shared() {
 }
 }  // namespace
 
-PreferenceStore& PlayerPrefs::Store() {
+PreferenceStore& AppPrefs::Store() {
     auto& store = Shared();
     if (!store) store = std::make_unique<PreferenceStore>(Application::persistentDataPath());
     return *store;
 }
 
-void PlayerPrefs::OpenAt(const std::filesystem::path& dataFolder) {
+void AppPrefs::OpenAt(const std::filesystem::path& dataFolder) {
     Shared() = std::make_unique<PreferenceStore>(dataFolder);
 }
 
-void PlayerPrefs::Close() { Shared().reset(); }
+void AppPrefs::Close() { Shared().reset(); }
 
 }  // namespace vc::engine

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/AppPrefs.h"
 
 namespace vc::anticheat {
 
 // The encrypted mode of the process-wide preference store: the game's own keys.
-class ObscuredPrefs {
+class SecurePrefs {
 public:
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) {
         return Encrypted().GetInt(key, defaultValue);
@@ -32,7 +32,7 @@ public:
     static void DeleteAll() { Encrypted().DeleteAll(); }
 
 private:
-    static engine::EncryptedPreferences& Encrypted() { return engine::PlayerPrefs::Store().Encrypted(); }
+    static engine::EncryptedPreferences& Encrypted() { return engine::AppPrefs::Store().Encrypted(); }
 };
 
 }  // namespace vc::anticheat

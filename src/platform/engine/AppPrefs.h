@@ -10,7 +10,7 @@ namespace vc::engine {
 
 // The process-wide preference store, opened in the data folder on first use, and its
 // plain mode as a static facade (the clock's and the SDK layer's keys).
-class PlayerPrefs {
+class AppPrefs {
 public:
     static PreferenceStore& Store();
     // Opens the store in another folder (the --data-dir of a run, a test's folder).

@@ -1,0 +1,163 @@
+#include "platform/engine/PrefFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <random>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+
+namespace vc::engine {
+namespace {
+
+std::string ErrnoText(const char* what, const std::filesystem::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool FsyncFolder(const std::filesystem::path& folder, std::string& error) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText("cannot open folder", folder);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) error = ErrnoText("cannot fsync folder", folder);
+    ::close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string UniqueSuffix() {
+    std::random_device device;
+    return std::to_string(::getpid()) + "-" + std::to_string(device());
+}
+
+// Renames without ever replacing an existing file: renameat2 where the file system has
+// it, else a hard link (which fails on an existing name) followed by removing the old name.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+    // A file system without hard links: check, then rename (one process owns the folder).
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
+                         std::string& error) {
+    const std::filesystem::path temp = target.string() + ".tmp-" + UniqueSuffix();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        error = ErrnoText("cannot create", temp);
+        return false;
+    }
+    // The umask may only take bits away; set them exactly in case it was unusual.
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    if (!ok) error = ErrnoText("cannot set permissions of", temp);
+    if (ok && !WriteAll(fd, bytes)) {
+        error = ErrnoText("cannot write", temp);
+        ok = false;
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = ErrnoText("cannot fsync", temp);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = ErrnoText("cannot close", temp);
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = ErrnoText("cannot rename into place", target);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new file is in place; a folder that cannot be synced (some file systems refuse)
+    // only weakens durability after a power loss, so it is reported, not failed.
+    std::string syncError;
+    if (!FsyncFolder(target.parent_path(), syncError)) Log::Warning("Preference store: " + syncError);
+    return true;
+}
+
+PrefFileRead ReadWholeFile(const std::filesystem::path& path) {
+    PrefFileRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            result.exists = true;
+            result.error = ErrnoText("cannot open", path);
+        }
+        return result;
+    }
+    result.exists = true;
+    unsigned char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = ErrnoText("cannot read", path);
+            result.bytes.clear();
+            break;
+        }
+        if (n == 0) break;
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return result;
+}
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(Clock::Current().WallNow());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path.string() + ".corrupt-" + stamp;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (RenameNoReplace(path.string(), candidate) == 0) {
+            std::string syncError;
+            FsyncFolder(path.parent_path(), syncError);
+            return std::filesystem::path(candidate);
+        }
+        if (errno != EEXIST) {
+            error = ErrnoText("cannot move aside", path);
+            return std::nullopt;
+        }
+    }
+    error = "cannot move aside " + path.string() + ": no free name left";
+    return std::nullopt;
+}
+
+}  // namespace vc::engine

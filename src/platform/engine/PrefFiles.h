@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vc::engine {
+
+// Writes bytes to a temporary file beside the target, fsyncs it, renames it over the
+// target and fsyncs the folder, so a crash leaves either the old file or the new one.
+// The file is created with the given permission bits. On failure the error text says why
+// and no temporary file is left behind (a folder that refuses fsync only logs a warning).
+bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
+                         std::string& error);
+
+// Nothing when the file does not exist; otherwise the bytes, or an error text.
+struct PrefFileRead {
+    bool exists = false;
+    std::vector<unsigned char> bytes;
+    std::string error;
+};
+PrefFileRead ReadWholeFile(const std::filesystem::path& path);
+
+// Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time), adding "-N" when
+// that name is taken; an existing file is never replaced. Returns the new path, or nothing
+// with an error text.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error);
+
+}  // namespace vc::engine

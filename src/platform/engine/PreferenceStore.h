@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vc::engine {
+
+class PrefStoreCore;
+
+// The game's own keys. Names are stored as keyed hashes and values sealed under the
+// install key, so neither can be read or edited in the file. A value is decrypted (and
+// authenticated against its name) the first time it is asked for, then served from memory.
+// A value that fails to authenticate is dropped with an error line and reads as absent.
+class EncryptedPreferences {
+public:
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    void SetInt(std::string_view key, std::int32_t value);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    void SetFloat(std::string_view key, float value);
+    bool GetBool(std::string_view key, bool defaultValue = false);
+    void SetBool(std::string_view key, bool value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key);
+    void DeleteKey(std::string_view key);
+    // Erases the whole store: both modes.
+    void DeleteAll();
+
+private:
+    friend class PreferenceStore;
+    explicit EncryptedPreferences(PrefStoreCore& core) : core_(core) {}
+    PrefStoreCore& core_;
+};
+
+// The clock's and the SDK layer's keys, stored under their plain names.
+class PlainPreferences {
+public:
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    void SetInt(std::string_view key, std::int32_t value);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    void SetFloat(std::string_view key, float value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key);
+    void DeleteKey(std::string_view key);
+
+private:
+    friend class PreferenceStore;
+    explicit PlainPreferences(PrefStoreCore& core) : core_(core) {}
+    PrefStoreCore& core_;
+};
+
+// The key-value store that survives restarts: "prefs.db" (SQLite) and the install key
+// "prefs.key" in the data folder. Both modes live in the same file without colliding.
+//
+// - A get of an absent key returns the default and creates nothing.
+// - A get with a type other than the stored one returns the default; a warning is logged
+//   the first time per key and mode.
+// - Reads come from memory; every set or delete is written through at once.
+// - Nothing here throws or crashes on a bad file: a damaged or unreadable database, or one
+//   whose install key is lost or wrong, is logged, renamed to "prefs.db.corrupt-<time>" and
+//   replaced by an empty one (the plain entries of a readable file are carried over). When
+//   the folder cannot be written the store keeps everything in memory for the session.
+//
+// Main thread only.
+class PreferenceStore {
+public:
+    static constexpr std::string_view kDatabaseFileName = "prefs.db";
+    static constexpr std::string_view kKeyFileName = "prefs.key";
+
+    // Opens (creating when needed) the store in the data folder.
+    explicit PreferenceStore(const std::filesystem::path& dataFolder);
+    // A store that keeps everything in memory only.
+    PreferenceStore();
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    EncryptedPreferences& Encrypted() { return encrypted_; }
+    PlainPreferences& Plain() { return plain_; }
+
+    // Erases both modes, in memory and on disk. The install key stays.
+    void DeleteAll();
+
+    // False when the store runs in memory only.
+    bool IsPersistent() const;
+    // Where the database lives (empty for a memory-only store).
+    const std::filesystem::path& DatabasePath() const;
+
+private:
+    std::unique_ptr<PrefStoreCore> core_;
+    EncryptedPreferences encrypted_;
+    PlainPreferences plain_;
+};
+
+}  // namespace vc::engine
