@@ -5,7 +5,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/AppPrefs.h"
 #include "scenes/GameScenes.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -17,13 +17,13 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(folder.path());
-        engine::PlayerPrefs::OpenAt(folder.path());
+        engine::AppPrefs::OpenAt(folder.path());
         engineInstance = std::make_unique<engine::Engine>();
         scenes::RegisterScenes(engineInstance->Scenes(), settings);
     }
     void TearDown() override {
         engineInstance.reset();
-        engine::PlayerPrefs::Close();
+        engine::AppPrefs::Close();
     }
 
     engine::Engine& Engine() { return *engineInstance; }
