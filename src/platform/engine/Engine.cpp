@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/engine/Clock.h"
@@ -41,7 +42,8 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return current; }
 
 void Engine::Frame(double realDeltaSeconds) {
-    const double realDelta = std::max(0.0, realDeltaSeconds);
+    // A broken frame time (NaN, infinite, negative) counts as no time at all.
+    const double realDelta = std::isfinite(realDeltaSeconds) ? std::max(0.0, realDeltaSeconds) : 0.0;
     const double capped = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime));
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
     time_.deltaTime = static_cast<float>(capped * static_cast<double>(time_.timeScale));
@@ -83,6 +85,15 @@ void Engine::Frame(double realDeltaSeconds) {
     scenes_.ReleaseRetiredScenes();
 }
 
+namespace {
+// The per-component check of the frame passes. Most objects are roots, so their own flag
+// answers without the call and the walk up the parents.
+bool IsLiveAndActive(const GameObject& object) {
+    if (object.IsDestroyed() || !object.ActiveSelf()) return false;
+    return object.transform().Parent() == nullptr || object.ActiveInHierarchy();
+}
+}  // namespace
+
 template <class Call>
 void Engine::ForEachActiveComponent(Call&& call) {
     // The pass takes the reused list for itself: a call may start another pass (an
@@ -92,14 +103,14 @@ void Engine::ForEachActiveComponent(Call&& call) {
     objects.clear();
     scenes_.CollectObjects(objects);
     for (GameObject* object : objects) {
-        if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+        if (!IsLiveAndActive(*object)) continue;
         // Components added during the call wait for the next pass.
         const int count = object->ComponentCount();
         for (int i = 0; i < count; ++i) {
             Component* component = object->ComponentAt(i);
             if (component->IsDestroyed() || !component->Enabled()) continue;
             call(*component);
-            if (object->IsDestroyed() || !object->ActiveInHierarchy()) break;
+            if (!IsLiveAndActive(*object)) break;
         }
     }
     frameObjects_.swap(objects);

@@ -10,6 +10,12 @@ namespace vc::engine {
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     Engine& engine = Engine::Current();
+    if (parent != nullptr && parent->gameObject().IsBeingDestroyed()) {
+        // Its parent is going away; the object would be left pointing at freed memory.
+        Log::Error(fmt::format("\"{}\" can't be created under \"{}\", which is being destroyed; it is made at the root",
+                               name, parent->gameObject().name));
+        parent = nullptr;
+    }
     Scene* scene = parent != nullptr ? parent->gameObject().GetScene() : engine.Scenes().ActiveScene();
     GameObject* object = scene->Adopt(std::make_unique<GameObject>(std::move(name)));
     if (parent != nullptr) object->transform().SetParent(parent, false);
@@ -87,6 +93,10 @@ void GameObject::OnParentChanged(GameObject* parent, bool wasActive) {
     PropagateActivation(wasActive);
 }
 
+void GameObject::RefuseComponent() const {
+    Log::Error(fmt::format("A component can't be added to \"{}\": the object is destroyed", name));
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
@@ -122,8 +132,18 @@ void GameObject::WakeComponents() {
 void GameObject::DestroyNow() {
     if (!BeginDestroy()) return;
     MarkDestroyRequested();
-    std::vector<Transform*> children = transform_.Children();
-    for (Transform* child : children) Object::DestroyImmediate(&child->gameObject());
+    // Repeat until no live child is left: a child's OnDestroy may re-parent or add others.
+    for (bool destroyedAny = true; destroyedAny;) {
+        destroyedAny = false;
+        std::vector<Transform*> children = transform_.Children();
+        for (Transform* child : children) {
+            if (child->gameObject().IsBeingDestroyed()) continue;
+            Object::DestroyImmediate(&child->gameObject());
+            destroyedAny = true;
+        }
+    }
+    for (Transform* child : transform_.Children()) child->parent_ = nullptr;
+    transform_.children_.clear();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* component = components_[i].get();
         if (!component->IsDestroyed()) Object::DestroyImmediate(component);

@@ -42,6 +42,11 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        // A destroyed object would never send the new component its OnDisable or OnDestroy.
+        if (IsDestroyed() || IsBeingDestroyed()) {
+            RefuseComponent();
+            return nullptr;
+        }
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component));
@@ -92,6 +97,7 @@ private:
     friend class SceneManager;
 
     void Attach(std::unique_ptr<Component> component);
+    void RefuseComponent() const;
     // Awake and OnEnable for components that have not woken yet, when the object is active.
     void WakeComponents();
     void OnParentChanged(GameObject* parent, bool wasActive);

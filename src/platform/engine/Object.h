@@ -23,6 +23,8 @@ public:
     bool IsDestroyed() const { return life_ == nullptr; }
     // True once Destroy has been asked, before or after it took effect.
     bool IsDestroyRequested() const { return destroyRequested_; }
+    // True while the destruction callbacks are running, and after.
+    bool IsBeingDestroyed() const { return destroying_; }
 
     std::weak_ptr<const ObjectLife> Lifetime() const { return life_; }
 

@@ -54,7 +54,14 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    if (parent_ == nullptr) {
+        localPosition = world;
+        return;
+    }
+    // Under a flattened parent no local position maps to the world one; leave it.
+    const glm::mat4 parentMatrix = parent_->LocalToWorldMatrix();
+    if (glm::determinant(parentMatrix) == 0.0f) return;
+    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
 }
 
 glm::quat Transform::Rotation() const {
@@ -99,7 +106,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : glm::vec3(1.0f);
-        localScale = worldScale / parentScale;
+        // A flattened parent (scale 0 on an axis) cannot be divided out; keep that axis.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (parentScale[axis] != 0.0f) localScale[axis] = worldScale[axis] / parentScale[axis];
+        }
     }
 }
 
