@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     InstallStopSignals();
-    return vc::app::GameRunner(parsed.options).Run();
+    // The content folder is found beside the real executable, wherever it was started from.
+    std::error_code ignored;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (executable.empty()) executable = program;
+    return vc::app::GameRunner(parsed.options, executable.string()).Run();
 }

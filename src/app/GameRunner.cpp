@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "game/core/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/WorldAssets.h"
+#include "platform/content/ContentReader.h"
 #include "game/ui/MenuManager.h"
 #include "platform/anticheat/CheatDetectors.h"
 #include "platform/engine/Application.h"
@@ -41,10 +44,22 @@ int GameRunner::Run() {
     engine::AppPrefs::OpenAt(dataDir);
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
+    scenes::SceneSettings settings;
+    const std::filesystem::path contentDir = options_.contentDir ? std::filesystem::path(*options_.contentDir)
+                                                                  : scenes::FindContentFolder(executablePath_);
+    try {
+        settings.content = std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(contentDir));
+        game::SetContentFolder(contentDir);
+    } catch (const content::ContentError& error) {
+        fmt::print(stderr, "vortex: the game's content is broken: {}\n", error.what());
+        engine::AppPrefs::Close();
+        return 1;
+    }
+
     int exitCode = 0;
     {
         engine::Engine engine;
-        scenes::RegisterScenes(engine.Scenes(), scenes::SceneSettings{});
+        scenes::RegisterScenes(engine.Scenes(), settings);
 
         anticheat::CheatDetectors::Start();
         engine.AddLateHook([] { anticheat::CheatDetectors::Tick(); });
@@ -71,7 +86,12 @@ int GameRunner::Run() {
 
         int frame = 0;
         bool stoppedFromOutside = false;
+        bool levelReported = false;
         while (true) {
+            if (options_.pauseAt && engine.GetTime().time >= *options_.pauseAt - 1e-9) {
+                stoppedFromOutside = true;
+                break;
+            }
             if (options_.frames && frame >= *options_.frames) break;
             if (options_.seconds && engine.GetTime().time >= *options_.seconds - 1e-9) break;
             if (stopRequested.load()) {
@@ -93,6 +113,16 @@ int GameRunner::Run() {
                 fmt::print(out_, "state: {} at {:.2f} s\n", game::ToString(static_cast<game::GameState>(state)),
                            engine.GetTime().time);
                 lastState = state;
+                if (static_cast<game::GameState>(state) == game::GameState::Started && !levelReported) {
+                    levelReported = true;
+                    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+                    if (levels != nullptr) {
+                        fmt::print(out_, "level: {} (world {}), level {} at position {}: {} voxels, {} taken{}\n",
+                                   levels->currentWorld.name, levels->worldIndex, levels->currentLevel,
+                                   levels->levelIndex, levels->currentLevelTotalVoxels, levels->voxelsTaken,
+                                   levels->didLoadFromSavedData ? " (saved world)" : "");
+                    }
+                }
             }
             std::fflush(out_);
 

@@ -9,7 +9,8 @@ namespace vc::app {
 // the pause and quit calls at the end. Reports scene loads and state changes on `out`.
 class GameRunner {
 public:
-    explicit GameRunner(RunOptions options, std::FILE* out = stdout) : options_(std::move(options)), out_(out) {}
+    GameRunner(RunOptions options, std::string executablePath, std::FILE* out = stdout)
+        : options_(std::move(options)), executablePath_(std::move(executablePath)), out_(out) {}
     // Returns the process exit status.
     int Run();
 
@@ -18,6 +19,7 @@ public:
 
 private:
     RunOptions options_;
+    std::string executablePath_;
     std::FILE* out_;
 };
 

@@ -75,6 +75,17 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             auto text = value();
             if (!text || text->empty()) return fail("--data-dir needs a folder");
             options.dataDir = *text;
+        } else if (name == "--content-dir") {
+            auto text = value();
+            if (!text || text->empty()) return fail("--content-dir needs a folder");
+            options.contentDir = *text;
+        } else if (name == "--pause-at") {
+            auto text = value();
+            if (!text) return fail("--pause-at needs a number of seconds");
+            auto seconds = ParseNumber<double>(*text);
+            if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0)
+                return fail(fmt::format("--pause-at takes a number of 0 or more, not \"{}\"", *text));
+            options.pauseAt = *seconds;
         } else {
             return fail(fmt::format("unknown option \"{}\" (see --help)", arguments[i]));
         }
@@ -98,6 +109,9 @@ std::string UsageText(const std::string& programName) {
         "  --fixed-dt DT     frame time of a headless frame in seconds (default 0.016667)\n"
         "  --seed N          seed of the random source, for a reproducible run\n"
         "  --data-dir DIR    folder for saves (default $XDG_DATA_HOME/vortex-city)\n"
+        "  --content-dir DIR folder of game.json and the generated worlds\n"
+        "  --pause-at S      after S seconds of game time, send the game to the background\n"
+        "                    (it saves) and quit, as a phone would\n"
         "  --version         print the version and exit\n"
         "  --help            print this text and exit\n"
         "\n"

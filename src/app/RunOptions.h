@@ -14,6 +14,9 @@ struct RunOptions {
     double fixedDt = 1.0 / 60.0;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    // Game seconds after which the run is sent to the background and closed.
+    std::optional<double> pauseAt;
     bool showHelp = false;
     bool showVersion = false;
 };

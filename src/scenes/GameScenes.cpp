@@ -10,7 +10,11 @@
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
 #include "platform/engine/Camera.h"
-#include "scenes/WorldStartup.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/levels/ChunkController.h"
+#include "game/levels/InPlaceObjs.h"
+#include "game/player/CameraController.h"
+#include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::scenes {
 namespace {
@@ -34,6 +38,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     cameraObject->transform().localPosition = {0.0f, 60.0f, -60.0f};
     cameraObject->transform().localEulerAngles = {40.0f, 0.0f, 0.0f};
     cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<game::CameraController>();
 
     auto* gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     gameManager->mainSceneId = kGameSceneIndex;
@@ -48,12 +53,40 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     menu->antiCheatPanel = Panel("AntiCheatPanel", canvas->transform(), false);
     menu->loadingPanel = Panel("LoadingPanel", canvas->transform(), true);
 
-    engine::GameObject::Create("LevelManager")->AddComponent<game::LevelManager>();
-    engine::GameObject::Create("LevelTransitionController")->AddComponent<game::LevelTransitionController>();
+    auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<game::LevelManager>();
+    auto* transitions =
+        engine::GameObject::Create("LevelTransitionController")->AddComponent<game::LevelTransitionController>();
+    auto* placed = engine::GameObject::Create("InPlaceObjs")->AddComponent<game::InPlaceObjs>();
     engine::GameObject::Create("TimeController")->AddComponent<game::TimeController>();
-    engine::GameObject::Create("Tornado")->AddComponent<game::TornadoController>();
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    engine::GameObject::Create("Tornado", &player->transform())->AddComponent<game::TornadoController>();
+    engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
-    engine::GameObject::Create("World")->AddComponent<WorldStartup>();
+
+    if (!settings.content) return;
+    const GameContent& content = *settings.content;
+    levels->worldConfigs = content.worlds;
+    levels->endGamePercentage = content.levels.endGamePercentage;
+    levels->minVisibleChunkDistanceAndroid = content.levels.minVisibleChunkDistance;
+    levels->maxVisibleChunkDistanceAndroid = content.levels.maxVisibleChunkDistance;
+    levels->minFogDistanceAndroid = content.levels.minFogDistance;
+    levels->maxFogDistanceAndroid = content.levels.maxFogDistance;
+    transitions->levelTranstionConfigs = content.transitions;
+    transitions->levelTransitionSpeed = content.levels.levelTransitionSpeed;
+    placed->inPlaceObjects = content.placedObjects;
+
+    // The voxel world comes last, so every manager has run its Start when it calls the level in.
+    auto* environment = engine::GameObject::Create("Voxel Play Environment")->AddComponent<voxel::VoxelEnvironment>();
+    environment->initialWaitTime = content.levels.initialWaitTime;
+    environment->chunkLayer = 12;
+    // The cities stand on a grid raised by 8: deep ground below 50, street level at 56, buildings above.
+    environment->chunkGridOriginY = 8;
+    environment->cameraMain = cameraObject;
+    environment->characterController = player;
+    environment->onWorldInitialised = [] { game::LevelManager::instance()->LoadLevel(); };
+    environment->onInitialWaitEnded = [] { game::LevelTransitionController::instance()->FinishedWorldLoading(); };
+    game::InstallChunkSetUp(*environment);
+    levels->voxelEnvironment = environment;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/Engine.h"
+#include "scenes/GameContent.h"
 
 namespace vc::scenes {
 
@@ -11,6 +14,8 @@ struct SceneSettings {
     bool deleteData = false;
     // Send level progression events.
     bool shouldUseSDK = true;
+    // Worlds, levels and placed objects; the game scene has no city without it.
+    std::shared_ptr<const GameContent> content;
 };
 
 // Registers the start-up scene (build index 0) and the game scene (build index 1).

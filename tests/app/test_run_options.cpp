@@ -79,7 +79,7 @@ TEST(GameRunner, HeadlessRunGoesThroughStartUpAndKeepsItsSaves) {
 
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(GameRunner(options, out).Run(), 0);
+    EXPECT_EQ(GameRunner(options, "", out).Run(), 0);
     const std::string text = ReadAll(out);
     std::fclose(out);
 
@@ -104,7 +104,7 @@ TEST(GameRunner, SecondsCountGameTime) {
     options.fixedDt = 0.05;
     options.dataDir = folder.path().string();
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(GameRunner(options, out).Run(), 0);
+    EXPECT_EQ(GameRunner(options, "", out).Run(), 0);
     const std::string text = ReadAll(out);
     std::fclose(out);
     EXPECT_NE(text.find("quit after 20 frames, 1.00 s of game time"), std::string::npos) << text;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/levels/WorldAssets.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/AppPrefs.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(folder.path());
         engine::AppPrefs::OpenAt(folder.path());
+        settings.content = SharedContent();
         engineInstance = std::make_unique<engine::Engine>();
         scenes::RegisterScenes(engineInstance->Scenes(), settings);
     }
@@ -27,6 +29,16 @@ protected:
     }
 
     engine::Engine& Engine() { return *engineInstance; }
+
+    // The game's content from the build tree, read once per test process.
+    static std::shared_ptr<const scenes::GameContent> SharedContent() {
+        static const auto content = [] {
+            const std::filesystem::path folder = scenes::FindContentFolder("");
+            game::SetContentFolder(folder);
+            return std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(folder));
+        }();
+        return content;
+    }
 
     // Runs frames of a 60 fps game.
     void RunFrames(int count) {

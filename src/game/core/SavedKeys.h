@@ -32,13 +32,6 @@ inline constexpr std::string_view ColliderSize = "Key_ColliaderSize";
 // Backups hold the value of the main key of the same name without the suffix.
 inline constexpr std::string_view BackupSuffix = "_Backup";
 inline std::string Backup(std::string_view mainKey) { return std::string(mainKey) + std::string(BackupSuffix); }
-// Every main key that has a backup copy, in the order the backups are written.
-inline constexpr std::string_view BackedUpKeys[] = {
-    LevelUpgradesSaved, CamPosX, CamPosY, CamPosZ, LevelMoney, ColliderSize,
-    VoxelsTaken, RadiusUpgradeIndex, SpeedUpgradeIndex, IncomeUpgradeIndex,
-};
-// Deleted with the backups though nothing writes them.
-inline constexpr std::string_view UnwrittenBackups[] = {"Key_DidSaveData_Backup", "Key_DidSaveNewFile_Backup"};
 // Removed when a level's upgrade data are deleted (VoxelsTaken is set to 0 instead).
 inline constexpr std::string_view UpgradeDataKeys[] = {
     CamPosX, CamPosY, CamPosZ, LevelMoney, DidSaveData, ColliderSize,

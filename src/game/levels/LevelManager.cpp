@@ -1,16 +1,268 @@
 #include "game/levels/LevelManager.h"
 
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+
+#include "game/core/GameManager.h"
+#include "game/core/MoneyManager.h"
 #include "game/core/SavedKeys.h"
+#include "game/core/SessionManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/levels/InPlaceObjs.h"
+#include "game/levels/LevelTransitionController.h"
+#include "game/levels/WorldAssets.h"
+#include "game/player/CameraController.h"
+#include "game/rewards/AdsManager.h"
+#include "game/tornado/TornadoController.h"
+#include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::game {
 
-void LevelManager::LoadLevel() {
-    worldIndex = anticheat::SecurePrefs::GetInt(keys::WorldIndex, 0);
-    levelIndex = anticheat::SecurePrefs::GetInt(keys::LevelIndex, 0);
-    levelLoaded = true;
+using anticheat::SecurePrefs;
+
+std::string LevelManager::SavedWorldName() const {
+    return fmt::format("WorldLevel_{0}_Level_{1}_savedWorld", worldIndex, currentLevel);
 }
 
-void LevelManager::ResetAll(bool /*isReset*/) {}
+std::string LevelManager::BackupWorldName() const { return SavedWorldName() + "_backup"; }
+
+float LevelManager::CurrentGameProgress() const {
+    if (voxelsTaken <= 0 || currentLevelTotalVoxels <= 0) return 0.0f;
+    return static_cast<float>(voxelsTaken) / static_cast<float>(currentLevelTotalVoxels);
+}
+
+float LevelManager::CurrentWorldProgress() const {
+    const float done = levelIndex > 0 && currentWorld.totalLevels > 0
+                           ? static_cast<float>(levelIndex) / static_cast<float>(currentWorld.totalLevels)
+                           : 0.0f;
+    return done + 0.25f * std::clamp(CurrentGameProgress(), 0.0f, 1.0f);
+}
+
+bool LevelManager::LoadInitialWorld() {
+    voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (environment == nullptr) return false;
+    std::optional<voxel::TextAsset> asset = LoadWorldAsset(currentWorld);
+    return environment->Modified_LoadGameBinary(true, asset ? &*asset : nullptr, false, nullptr);
+}
+
+void LevelManager::LoadLevel() {
+    const SessionManager* session = SessionManager::Instance();
+    levelOrderIndex = session != nullptr ? session->fetchedLevelOrderIndex : 0;
+    worldIndex = SecurePrefs::GetInt(keys::WorldIndex, 0);
+    levelIndex = SecurePrefs::GetInt(keys::LevelIndex, 0);
+
+    const int worldCount = static_cast<int>(worldConfigs.size());
+    if (overRideWorldIndex >= 0 && overRideWorldIndex < worldCount) worldIndex = overRideWorldIndex;
+    if (worldCount == 0) {
+        engine::Log::Error("No world is configured; the level cannot be loaded");
+        return;
+    }
+    // A stored index from a build with more worlds falls back to the first world.
+    if (worldIndex < 0 || worldIndex >= worldCount) worldIndex = 0;
+    currentWorld = worldConfigs[static_cast<size_t>(worldIndex)];
+    if (overRideLevelIndex >= 0 && overRideLevelIndex < currentWorld.totalLevels) levelIndex = overRideLevelIndex;
+
+    if (levelOrderIndex < 0 || levelOrderIndex >= static_cast<int>(currentWorld.LevelOrderConfigs.size())) {
+        levelOrderIndex = 0;
+    }
+    const LevelOrderConfig* order = nullptr;
+    for (const LevelOrderConfig& candidate : currentWorld.LevelOrderConfigs) {
+        if (candidate.levelOrderIndex == levelOrderIndex) {
+            order = &candidate;
+            break;
+        }
+    }
+    engine::Log::Info(fmt::format("Index: {0} ; is null?: {1}", levelOrderIndex, order == nullptr ? "True" : "False"));
+    // No order of that number: the world's first order serves.
+    if (order == nullptr && !currentWorld.LevelOrderConfigs.empty()) order = &currentWorld.LevelOrderConfigs.front();
+    currentLevelOrder = order != nullptr ? *order : LevelOrderConfig{};
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(currentLevelOrder.levelOrderList.size())) levelIndex = 0;
+    currentLevel = currentLevelOrder.levelOrderList.empty()
+                       ? 0
+                       : currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex)];
+    if (currentLevel >= currentWorld.totalLevels || currentLevel < 0) currentLevel = 0;
+
+    if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) ApplyWorldDefinitions(*environment, currentWorld);
+
+    didLoadFromSavedData = false;
+    UpgradeManager* upgrades = UpgradeManager::instance();
+    voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (SecurePrefs::GetInt(keys::DidSaveNewFile, -1) == -1) {
+        LoadInitialWorld();
+    } else {
+        if (environment != nullptr && environment->Modified_LoadGameBinary(true, SavedWorldName(), false, nullptr)) {
+            didLoadFromSavedData = true;
+            voxelsTaken = SecurePrefs::GetInt(keys::VoxelsTaken, 0) + SecurePrefs::GetInt(keys::LastActiveParticles, 0);
+        } else {
+            engine::Log::Warning(fmt::format("The saved world {} did not load; trying its backup", SavedWorldName()));
+            didLoadFromSavedData =
+                environment != nullptr && environment->Modified_LoadGameBinary(true, BackupWorldName(), false, nullptr);
+            upgrades->SwapAllSavedDatasWithBackupData();
+            if (didLoadFromSavedData) {
+                voxelsTaken = SecurePrefs::GetInt(keys::Backup(keys::VoxelsTaken), 0) +
+                              SecurePrefs::GetInt(keys::LastActiveParticles, 0);
+            } else {
+                engine::Log::Warning("The backup world did not load either; the level starts over");
+                upgrades->DeleteUpgradesData();
+                upgrades->DeletAllBackUpData();
+                LoadInitialWorld();
+                SecurePrefs::SetInt(keys::DidSaveNewFile, -1);
+            }
+        }
+        CreateWorldBackup();
+    }
+
+    TornadoController::instance()->SetTornadoColliderRadius(didLoadFromSavedData);
+    LevelTransitionController::instance()->LoadWithoutTransition(worldIndex, currentLevel, false);
+    const int nextWorld = worldIndex + 1 < worldCount ? worldIndex + 1 : 0;
+    MenuManager::instance()->UpdateSliderIcones(currentWorld.worldIcone,
+                                                worldConfigs[static_cast<size_t>(nextWorld)].worldIcone, levelIndex,
+                                                CurrentWorldProgress());
+    GetWorld();
+    UpdateVoxelsUI();
+}
+
+void LevelManager::GetWorld() {
+    TornadoController::instance()->UpdateTornadoLevelBasedConfig(currentLevel, worldIndex);
+    AddVoxel(0);
+}
+
+void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
+    loadingNextLevel = false;
+    currentLevelTotalVoxels = config.totalVoxels;
+    InPlaceObjs::instance()->InitStaticObjects(currentLevel, worldIndex);
+    UpgradeManager::instance()->SetUpgradeData(currentLevel, worldIndex, didLoadFromSavedData, isReset);
+    TornadoController::instance()->UpdateTornadoLevelBasedConfig(currentLevel, worldIndex);
+    CameraController::instance()->SetMaxYPos(config.maxCameraYPos);
+    TornadoController::instance()->ToggleInTransitionState(false);
+    UpdateVoxelsUI();
+}
+
+void LevelManager::AddVoxel(int value) {
+    if (loadingNextLevel) return;
+    voxelsTaken += value;
+    if (value != 0 && voxelsTaken >= currentLevelTotalVoxels) LevelFinished();
+    MenuManager::instance()->UpdateGameProgressSlider(CurrentGameProgress(), levelIndex);
+    UpdateVoxelsUI();
+}
+
+void LevelManager::Update() {
+    if (GameManager::instance()->gameState != GameState::Started) return;
+    const float dt = engine::Time::deltaTime();
+    timer += dt;
+    if (CurrentGameProgress() < endGamePercentage) return;
+    endGameTimer += dt;
+    if (endGameTimer <= 2.0f) return;
+    if (voxelsTaken == endGameLastVoxelsTaken) {
+        endGameTimer = 0.0f;
+        endGameCheckCount += 1;
+        if (endGameCheckCount >= 2) LevelFinished();
+    } else {
+        endGameCheckCount = 0;
+        endGameTimer = 0.0f;
+    }
+    endGameLastVoxelsTaken = voxelsTaken;
+}
+
+void LevelManager::LevelFinished() {
+    if (loadingNextLevel) return;
+    NextLevel();
+}
+
+void LevelManager::NextLevel() {
+    if (loadingNextLevel) return;
+    loadingNextLevel = true;
+    AdsManager::instance()->showAdState = false;
+    GameManager::instance()->LevelSegmentCompleted();
+    UpgradeManager* upgrades = UpgradeManager::instance();
+    if (levelIndex + 1 < currentWorld.totalLevels &&
+        levelIndex + 1 < static_cast<int>(currentLevelOrder.levelOrderList.size())) {
+        levelIndex += 1;
+        const int previousLevel = currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex - 1)];
+        currentLevel = currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex)];
+        SecurePrefs::SetInt(keys::LevelIndex, levelIndex);
+        upgrades->DeleteUpgradesData();
+        upgrades->DeletAllBackUpData();
+        MenuManager::instance()->ShowCityDestroyedUI();
+        TornadoController::instance()->SetTornadoColliderRadius(false);
+        TornadoController::instance()->ToggleInTransitionState(true);
+        LevelTransitionController::instance()->StartTransition(worldIndex, worldIndex, previousLevel, currentLevel);
+        voxelsTaken = 0;
+    } else {
+        levelIndex = 0;
+        worldIndex = worldIndex + 1 < static_cast<int>(worldConfigs.size()) ? worldIndex + 1 : 0;
+        upgrades->DeleteUpgradesData();
+        upgrades->DeletAllBackUpData();
+        MenuManager::instance()->UpdateEndGameData(timer, thisLevelMoneyEarned);
+        SecurePrefs::SetInt(keys::LevelIndex, 0);
+        SecurePrefs::SetInt(keys::WorldIndex, worldIndex);
+        GameManager::instance()->GameFinished();
+    }
+    SecurePrefs::SetInt(keys::LastActiveParticles, 0);
+    endGameTimer = 1.0f;
+    endGameLastVoxelsTaken = 0;
+}
+
+void LevelManager::UpdateVoxelsUI() {
+    if (const MoneyManager* money = MoneyManager::Instance()) {
+        totalVoxelsTMP = money->FormatEveryThirdPower(static_cast<float>(voxelsTaken), "N0", false);
+    } else {
+        totalVoxelsTMP = std::to_string(voxelsTaken);
+    }
+}
+
+void LevelManager::UpdateChunkVisibleDistance(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (environment == nullptr) return;
+    const float chunks = static_cast<float>(minVisibleChunkDistanceAndroid) +
+                         t * static_cast<float>(maxVisibleChunkDistanceAndroid - minVisibleChunkDistanceAndroid);
+    environment->SetVisibleChunksDistance(static_cast<int>(chunks));
+    environment->SetFogDistance(minFogDistanceAndroid + t * (maxFogDistanceAndroid - minFogDistanceAndroid));
+}
+
+void LevelManager::CreateWorldBackup() {
+    if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) {
+        environment->_Modified_SaveGameBinary(BackupWorldName());
+    }
+}
+
+void LevelManager::OnApplicationPause(bool paused) { OnAppPauseStateChanged(paused); }
+
+void LevelManager::OnAppPauseStateChanged(bool pause) {
+    if (pause) {
+        SecurePrefs::SetInt(keys::DidSaveNewFile, 1);
+        SecurePrefs::SetInt(keys::NeedToResetChunks, 1);
+        if (!loadingNextLevel) {
+            const glm::vec3 camera = CameraController::instance()->oldCamPos;
+            SecurePrefs::SetFloat(keys::CamPosX, camera.x);
+            SecurePrefs::SetFloat(keys::CamPosY, camera.y);
+            SecurePrefs::SetFloat(keys::CamPosZ, camera.z);
+            UpgradeManager::instance()->SaveUpgradesData(currentLevel);
+        }
+        try {
+            TornadoController::instance()->ReturnAllChunksToNonDynamic();
+            voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+            if (environment == nullptr) throw std::runtime_error("there is no voxel world");
+            if (!environment->_Modified_SaveGameBinary(SavedWorldName())) {
+                throw std::runtime_error(environment->LastError());
+            }
+        } catch (const std::exception& error) {
+            engine::Log::Error(fmt::format("Error saving current world level {0}_{1} with ex.: {2}", worldIndex,
+                                           currentLevel, error.what()));
+        }
+        return;
+    }
+    if (SecurePrefs::GetInt(keys::NeedToResetChunks, 0) != 1) return;
+    SecurePrefs::SetInt(keys::NeedToResetChunks, 0);
+    SecurePrefs::SetInt(keys::LastActiveParticles, 0);
+    UpgradeManager::instance()->SaveUpgradesData(currentLevel);
+    TornadoController::instance()->RevertOldDynamicChunksToDynamic();
+}
 
 }  // namespace vc::game

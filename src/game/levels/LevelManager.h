@@ -1,25 +1,76 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "game/core/MonoSingleton.h"
+#include "game/levels/LevelConfigs.h"
+#include "platform/engine/Object.h"
+
+namespace vc::voxel {
+class VoxelEnvironment;
+}
 
 namespace vc::game {
 
-// Chooses and loads levels and counts their progress. The voxel world arrives with the
-// level loading; the game core reads the counts for its scores.
+// Chooses the world and level, has the voxel world load the level's saved, backup or
+// initial city, counts the voxels taken, decides when the level is finished and moves on
+// to the next level or world. Saves the partly destroyed city when the app is paused.
 class LevelManager final : public MonoSingleton<LevelManager> {
 public:
+    engine::Ref<voxel::VoxelEnvironment> voxelEnvironment;
+    float endGamePercentage = 0.05f;
+    int currentLevelTotalVoxels = 1111110;
+    int voxelsTaken = 0;
+    float timer = 0.0f;
+    float thisLevelMoneyEarned = 0.0f;
+    int levelIndex = 0;
+    int overRideLevelIndex = -1;
+    int levelOrderIndex = 0;
+    int currentLevel = 0;
+    int worldIndex = 0;
+    int overRideWorldIndex = -1;
+    std::vector<WorldConfig> worldConfigs;
+    // What the voxel counter shows.
+    std::string totalVoxelsTMP;
+    WorldConfig currentWorld;
+    LevelOrderConfig currentLevelOrder;
+    bool loadingNextLevel = false;
+    bool didLoadFromSavedData = false;
+    float endGameTimer = 1.0f;
+    int endGameLastVoxelsTaken = 0;
+    int endGameCheckCount = 0;
+    int minVisibleChunkDistanceAndroid = 5;
+    int maxVisibleChunkDistanceAndroid = 13;
+    float minFogDistanceAndroid = 300.0f;
+    float maxFogDistanceAndroid = 450.0f;
+
     void Init() override {
         persistOnSceneLoad = false;
         MonoSingleton::Init();
     }
 
     void LoadLevel();
-    void ResetAll(bool isReset);
+    void ResetAll(const LevelTranstionConfig& config, bool isReset);
+    void GetWorld();
+    void AddVoxel(int value);
+    void LevelFinished();
+    void NextLevel();
+    float CurrentGameProgress() const;
+    float CurrentWorldProgress() const;
+    void UpdateVoxelsUI();
+    void UpdateChunkVisibleDistance(float t);
+    void CreateWorldBackup();
+    void OnAppPauseStateChanged(bool pause);
 
-    int voxelsTaken = 0;
-    int currentLevelTotalVoxels = 0;
-    int worldIndex = 0;
-    int levelIndex = 0;
-    bool levelLoaded = false;
+    // "WorldLevel_{0}_Level_{1}_savedWorld" for the level in play, and its backup's name.
+    std::string SavedWorldName() const;
+    std::string BackupWorldName() const;
+
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    bool LoadInitialWorld();
 };
 
 }  // namespace vc::game

@@ -17,6 +17,8 @@ public:
     // Moves the upgrade buttons for a shown or hidden banner.
     void UpdateButtonsUI(bool isBannerActive);
 
+    // False from the end of a level until the next one has started: no interstitial then.
+    bool showAdState = true;
     int bannerRequests = 0;
     bool bannerActive = false;
 };

@@ -87,6 +87,22 @@ void MenuManager::ToggleGamePlayPanels(int index) {
     currentGameplayPanelType = static_cast<GamePlayPanelsType>(std::clamp(index, 0, 6));
 }
 
+void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::string& secondIcon, int /*levelIndex*/,
+                                     float progressPerc) {
+    firstWorldIcone = firstIcon;
+    secondWorldIcone = secondIcon;
+    gameProgressSlider = progressPerc;
+}
+
+void MenuManager::UpdateGameProgressSlider(float value, int /*currentLevel*/) { gameProgressSlider = value; }
+
+void MenuManager::ShowCityDestroyedUI() { ++cityDestroyedShown; }
+
+void MenuManager::UpdateEndGameData(float endGameTimeF, float moneyEarnedF) {
+    endGameTime = endGameTimeF;
+    levelMoneyEarned = moneyEarnedF;
+}
+
 void MenuManager::SpeedHackDetected() { ToggleAntiCheatPanel(true); }
 void MenuManager::TimeCheatingDetected() { ToggleAntiCheatPanel(true); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/core/MonoSingleton.h"
 #include "game/ui/PanelType.h"
 #include "platform/engine/Object.h"
@@ -37,6 +39,20 @@ public:
     void ToggleLoadingBar(bool show, float time);
     void ToggleGamePlayPanels(int index);
     bool HasMenuActive() const { return currentGameplayPanelType != GamePlayPanelsType::nothing; }
+    // Progress and end-of-world figures, kept for the HUD to draw.
+    void UpdateSliderIcones(const std::string& firstIcon, const std::string& secondIcon, int levelIndex,
+                            float progressPerc);
+    void UpdateGameProgressSlider(float value, int currentLevel);
+    void ShowCityDestroyedUI();
+    void UpdateEndGameData(float endGameTimeF, float moneyEarnedF);
+
+    std::string firstWorldIcone;
+    std::string secondWorldIcone;
+    float gameProgressSlider = 0.0f;
+    int cityDestroyedShown = 0;
+    float endGameTime = 0.0f;
+    float levelMoneyEarned = 0.0f;
+
     void SpeedHackDetected();
     void TimeCheatingDetected();
     void ToggleAntiCheatPanel(bool show);

@@ -1,0 +1,103 @@
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/PrefFiles.h"
+#include "worldgen/CityGenerator.h"
+#include "worldgen/CityPreview.h"
+#include "worldgen/LevelsJson.h"
+#include "worldgen/RecipeError.h"
+#include "worldgen/RecipeReader.h"
+#include "worldgen/WorldExport.h"
+#include "worldgen/WorldgenOptions.h"
+
+namespace {
+using vc::engine::Log;
+namespace wg = vc::worldgen;
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    const auto* begin = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+}
+
+bool WritePreview(const std::string& path, const wg::GeneratedCity& city, int scale, bool oblique, std::string& error) {
+    const wg::PreviewImage image = oblique ? wg::RenderIsometric(city, scale) : wg::RenderTopDown(city, scale);
+    std::vector<unsigned char> png;
+    if (stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, 3, image.rgb.data(), image.width * 3) ==
+        0) {
+        error = "the picture could not be encoded";
+        return false;
+    }
+    return vc::engine::WriteFileAtomically(path, png, 0644, error);
+}
+
+std::string Summary(const wg::GeneratedCity& city, double seconds) {
+    std::string text = fmt::format(
+        "{} (world {}, seed {}): {} x {} chunks, {} chunks written, {} solid voxels, {} takeable, {} buildings, "
+        "{} trees, {} boats, {:.2f} s",
+        city.name, city.worldIndex, city.seed, city.volume.ChunksX(), city.volume.ChunksZ(), city.counts.chunks,
+        city.counts.solidVoxels, city.counts.takeableVoxels, city.counts.buildings, city.counts.trees,
+        city.counts.boats, seconds);
+    for (const wg::District& d : city.districts) {
+        text += fmt::format("\n  level {}: {} voxels, tornado at ({}, {}, {})", d.level, d.totalVoxels,
+                            d.tornadoPosition.x, d.tornadoPosition.y, d.tornadoPosition.z);
+    }
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "vortex-worldgen";
+    const wg::WorldgenParse parse = wg::ParseWorldgenOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parse.error.empty()) {
+        std::fprintf(stderr, "vortex-worldgen: %s\n", parse.error.c_str());
+        return 2;
+    }
+    const wg::WorldgenOptions& options = parse.options;
+    if (options.showHelp) {
+        std::fputs(wg::WorldgenUsage(program).c_str(), stdout);
+        return 0;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    wg::Recipe recipe;
+    try {
+        recipe = wg::LoadRecipeFile(options.recipePath);
+    } catch (const wg::RecipeError& error) {
+        Log::Error(fmt::format("vortex-worldgen: {}", error.what()));
+        return 1;
+    }
+    const wg::GeneratedCity city = wg::GenerateCity(recipe, options.seed);
+    if (city.counts.clippedWrites > 0) {
+        Log::Error(fmt::format("vortex-worldgen: {}: the city does not fit its volume ({} voxels fell outside)",
+                               options.recipePath, city.counts.clippedWrites));
+        return 1;
+    }
+    // Everything is made in memory first; each file then replaces its old copy atomically.
+    std::vector<unsigned char> world;
+    std::string error;
+    if (!wg::EncodeWorldFile(city, world, error) ||
+        !vc::engine::WriteFileAtomically(options.outPath, world, 0644, error)) {
+        Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.outPath, error));
+        return 1;
+    }
+    if (!options.levelsOutPath.empty() && !wg::WriteLevelsJson(options.levelsOutPath, city, error)) {
+        Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.levelsOutPath, error));
+        return 1;
+    }
+    if (!options.previewOutPath.empty() &&
+        !WritePreview(options.previewOutPath, city, options.previewScale, options.previewIsometric, error)) {
+        Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.previewOutPath, error));
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s\n", Summary(city, seconds).c_str());
+    return 0;
+}

@@ -1,0 +1,137 @@
+// Meshing cost per chunk: a typical city chunk (road and sidewalk under a building with walls,
+// floors and windows, its neighbours present), a solid chunk buried among solid neighbours, and
+// a checkerboard (the most faces a chunk can have). Also one refresh: mesh and collider together.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/voxel/ChunkMesher.h"
+#include "platform/voxel/VoxelEnvironment.h"
+
+namespace {
+
+using vc::voxel::ChunkCoord;
+using vc::voxel::Color32;
+using vc::voxel::VoxelChunk;
+using vc::voxel::VoxelDefinition;
+using vc::voxel::VoxelEnvironment;
+using vc::voxel::VoxelIndexOf;
+
+struct MeshWorld {
+    MeshWorld() {
+        vc::engine::Log::SetEchoToStderr(false);
+        engine = std::make_unique<vc::engine::Engine>();
+        env = vc::engine::GameObject::Create("Voxel Environment")->AddComponent<VoxelEnvironment>();
+        asphalt = Add("Asphalt", vc::voxel::RenderType::Opaque);
+        sidewalk = Add("Sidewalk", vc::voxel::RenderType::Opaque);
+        brick = Add("Brick", vc::voxel::RenderType::Opaque);
+        glass = Add("Glass", vc::voxel::RenderType::Transparent);
+        // A 3 x 3 block of city chunks; the middle one is measured.
+        for (int cx = -1; cx <= 1; ++cx) {
+            for (int cz = -1; cz <= 1; ++cz) BuildCityChunk(*env->GetChunk(ChunkCoord{cx, 4, cz}, true));
+        }
+        city = env->GetChunk(ChunkCoord{0, 4, 0});
+        // A solid chunk with solid chunks on all six sides.
+        for (const ChunkCoord c : {ChunkCoord{10, 4, 10}, ChunkCoord{11, 4, 10}, ChunkCoord{9, 4, 10}, ChunkCoord{10, 5, 10},
+                                   ChunkCoord{10, 3, 10}, ChunkCoord{10, 4, 11}, ChunkCoord{10, 4, 9}}) {
+            VoxelChunk* chunk = env->GetChunk(c, true);
+            for (int i = 0; i < vc::voxel::kChunkVoxelCount; ++i) env->SetVoxel(chunk, i, brick, Color32{150, 60, 40, 255});
+        }
+        solid = env->GetChunk(ChunkCoord{10, 4, 10});
+        checker = env->GetChunk(ChunkCoord{20, 4, 20}, true);
+        for (int i = 0; i < vc::voxel::kChunkVoxelCount; ++i) {
+            const int parity = vc::voxel::VoxelX(i) + vc::voxel::VoxelY(i) + vc::voxel::VoxelZ(i);
+            if (parity % 2 == 0) env->SetVoxel(checker, i, brick, Color32{1, 2, 3, 255});
+        }
+        env->FlushRefreshRequests();
+    }
+
+    VoxelDefinition* Add(const char* name, vc::voxel::RenderType type) {
+        VoxelDefinition definition;
+        definition.name = name;
+        definition.renderType = type;
+        return env->voxelDefinitions.Add(std::move(definition));
+    }
+
+    // Road in the lowest layer, sidewalk above at the edges, and a 10 x 10 building of 13 floors:
+    // brick walls with a window in every other cell of every floor but the ground one.
+    void BuildCityChunk(VoxelChunk& chunk) {
+        for (int x = 0; x < 16; ++x) {
+            for (int z = 0; z < 16; ++z) {
+                env->SetVoxel(&chunk, VoxelIndexOf(x, 0, z), asphalt, Color32{50, 50, 55, 255});
+                const bool edge = x < 3 || x > 12 || z < 3 || z > 12;
+                if (edge) env->SetVoxel(&chunk, VoxelIndexOf(x, 1, z), sidewalk, Color32{170, 170, 160, 255});
+            }
+        }
+        for (int y = 2; y < 15; ++y) {
+            for (int x = 3; x < 13; ++x) {
+                for (int z = 3; z < 13; ++z) {
+                    const bool wall = x == 3 || x == 12 || z == 3 || z == 12;
+                    const bool floor = (y - 2) % 4 == 0;
+                    if (!wall && !floor) continue;
+                    const bool window = wall && !floor && y > 3 && ((x + z) % 2 == 0) && y % 4 != 1;
+                    env->SetVoxel(&chunk, VoxelIndexOf(x, y, z), window ? glass : brick,
+                                  window ? Color32{120, 180, 220, 255} : Color32{160, 80, 60, 255});
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<vc::engine::Engine> engine;
+    VoxelEnvironment* env = nullptr;
+    VoxelDefinition* asphalt = nullptr;
+    VoxelDefinition* sidewalk = nullptr;
+    VoxelDefinition* brick = nullptr;
+    VoxelDefinition* glass = nullptr;
+    VoxelChunk* city = nullptr;
+    VoxelChunk* solid = nullptr;
+    VoxelChunk* checker = nullptr;
+};
+
+MeshWorld& World() {
+    static MeshWorld world;
+    return world;
+}
+
+void MeshOne(benchmark::State& state, VoxelChunk* MeshWorld::*which) {
+    MeshWorld& world = World();
+    const VoxelChunk& chunk = *(world.*which);
+    vc::voxel::ChunkMesher mesher;
+    vc::voxel::MeshData mesh;
+    const vc::voxel::ChunkNeighbours neighbours = world.env->NeighboursOf(chunk);
+    for (auto _ : state) {
+        mesher.Build(chunk, neighbours, world.env->voxelDefinitions, mesh);
+        benchmark::DoNotOptimize(mesh.indices.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["voxels"] = chunk.CountNonEmpty();
+    state.counters["faces"] = static_cast<double>(mesh.FaceCount());
+}
+BENCHMARK_CAPTURE(MeshOne, CityChunk, &MeshWorld::city)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeshOne, SolidBuriedChunk, &MeshWorld::solid)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MeshOne, Checkerboard, &MeshWorld::checker)->Unit(benchmark::kMicrosecond);
+
+// One voxel taken from the city chunk: its refresh rebuilds mesh and collider once.
+void BM_RefreshAfterEdit(benchmark::State& state) {
+    MeshWorld& world = World();
+    const int index = VoxelIndexOf(3, 6, 5);
+    bool present = true;
+    for (auto _ : state) {
+        if (present) {
+            world.env->ClearVoxel(world.city, index);
+        } else {
+            world.env->SetVoxel(world.city, index, world.brick, Color32{160, 80, 60, 255});
+        }
+        present = !present;
+        world.env->FlushRefreshRequests();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RefreshAfterEdit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

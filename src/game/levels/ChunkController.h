@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/voxel/ChunkCollider.h"
+#include "platform/voxel/VoxelChunk.h"
+#include "platform/voxel/VoxelIndex.h"
+
+namespace vc::voxel {
+class VoxelEnvironment;
+}
+
+namespace vc::game {
+
+// Sits on a chunk's scene object and decides what the tornado may do with the chunk: whether
+// it is ever taken, whether it may go whole, and which of its voxels are there to take.
+class ChunkController final : public engine::Component {
+public:
+    // The layer the tornado's trigger detects chunks on, and the one it ignores.
+    static constexpr int kChunkLayer = 12;
+    static constexpr int kIgnoredLayer = 0;
+    // Chunks whose corner lies below this height are deep ground and never yield voxels.
+    static constexpr double kMinTakeableHeight = 50.0;
+    // Chunks up to this height carry the road surface in their lowest layers.
+    static constexpr double kGroundChunkMaxHeight = 56.0;
+
+    engine::Ref<voxel::VoxelChunk> chunk;
+    std::vector<voxel::VoxelIndex> voxelList;
+    float distFromTornado_X = 0.0f;
+    float distFromTornado_Y = 0.0f;
+    float distFromTornado_Z = 0.0f;
+    engine::Ref<voxel::ChunkCollider> meshCollider;
+    bool canTakeAll = false;
+    bool takeAll = false;
+    bool cantChangeToVoxels = false;
+    bool hasBeenTaken = false;
+    int totalModifiedVoxelsPerChunk = 0;
+
+    void Awake() override;
+
+    // Sets the chunk up for the tornado; the world-file reader calls it for every chunk read.
+    void OnStartConfig(voxel::VoxelChunk* newChunk);
+    // Collects the chunk's voxels afresh, as after the tornado gave converted voxels back.
+    void ReCalculateChunk();
+    void ReCalculateChunkDistace(glm::vec3 tornadoPos);
+
+    // How many voxel layers at the bottom of a ground chunk are left out: the road surface,
+    // which is one layer thick in the first world and two in the others.
+    static int GroundLayersLeftOut(int worldIndex) { return worldIndex == 0 ? 1 : 2; }
+};
+
+// Makes the environment's world-file reader give every chunk it reads a ChunkController (the
+// one already on the chunk's object, if any) and set it up.
+void InstallChunkSetUp(voxel::VoxelEnvironment& environment);
+
+}  // namespace vc::game

@@ -1,0 +1,19 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/GameObject.h"
+
+namespace vc::engine {
+
+// A coloured box drawn at its object's transform: the look of props, vehicles and other
+// small objects built from a few cubes. Several on one object's children make a shape.
+class BoxModel final : public Component {
+public:
+    // Local size and offset from the object's origin, in world units before scaling.
+    glm::vec3 size{1.0f};
+    glm::vec3 offset{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+}  // namespace vc::engine

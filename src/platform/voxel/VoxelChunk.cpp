@@ -1,0 +1,28 @@
+#include "platform/voxel/VoxelChunk.h"
+
+#include "platform/voxel/ChunkCollider.h"
+
+namespace vc::voxel {
+
+VoxelChunk::VoxelChunk(ChunkCoord chunkCoord) : position(chunkCoord.Corner()), coord_(chunkCoord) {}
+
+bool VoxelChunk::SetModified(int tag) {
+    modified = true;
+    if (tagged_ && modificationTag == tag) return false;
+    tagged_ = true;
+    modificationTag = tag;
+    return true;
+}
+
+ChunkCollider* VoxelChunk::Collider() const {
+    engine::GameObject* object = gameObject.Get();
+    return object == nullptr ? nullptr : object->GetComponent<ChunkCollider>();
+}
+
+int VoxelChunk::CountNonEmpty() const {
+    int count = 0;
+    for (const Voxel& voxel : voxels) count += voxel.hasContent != 0 ? 1 : 0;
+    return count;
+}
+
+}  // namespace vc::voxel

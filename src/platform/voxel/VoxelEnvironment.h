@@ -1,0 +1,236 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/voxel/BinaryReader.h"
+#include "platform/voxel/ChunkCoord.h"
+#include "platform/voxel/ChunkMesher.h"
+#include "platform/voxel/TextAsset.h"
+#include "platform/voxel/VoxelChunk.h"
+#include "platform/voxel/VoxelDefinitionTable.h"
+#include "platform/voxel/VoxelIndex.h"
+#include "platform/voxel/VoxelPlaceholderPool.h"
+#include "platform/voxel/WorldExtras.h"
+#include "platform/voxel/WorldFileData.h"
+#include "platform/voxel/WorldFileWriter.h"
+
+namespace vc::voxel {
+
+// The voxel world of a scene: its chunks, voxel definitions and placeholder pool, the refresh of
+// chunk meshes and colliders, world files, and the calls into the game when the world is ready.
+//
+// World positions are in voxel units with chunks on a grid of 16. The scene sees the world shifted
+// sideways by the world pivot offset (only x and z move), so a chunk's object stands at its centre
+// plus the pivot.
+class VoxelEnvironment final : public engine::Component {
+public:
+    // Settings, from the scene.
+    // Seconds of game time from the world's initialisation to the end of the initial wait.
+    float initialWaitTime = 1.0f;
+    // Layer of new chunk objects.
+    int chunkLayer = 0;
+    // Height of the chunk grid: corners stand at y = 16n + chunkGridOriginY. Set before any chunk
+    // exists; world files must place their chunks on this grid.
+    int chunkGridOriginY = 0;
+    // Status messages (saved, loaded, load errors) go to the log always, and to the screen while on.
+    bool enableStatusMessages = true;
+    // The character and the camera whose poses world files keep; either may be unset.
+    engine::Ref<engine::GameObject> characterController;
+    engine::Ref<engine::GameObject> cameraMain;
+    // Saved as the player position when no character is set.
+    glm::vec3 defaultCharacterPosition{0.0f};
+
+    VoxelDefinitionTable voxelDefinitions;
+    VoxelPlaceholderPool placeholderPool;
+
+    // Calls into the game.
+    // Once the world has initialised (before the first frame).
+    std::function<void()> onWorldInitialised;
+    // When the initial wait ends.
+    std::function<void()> onInitialWaitEnded;
+    // The chunk step of custom loads: each chunk read from a file, after its voxels and properties.
+    std::function<void(VoxelChunk&)> onChunkLoaded;
+    // Before a world file is written: add the saved objects and custom data.
+    std::function<void(WorldExtras&)> onSavingWorld;
+    // After a world file has loaded, with its saved objects and custom data.
+    std::function<void(const WorldExtras&)> onWorldLoaded;
+
+    // Raised by the game once per conversion batch; chunks compare it through SetModified.
+    int modificationTag = 0;
+    // Voxels that could not be put back into the world; never reset while the environment lives.
+    int triedToReplaceCount = 0;
+    // True while a world file is being read.
+    bool isLoadingGame = false;
+    // True after a world file has loaded; false from the start of each load.
+    bool saveFileIsLoaded = false;
+    // The pose of the last world file loaded.
+    SavedPose lastLoadedPose;
+
+    VoxelEnvironment() = default;
+    ~VoxelEnvironment() override;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // Readies the placeholder pool and calls onWorldInitialised; Start does it before the first
+    // frame. Later calls do nothing.
+    void InitWorld();
+    bool IsWorldInitialised() const { return initialised_; }
+    bool IsInitialWaitOver() const { return initialWaitOver_; }
+
+    // Chunks farther than this (in chunks, per axis) from the viewer are not drawn; 1..64.
+    int VisibleChunksDistance() const { return visibleChunksDistance_; }
+    void SetVisibleChunksDistance(int chunks);
+    // Distance in world units at which fog hides everything; not negative.
+    float FogDistance() const { return fogDistance_; }
+    void SetFogDistance(float distance);
+    bool IsChunkInVisibleDistance(const VoxelChunk& chunk, const glm::dvec3& worldViewer) const;
+
+    const glm::dvec3& WorldPivotOffset() const { return worldPivotOffset_; }
+    // Moves every chunk's object; y is ignored (the world only shifts sideways).
+    void SetWorldPivotOffset(const glm::dvec3& offset);
+    glm::dvec3 WorldToScene(const glm::dvec3& world) const;
+    glm::dvec3 SceneToWorld(const glm::dvec3& scene) const;
+
+    // The chunk holding a world position; with createIfMissing an empty one is made if needed.
+    // Null for a missing chunk, or a position that is not finite or outside the world.
+    VoxelChunk* GetChunk(const glm::dvec3& worldPosition, bool createIfMissing = false);
+    VoxelChunk* GetChunk(ChunkCoord coord, bool createIfMissing = false);
+    const VoxelChunk* FindChunk(ChunkCoord coord) const;
+    int ChunkCount() const { return static_cast<int>(chunks_.size()); }
+    // Every chunk, in grid order (y, then z, then x).
+    std::vector<VoxelChunk*> GetChunks() const;
+    ChunkNeighbours NeighboursOf(const VoxelChunk& chunk) const;
+    // Drops every chunk with its object; placeholders standing in them go back to the pool.
+    void DestroyAllChunks();
+
+    // The chunk and index of the voxel at a world position, without creating chunks; false when
+    // no chunk is there.
+    bool GetVoxelIndex(const glm::dvec3& worldPosition, VoxelIndex& index);
+    // The centre of a chunk's voxel in world units.
+    static glm::dvec3 GetVoxelPosition(const VoxelChunk& chunk, int voxelIndex);
+    // True where no voxel is: also for a missing chunk or an index outside the chunk.
+    bool IsEmpty(const glm::dvec3& worldPosition) const;
+    static bool IsEmpty(const VoxelChunk* chunk, int voxelIndex);
+
+    // Puts a voxel of the definition in the colour at the cell, keeping the cell's flags (so its
+    // texture rotation). Marks the chunk modified and asks for its refresh (and its neighbours'
+    // at a border). False, with a logged error, for a missing chunk, bad index or foreign definition.
+    bool SetVoxel(VoxelChunk* chunk, int voxelIndex, const VoxelDefinition* definition, Color32 color);
+    bool SetVoxel(VoxelChunk* chunk, int voxelIndex, const VoxelDefinition* definition, Color32 color,
+                  std::uint8_t flags);
+    // Makes the chunk when missing.
+    bool SetVoxel(const glm::dvec3& worldPosition, const VoxelDefinition* definition, Color32 color);
+    // Empties one cell; false when it was empty already or does not exist.
+    bool ClearVoxel(VoxelChunk* chunk, int voxelIndex);
+    bool ClearVoxel(const glm::dvec3& worldPosition);
+    // Empties every cell of a chunk.
+    void ClearChunk(VoxelChunk* chunk);
+    // Empties the cell and gives its placeholder back to the pool.
+    bool DestroyVoxel(VoxelChunk* chunk, int voxelIndex);
+    bool DestroyVoxel(const glm::dvec3& worldPosition);
+
+    // Asks for a rebuild of the chunk's mesh (and collider) at the end of the frame. However many
+    // requests a chunk gets before then, it is rebuilt once.
+    void RequestChunkRefresh(VoxelChunk* chunk, bool rebuildCollider = true);
+    void RefreshChunks(const std::vector<VoxelChunk*>& chunks);
+    void MarkColliderForRebuild(VoxelChunk* chunk);
+    // Refreshes the meshes of the chunks beside a border voxel, whose faces against it change.
+    void RequestNeighbourRefresh(const VoxelChunk* chunk, int voxelIndex);
+    // Rebuilds every chunk asked for since the last flush; LateUpdate calls it each frame.
+    // Returns how many chunks were rebuilt.
+    int FlushRefreshRequests();
+    int PendingRefreshCount() const { return static_cast<int>(refreshQueue_.size()); }
+
+    // Stands the placeholder at the voxel's cell: a child of the chunk's object, turned about the
+    // vertical axis by rotationDegrees.
+    static void PlacePlaceholder(VoxelPlaceholder& placeholder, const VoxelChunk& chunk, int voxelIndex,
+                                 int rotationDegrees);
+    // Gives the chunk's placeholder for the voxel back to the pool (one not from the pool is
+    // destroyed) and forgets it; false when the chunk holds none for that voxel.
+    bool ReleasePlaceholder(VoxelChunk* chunk, int voxelIndex);
+
+    // World files (persistent data folder / worlds / name.bytes).
+    // The path of a world file, creating the folder when missing; empty for a refused name
+    // (LastError says why).
+    std::string _Modified_GetFullFilename(const std::string& ourFileName);
+    // The whole file of that name; nothing when there is no such file or it cannot be read.
+    std::optional<std::vector<unsigned char>> _Modified_GetSaveGameDataBinary(const std::string& fileName);
+    // Writes the modified chunks atomically (a temporary file renamed over the old one), so a
+    // failed save leaves the old file as it was. False for an empty name or any failure.
+    bool _Modified_SaveGameBinary(const std::string& ourFileName);
+    // Loads a world file by name or packaged data. The file is read and checked in full before the
+    // world changes: a bad file fails the load and leaves the world as it was. Unless firstLoad,
+    // the world's chunks are dropped before the file's are put in.
+    bool Modified_LoadGameBinary(bool firstLoad, const std::string& fileName, bool preservePlayerPosition,
+                                 const VoxelDefinition* fallbackVoxelDefinition);
+    bool Modified_LoadGameBinary(bool firstLoad, const TextAsset* textAsset, bool preservePlayerPosition,
+                                 const VoxelDefinition* fallbackVoxelDefinition);
+    // Reads a version-14 body from `br` (placed after the version and chunk size) and applies it.
+    // Definitions named in the file but missing here become fallbackVoxelDefinition, or fail the
+    // load without one. With `custom`, onChunkLoaded runs for each chunk read.
+    bool LoadGameBinaryFileFormat_14(BinaryReader& br, bool preservePlayerPosition,
+                                     const VoxelDefinition* fallbackVoxelDefinition, bool custom);
+
+    // The world file bytes of the current world (its modified chunks).
+    bool SaveGameToBytes(std::vector<unsigned char>& out);
+    // Loads world file bytes as Modified_LoadGameBinary does.
+    bool LoadGameFromBytes(bool firstLoad, std::span<const unsigned char> bytes, bool preservePlayerPosition,
+                           const VoxelDefinition* fallbackVoxelDefinition);
+
+    // Why the last failing file operation failed.
+    const std::string& LastError() const { return lastError_; }
+
+    // The on-screen status message and the game time until which it shows.
+    const std::string& StatusMessage() const { return statusMessage_; }
+    double StatusMessageUntil() const { return statusMessageUntil_; }
+    // Logs the message and, while status messages are on, shows it for `seconds`.
+    void ShowMessage(const std::string& text, float seconds, engine::LogType type = engine::LogType::Log);
+
+private:
+    VoxelChunk* CreateChunk(ChunkCoord coord);
+    void PlaceChunkObject(VoxelChunk& chunk) const;
+    void ReleaseAllPlaceholders(VoxelChunk& chunk);
+    void RebuildChunk(VoxelChunk& chunk);
+    void RefreshNeighbourMeshes(ChunkCoord coord);
+    void FinishLoad(bool ok, bool firstLoad);
+    bool FailLoad(std::string message);
+    bool ApplyWorldData(const WorldFileData& data, bool preservePlayerPosition,
+                        const VoxelDefinition* fallbackVoxelDefinition, bool custom);
+    SavedPose CurrentPose() const;
+
+    std::unordered_map<ChunkCoord, std::unique_ptr<VoxelChunk>, ChunkCoordHash> chunks_;
+    std::vector<engine::Ref<VoxelChunk>> refreshQueue_;
+    ChunkMesher mesher_;
+
+    glm::dvec3 worldPivotOffset_{0.0};
+    int visibleChunksDistance_ = 10;
+    float fogDistance_ = 400.0f;
+
+    bool initialised_ = false;
+    bool initialWaitOver_ = false;
+    double initialisedAt_ = 0.0;
+
+    // Set by Modified_LoadGameBinary for the body reader: drop the old world before applying.
+    bool dropWorldBeforeApply_ = false;
+    // Nested inside Modified_LoadGameBinary, which reports failures itself.
+    bool inOuterLoad_ = false;
+    std::string lastError_;
+    std::string statusMessage_;
+    double statusMessageUntil_ = 0.0;
+};
+
+}  // namespace vc::voxel

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <vector>
+
+#include "game/levels/LevelConfigs.h"
+
+namespace vc::scenes {
+
+// The level manager's tuning from content.
+struct LevelSettings {
+    float endGamePercentage = 0.05f;
+    int minVisibleChunkDistance = 5;
+    int maxVisibleChunkDistance = 13;
+    float minFogDistance = 300.0f;
+    float maxFogDistance = 450.0f;
+    float initialWaitTime = 1.0f;
+    float levelTransitionSpeed = 0.5f;
+};
+
+// Everything the game scene is built from: worlds, per-level records and placed objects.
+struct GameContent {
+    LevelSettings levels;
+    std::vector<game::WorldConfig> worlds;
+    std::vector<game::LevelTranstionConfig> transitions;
+    std::vector<game::LevelBasedInPlaceObjs> placedObjects;
+};
+
+// Reads "game.json" of the content folder and, for each world, the generated
+// "worlds/<city>.levels.json" beside its world file. Throws content::ContentError naming
+// the file and the JSON pointer of anything missing or wrong.
+GameContent LoadGameContent(const std::filesystem::path& contentFolder);
+
+// Where content lives: the folder given, else "content" beside the executable, else the
+// build tree's content folder.
+std::filesystem::path FindContentFolder(const std::filesystem::path& executable);
+
+}  // namespace vc::scenes

@@ -1,0 +1,32 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+#include "worldgen/CityPlan.h"
+#include "worldgen/CityVolume.h"
+#include "worldgen/Recipe.h"
+
+namespace vc::worldgen {
+
+// One level of a world: a district of the city around the tornado's start.
+struct District {
+    int level = 0;
+    LevelArea area;  // in whole chunks
+    glm::vec3 tornadoPosition{0.0f};
+    glm::vec3 startCamPos{0.0f};
+    float maxCameraYPos = 0.0f;
+    int totalVoxels = 0;  // voxels the tornado can take in the district's chunks
+};
+
+// Whether the voxel layer `localY` of the chunk whose corner is at height `chunkY` can be
+// taken: never below height 50, the lowest kept layers of ground chunks stay, higher chunks go whole.
+bool IsTakeableLayer(int chunkY, int localY, int keptLayers);
+
+// Takeable solid voxels in the chunk columns of an area.
+int CountTakeable(const CityVolume& volume, int keptLayers, const LevelArea& area);
+long long CountTakeable(const CityVolume& volume, int keptLayers);
+
+std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, const CityVolume& volume);
+
+}  // namespace vc::worldgen

@@ -1,0 +1,52 @@
+#include "worldgen/LevelsJson.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/PrefFiles.h"
+
+namespace vc::worldgen {
+namespace {
+using nlohmann::ordered_json;
+
+// Vectors are [x, y, z], as the other content files write them.
+ordered_json Vector(const glm::vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
+}  // namespace
+
+std::string LevelsJsonText(const GeneratedCity& city) {
+    ordered_json levels = ordered_json::array();
+    for (const District& d : city.districts) {
+        levels.push_back(ordered_json{
+            {"level", d.level},
+            {"worldIndex", city.worldIndex},
+            {"totalVoxels", d.totalVoxels},
+            {"tornadoPosition", Vector(d.tornadoPosition)},
+            {"startCamPos", Vector(d.startCamPos)},
+            {"maxCameraYPos", d.maxCameraYPos},
+            {"chunkArea", ordered_json::array({d.area.x0, d.area.z0, d.area.x1, d.area.z1})},
+        });
+    }
+    // The definition names the world file uses; the world's definition list must hold them.
+    ordered_json definitions = ordered_json::array();
+    for (int i = 1; i < kMaterialCount; ++i) definitions.push_back(std::string(MaterialName(static_cast<Material>(i))));
+    const ordered_json document{
+        {"name", city.name},
+        {"worldIndex", city.worldIndex},
+        {"seed", city.seed},
+        {"chunksX", city.volume.ChunksX()},
+        {"chunksZ", city.volume.ChunksZ()},
+        {"keptGroundLayers", city.keptGroundLayers},
+        {"groundTop", city.groundTop},
+        {"solidVoxels", city.counts.solidVoxels},
+        {"takeableVoxels", city.counts.takeableVoxels},
+        {"voxelDefinitions", definitions},
+        {"levels", levels},
+    };
+    return document.dump(2) + "\n";
+}
+
+bool WriteLevelsJson(const std::filesystem::path& path, const GeneratedCity& city, std::string& error) {
+    const std::string text = LevelsJsonText(city);
+    return engine::WriteFileAtomically(path, std::vector<unsigned char>(text.begin(), text.end()), 0644, error);
+}
+
+}  // namespace vc::worldgen

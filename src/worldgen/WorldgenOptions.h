@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vc::worldgen {
+
+// The command line of vortex-worldgen.
+struct WorldgenOptions {
+    std::string recipePath;
+    std::uint32_t seed = 0;
+    std::string outPath;
+    std::string levelsOutPath;   // empty: no levels file
+    std::string previewOutPath;  // empty: no preview picture
+    int previewScale = 2;
+    bool previewIsometric = false;  // an angled view instead of straight down
+    bool showHelp = false;
+};
+
+struct WorldgenParse {
+    WorldgenOptions options;
+    std::string error;  // empty when the arguments are good
+};
+
+// Arguments without the program name. --recipe, --seed and --out are required unless --help.
+WorldgenParse ParseWorldgenOptions(const std::vector<std::string>& arguments);
+std::string WorldgenUsage(const std::string& program);
+
+}  // namespace vc::worldgen

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/core/GameManager.h"
+#include "game/core/SavedKeys.h"
+#include "game/core/SessionManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTransitionController.h"
+#include "game/sdk/VTRemoteConfig.h"
+#include "game/tornado/TornadoController.h"
+#include "platform/anticheat/SecurePrefs.h"
+#include "platform/voxel/VoxelEnvironment.h"
+#include "support/GameFixture.h"
+
+namespace vc::game {
+namespace {
+
+using anticheat::SecurePrefs;
+
+class LevelManagerTest : public test::GameFixture {
+protected:
+    // A launch: the start-up scene, the game scene, the city and the loading bar.
+    void Launch() {
+        Engine().Scenes().LoadScene(scenes::kFirstSceneIndex);
+        RunFrames(1);
+        // Remote values arrive while the start-up scene waits.
+        VTRemoteConfig::OnValueFetched.Raise();
+        RunSeconds(4.0);
+        ASSERT_EQ(GameManager::instance()->gameState, GameState::Started);
+    }
+
+    // The process ends and the game is started again on the same data folder.
+    void Restart() {
+        engineInstance.reset();
+        engine::AppPrefs::OpenAt(folder.path());
+        engineInstance = std::make_unique<engine::Engine>();
+        scenes::RegisterScenes(Engine().Scenes(), settings);
+        Launch();
+    }
+
+    LevelManager& Levels() { return *LevelManager::instance(); }
+    voxel::VoxelEnvironment& World() { return *Levels().voxelEnvironment; }
+    std::filesystem::path WorldFile(const std::string& name) { return World()._Modified_GetFullFilename(name); }
+
+    // Takes `count` solid voxels of the level's city out of the world, as the tornado would.
+    void TakeVoxels(int count) {
+        int taken = 0;
+        for (voxel::VoxelChunk* chunk : World().GetChunks()) {
+            if (chunk->position.y < 72) continue;
+            for (int i = 0; i < 4096 && taken < count; ++i) {
+                if (World().ClearVoxel(chunk, i)) ++taken;
+            }
+            if (taken == count) break;
+        }
+        Levels().AddVoxel(taken);
+    }
+
+    const LevelTranstionConfig& Record(int level, int world) {
+        return *LevelTransitionController::instance()->FindConfig(level, world);
+    }
+};
+
+TEST_F(LevelManagerTest, AFreshInstallPlaysTheFirstLevelOfTheFirstWorldFromItsInitialCity) {
+    Launch();
+    EXPECT_EQ(Levels().worldIndex, 0);
+    EXPECT_EQ(Levels().levelIndex, 0);
+    EXPECT_EQ(Levels().currentLevel, 0);
+    EXPECT_FALSE(Levels().didLoadFromSavedData);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::DidSaveNewFile, -1), -1);
+    EXPECT_GT(World().ChunkCount(), 100);
+    EXPECT_EQ(Levels().currentLevelTotalVoxels, Record(0, 0).totalVoxels);
+    EXPECT_FALSE(std::filesystem::exists(WorldFile(Levels().BackupWorldName()))) << "no backup of initial data";
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(LevelManagerTest, TheRemoteOrderAndTheStoredPositionChooseTheLevel) {
+    struct Case {
+        int remoteOrder;
+        int storedPosition;
+        int expectedOrder;
+        int expectedPosition;
+    };
+    // Order 1 of every world is order 0 turned by one: 1, 2, 3, 0.
+    for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 0, 1, 0}, Case{5, 0, 0, 0}, Case{-2, 0, 0, 0}, Case{1, 2, 1, 2},
+                          Case{0, 99, 0, 0}}) {
+        VTRemoteConfig::SetIntValue("rv_level_order", c.remoteOrder);
+        SecurePrefs::SetInt(keys::LevelIndex, c.storedPosition);
+        Restart();
+        EXPECT_EQ(Levels().levelOrderIndex, c.expectedOrder) << c.remoteOrder;
+        EXPECT_EQ(Levels().levelIndex, c.expectedPosition) << c.storedPosition;
+        const auto& order = Levels().currentWorld.LevelOrderConfigs[static_cast<size_t>(c.expectedOrder)];
+        EXPECT_EQ(Levels().currentLevel, order.levelOrderList[static_cast<size_t>(c.expectedPosition)]);
+    }
+    VTRemoteConfig::SetIntValue("rv_level_order", 0);
+}
+
+TEST_F(LevelManagerTest, APauseSavesTheCityAndTheNextStartContinuesIt) {
+    Launch();
+    TakeVoxels(500);
+    Engine().SendApplicationPause(true);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::DidSaveNewFile, -1), 1);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::VoxelsTaken, 0), 500);
+    ASSERT_TRUE(std::filesystem::exists(WorldFile(Levels().SavedWorldName())));
+
+    Restart();
+    EXPECT_TRUE(Levels().didLoadFromSavedData);
+    EXPECT_EQ(Levels().voxelsTaken, 500);
+    EXPECT_TRUE(std::filesystem::exists(WorldFile(Levels().BackupWorldName()))) << "a saved level gets a backup";
+}
+
+TEST_F(LevelManagerTest, AMissingSavedCityFallsBackToTheBackupAndThenToTheInitialCity) {
+    Launch();
+    TakeVoxels(300);
+    Engine().SendApplicationPause(true);
+    Restart();  // writes the backup of the saved city
+    const std::string saved = WorldFile(Levels().SavedWorldName());
+    const std::string backup = WorldFile(Levels().BackupWorldName());
+
+    std::filesystem::remove(saved);
+    Restart();
+    EXPECT_TRUE(Levels().didLoadFromSavedData) << "the backup city loaded";
+    EXPECT_EQ(Levels().voxelsTaken, 300);
+
+    std::filesystem::remove(saved);
+    std::filesystem::remove(backup);
+    Restart();
+    EXPECT_FALSE(Levels().didLoadFromSavedData);
+    EXPECT_EQ(Levels().voxelsTaken, 0);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::DidSaveNewFile, 5), -1);
+    EXPECT_EQ(UpgradeManager::instance()->radiusUpgradeIndex, 0);
+}
+
+TEST_F(LevelManagerTest, ACorruptSavedCityIsNotUsedAndNothingCrashes) {
+    Launch();
+    TakeVoxels(100);
+    Engine().SendApplicationPause(true);
+    const std::string saved = WorldFile(Levels().SavedWorldName());
+    std::filesystem::resize_file(saved, std::filesystem::file_size(saved) / 2);
+    Restart();
+    EXPECT_FALSE(Levels().didLoadFromSavedData) << "no backup existed yet, so the level starts over";
+    EXPECT_GT(World().ChunkCount(), 100);
+}
+
+TEST_F(LevelManagerTest, AddingNothingNeverEndsALevel) {
+    Launch();
+    Levels().currentLevelTotalVoxels = 10;
+    Levels().voxelsTaken = 10;
+    Levels().AddVoxel(0);
+    EXPECT_FALSE(Levels().loadingNextLevel);
+    Levels().AddVoxel(1);
+    EXPECT_TRUE(Levels().loadingNextLevel) << "taking every voxel ends the level at once";
+}
+
+TEST_F(LevelManagerTest, AStalledLevelEndsTwoQuietChecksAfterPassingItsEndShare) {
+    Launch();
+    Levels().currentLevelTotalVoxels = 1000;
+    Levels().voxelsTaken = 0;
+    Levels().AddVoxel(50);
+    RunSeconds(4.5);
+    EXPECT_FALSE(Levels().loadingNextLevel);
+    RunSeconds(1.0);
+    EXPECT_TRUE(Levels().loadingNextLevel) << "checks after 1, 3 and 5 seconds; the last two saw nothing new";
+}
+
+TEST_F(LevelManagerTest, FinishingALevelMovesToTheNextLevelOfTheWorld) {
+    Launch();
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    EXPECT_TRUE(Levels().loadingNextLevel);
+    EXPECT_EQ(Levels().levelIndex, 1);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::LevelIndex, 0), 1);
+    EXPECT_EQ(Levels().voxelsTaken, 0);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::LevelCount, 0), 2);
+    EXPECT_TRUE(LevelTransitionController::instance()->IsTransitionRunning());
+    RunSeconds(2.5);
+    EXPECT_FALSE(Levels().loadingNextLevel) << "the next level is set up at the end of the transition";
+    EXPECT_EQ(Levels().currentLevelTotalVoxels, Record(Levels().currentLevel, 0).totalVoxels);
+    EXPECT_EQ(TornadoController::instance()->transform().Parent()->Position(),
+              Record(Levels().currentLevel, 0).tornadoPosition);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::Started);
+}
+
+TEST_F(LevelManagerTest, TheLastLevelOfTheLastWorldStartsTheGameOver) {
+    SecurePrefs::SetInt(keys::WorldIndex, 3);
+    SecurePrefs::SetInt(keys::LevelIndex, 3);
+    Launch();
+    ASSERT_EQ(Levels().worldIndex, 3);
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::GameFinished);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::WorldIndex, 9), 0);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::LevelIndex, 9), 0);
+}
+
+TEST_F(LevelManagerTest, APauseDuringATransitionSavesTheCityButNotTheCameraOrUpgrades) {
+    Launch();
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    ASSERT_TRUE(Levels().loadingNextLevel);
+    Engine().SendApplicationPause(true);
+    EXPECT_TRUE(std::filesystem::exists(WorldFile(Levels().SavedWorldName())));
+    EXPECT_FALSE(SecurePrefs::HasKey(keys::CamPosX));
+    EXPECT_FALSE(SecurePrefs::HasKey(keys::RadiusUpgradeIndex));
+}
+
+TEST_F(LevelManagerTest, OnlyAResumeAfterASavingPauseResetsTheChunks) {
+    Launch();
+    Engine().SendApplicationPause(false);
+    EXPECT_FALSE(SecurePrefs::HasKey(keys::RadiusUpgradeIndex)) << "nothing was saved, so nothing is reset";
+    Engine().SendApplicationPause(true);
+    Engine().SendApplicationPause(true);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::NeedToResetChunks, 0), 1);
+    Engine().SendApplicationPause(false);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::NeedToResetChunks, 1), 0);
+    EXPECT_EQ(SecurePrefs::GetInt(keys::LastActiveParticles, 1), 0);
+}
+
+TEST_F(LevelManagerTest, ProgressAndViewDistanceFollowTheirFormulas) {
+    Launch();
+    Levels().levelIndex = 2;
+    Levels().currentWorld.totalLevels = 4;
+    Levels().currentLevelTotalVoxels = 1000;
+    Levels().voxelsTaken = 500;
+    EXPECT_FLOAT_EQ(Levels().CurrentWorldProgress(), 0.625f);
+    Levels().UpdateChunkVisibleDistance(0.5f);
+    EXPECT_EQ(World().VisibleChunksDistance(), 9);
+    EXPECT_FLOAT_EQ(World().FogDistance(), 375.0f);
+}
+
+}  // namespace
+}  // namespace vc::game

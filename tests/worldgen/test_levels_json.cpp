@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempFolder.h"
+#include "worldgen/LevelsJson.h"
+#include "worldgen/RecipeFixture.h"
+
+namespace vc::test {
+namespace {
+using nlohmann::json;
+
+TEST(LevelsJson, ListsEveryLevelWithItsStartAndVoxels) {
+    const worldgen::GeneratedCity city = worldgen::GenerateCity(SmallRecipe(), 3);
+    const json document = json::parse(worldgen::LevelsJsonText(city));
+    EXPECT_EQ(document["name"], "Test Town");
+    EXPECT_EQ(document["worldIndex"], 1);
+    EXPECT_EQ(document["seed"], 3);
+    EXPECT_EQ(document["keptGroundLayers"], 2);
+    EXPECT_EQ(document["groundTop"], 58);
+    EXPECT_EQ(document["takeableVoxels"], city.counts.takeableVoxels);
+    EXPECT_EQ(document["voxelDefinitions"].size(), static_cast<std::size_t>(worldgen::kMaterialCount - 1));
+    ASSERT_EQ(document["levels"].size(), 4u);
+    long long sum = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const json& level = document["levels"][i];
+        const worldgen::District& district = city.districts[i];
+        EXPECT_EQ(level["level"], static_cast<int>(i));
+        EXPECT_EQ(level["worldIndex"], 1);
+        EXPECT_EQ(level["totalVoxels"], district.totalVoxels);
+        ASSERT_EQ(level["tornadoPosition"].size(), 3u);
+        EXPECT_EQ(level["tornadoPosition"][0].get<float>(), district.tornadoPosition.x);
+        EXPECT_EQ(level["tornadoPosition"][1].get<float>(), 58.0f);
+        EXPECT_EQ(level["startCamPos"][2].get<float>(), district.startCamPos.z);
+        EXPECT_EQ(level["maxCameraYPos"].get<float>(), district.maxCameraYPos);
+        EXPECT_EQ(level["chunkArea"], json({district.area.x0, district.area.z0, district.area.x1, district.area.z1}));
+        sum += level["totalVoxels"].get<long long>();
+    }
+    EXPECT_EQ(sum, city.counts.takeableVoxels);
+}
+
+TEST(LevelsJson, LevelsAreInLevelOrderWhateverTheRecipeOrder) {
+    json recipe = SmallRecipeJson();
+    std::swap(recipe["levels"][0], recipe["levels"][3]);
+    const worldgen::GeneratedCity city = worldgen::GenerateCity(worldgen::ParseRecipe(recipe, "x.json"), 3);
+    const json document = json::parse(worldgen::LevelsJsonText(city));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(document["levels"][i]["level"], static_cast<int>(i));
+    EXPECT_EQ(document["levels"][0]["chunkArea"], json({0, 0, 3, 3}));
+}
+
+TEST(LevelsJson, WritesTheFileOrSaysWhy) {
+    TempFolder folder;
+    const worldgen::GeneratedCity city = worldgen::GenerateCity(SmallRecipe(), 3);
+    std::string error;
+    const auto path = folder.path() / "town.levels.json";
+    ASSERT_TRUE(worldgen::WriteLevelsJson(path, city, error)) << error;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, worldgen::LevelsJsonText(city));
+
+    EXPECT_FALSE(worldgen::WriteLevelsJson(folder.path() / "no" / "such.json", city, error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace vc::test

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "worldgen/WorldgenOptions.h"
+
+namespace vc::test {
+namespace {
+using worldgen::ParseWorldgenOptions;
+
+TEST(WorldgenOptions, ReadsEveryOption) {
+    const auto parse = ParseWorldgenOptions({"--recipe", "a.json", "--seed", "4294967295", "--out", "a.bytes",
+                                             "--levels-out=a.levels.json", "--preview-out", "a.png", "--preview-scale",
+                                             "3", "--preview-isometric"});
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.recipePath, "a.json");
+    EXPECT_EQ(parse.options.seed, 4294967295u);
+    EXPECT_EQ(parse.options.outPath, "a.bytes");
+    EXPECT_EQ(parse.options.levelsOutPath, "a.levels.json");
+    EXPECT_EQ(parse.options.previewOutPath, "a.png");
+    EXPECT_EQ(parse.options.previewScale, 3);
+    EXPECT_TRUE(parse.options.previewIsometric);
+}
+
+TEST(WorldgenOptions, OptionalOutputsStayOff) {
+    const auto parse = ParseWorldgenOptions({"--seed=0", "--recipe=r.json", "--out=w.bytes"});
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.seed, 0u);
+    EXPECT_EQ(parse.options.levelsOutPath, "");
+    EXPECT_EQ(parse.options.previewOutPath, "");
+    EXPECT_FALSE(parse.options.previewIsometric);
+}
+
+TEST(WorldgenOptions, HelpNeedsNothingElse) {
+    EXPECT_TRUE(ParseWorldgenOptions({"--help"}).options.showHelp);
+    EXPECT_TRUE(ParseWorldgenOptions({"--seed", "x", "-h"}).options.showHelp);
+}
+
+TEST(WorldgenOptions, BadArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::vector<std::string> good = {"--recipe", "r.json", "--seed", "1", "--out", "w.bytes"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = good;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    const Case cases[] = {
+        {{"--seed", "1", "--out", "w.bytes"}, "--recipe is required"},
+        {{"--recipe", "r.json", "--out", "w.bytes"}, "--seed is required"},
+        {{"--recipe", "r.json", "--seed", "1"}, "--out is required"},
+        {{"--recipe", "r.json", "--seed", "-1", "--out", "w"},
+         "--seed must be a whole number from 0 to 4294967295, not \"-1\""},
+        {{"--recipe", "r.json", "--seed", "4294967296", "--out", "w"},
+         "--seed must be a whole number from 0 to 4294967295, not \"4294967296\""},
+        {{"--recipe", "r.json", "--seed", "12ab", "--out", "w"},
+         "--seed must be a whole number from 0 to 4294967295, not \"12ab\""},
+        {with({"--levels"}), "unknown argument \"--levels\" (see --help)"},
+        {with({"extra"}), "unknown argument \"extra\" (see --help)"},
+        {with({"--levels-out"}), "--levels-out needs a value"},
+        {with({"--out="}), "--out needs a non-empty value"},
+        {with({"--preview-scale", "9"}), "--preview-scale must be a whole number from 1 to 8, not \"9\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseWorldgenOptions(c.arguments).error, c.error);
+    }
+}
+
+TEST(WorldgenOptions, UsageNamesTheProgramAndTheOptions) {
+    const std::string usage = worldgen::WorldgenUsage("vortex-worldgen");
+    EXPECT_EQ(usage.rfind("Usage: vortex-worldgen --recipe FILE --seed N --out FILE.bytes", 0), 0u);
+    for (const char* option : {"--levels-out", "--preview-out", "--preview-scale", "--preview-isometric"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace vc::test
