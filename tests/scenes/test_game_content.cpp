@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameRunner.h"
+#include "platform/content/ContentReader.h"
+#include "scenes/GameContent.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace vc::scenes {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A content folder holding an edited copy of the game's content.
+class GameContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path shipped = FindContentFolder("");
+        std::ifstream in(shipped / "game.json");
+        game = Json::parse(in);
+        std::filesystem::create_directories(folder.path() / "worlds");
+        for (const auto& entry : std::filesystem::directory_iterator(shipped / "worlds")) {
+            std::filesystem::copy_file(entry.path(), folder.path() / "worlds" / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    void Write() { std::ofstream(folder.path() / "game.json") << game.dump(2); }
+
+    test::TempFolder folder;
+    Json game;
+};
+
+TEST_F(GameContentTest, TheShippedContentReadsIntoWorldsLevelsAndPlacedObjects) {
+    Write();
+    const GameContent content = LoadGameContent(folder.path());
+    ASSERT_EQ(content.worlds.size(), 4u);
+    for (const game::WorldConfig& world : content.worlds) {
+        EXPECT_GE(world.totalLevels, 4) << world.name;
+        EXPECT_FALSE(world.currWorldDeff.empty());
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / world.worldData)) << world.worldData;
+    }
+    EXPECT_EQ(content.transitions.size(), 16u);
+    for (const game::LevelTranstionConfig& level : content.transitions) EXPECT_GT(level.totalVoxels, 0);
+    EXPECT_FALSE(content.placedObjects.empty());
+}
+
+TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {
+    struct Case {
+        std::function<void(Json&)> breakIt;
+        std::string pointer;
+    };
+    const Case cases[] = {
+        {[](Json& j) { j["levelManager"]["endGamePercentage"] = 2.0; }, "/levelManager/endGamePercentage"},
+        {[](Json& j) { j["worlds"][1].erase("sky"); }, "/worlds/1"},
+        {[](Json& j) { j["worlds"][0]["city"] = "../../etc"; }, "/worlds/0/city"},
+        {[](Json& j) { j["worlds"][2]["levelOrders"][0]["levels"] = Json::array({0, 1}); },
+         "/worlds/2/levelOrders/0/levels"},
+        {[](Json& j) { j["worlds"][0]["levelOrders"][1]["levels"][0] = 9; }, "/worlds/0/levelOrders/1/levels"},
+        {[](Json& j) { j["worlds"][3]["levels"][2]["tornadoScale"] = "big"; }, "/worlds/3/levels/2/tornadoScale"},
+        {[](Json& j) { j["worlds"][0]["placedObjects"][0]["groups"][0]["objects"][0] = "piano"; },
+         "/worlds/0/placedObjects/0/groups/0/objects/0"},
+        {[](Json& j) { j["worlds"] = Json::array(); }, "/worlds"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.breakIt(game);
+        Write();
+        try {
+            LoadGameContent(folder.path());
+            ADD_FAILURE() << "no error for " << c.pointer;
+        } catch (const content::ContentError& error) {
+            EXPECT_EQ(error.File(), (folder.path() / "game.json").string());
+            EXPECT_EQ(error.Pointer(), c.pointer) << error.what();
+        }
+    }
+}
+
+TEST_F(GameContentTest, AMissingCityIsReportedByItsLevelsFile) {
+    Write();
+    std::filesystem::remove(folder.path() / "worlds" / "harbour.levels.json");
+    try {
+        LoadGameContent(folder.path());
+        ADD_FAILURE();
+    } catch (const content::ContentError& error) {
+        EXPECT_EQ(error.File(), (folder.path() / "worlds" / "harbour.levels.json").string());
+    }
+}
+
+TEST_F(GameContentTest, TheGameStopsWithTheErrorWhenItsContentIsBroken) {
+    game["worlds"][0]["levels"] = Json::array();
+    Write();
+    test::LogCapture log;
+    test::TempFolder data;
+    app::RunOptions options;
+    options.frames = 10;
+    options.dataDir = data.path().string();
+    options.contentDir = folder.path().string();
+    EXPECT_EQ(app::GameRunner(options, "", std::tmpfile()).Run(), 1);
+}
+
+}  // namespace
+}  // namespace vc::scenes
