@@ -17,9 +17,8 @@ namespace vc::game {
 void TornadoController::AddChunk(ChunkController* chunk) {
     if (chunk == nullptr) return;
     // A chunk set up again (after a resume, or read again) keeps its one place in the list.
-    for (const engine::Ref<ChunkController>& known : chunks) {
-        if (known == chunk) return;
-    }
+    // Instance ids are never reused, so a dead chunk's id cannot shadow a new one.
+    if (!registeredChunkIds_.insert(chunk->GetInstanceID()).second) return;
     chunks.emplace_back(chunk);
 }
 

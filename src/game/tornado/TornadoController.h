@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_set>
 #include <vector>
 
 #include "game/core/MonoSingleton.h"
@@ -41,6 +42,9 @@ public:
     int resetCount = 0;
     // The chunks registered for the level, in registration order until the tornado orders them.
     std::vector<engine::Ref<ChunkController>> chunks;
+
+private:
+    std::unordered_set<int> registeredChunkIds_;
 };
 
 }  // namespace vc::game
