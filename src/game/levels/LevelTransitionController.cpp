@@ -8,6 +8,7 @@
 #include "game/levels/InPlaceObjs.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/CameraController.h"
+#include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
 #include "platform/engine/Time.h"
@@ -85,6 +86,7 @@ engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig 
         co_await engine::NextFrame{};
     }
     ResetStats(target);
+    AdsManager::instance()->showAdState = true;
     GameManager::instance()->LevelSegmentStarted();
 }
 
