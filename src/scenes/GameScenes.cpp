@@ -76,7 +76,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     placed->inPlaceObjects = content.placedObjects;
 
     // The voxel world comes last, so every manager has run its Start when it calls the level in.
-    auto* environment = engine::GameObject::Create("Voxel Play Environment")->AddComponent<voxel::VoxelEnvironment>();
+    auto* environment = engine::GameObject::Create("Voxel World")->AddComponent<voxel::VoxelEnvironment>();
     environment->initialWaitTime = content.levels.initialWaitTime;
     environment->chunkLayer = 12;
     // The cities stand on a grid raised by 8: deep ground below 50, street level at 56, buildings above.
