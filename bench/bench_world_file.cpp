@@ -16,10 +16,9 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PrefFiles.h"
-#include "platform/voxel/FileBytes.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "platform/voxel/WorldFileReader.h"
 
@@ -170,24 +169,12 @@ BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 void BM_PlainRead(benchmark::State& state) {
     BenchWorld& world = World();
     for (auto _ : state) {
-        vc::engine::PrefFileRead read = vc::voxel::ReadFileBytes(world.path);
+        vc::engine::FileRead read = vc::engine::ReadWholeFile(world.path);
         if (read.bytes.size() != world.bytes.size()) state.SkipWithError("plain read failed");
         benchmark::DoNotOptimize(read.bytes.data());
     }
     Report(state, world.bytes.size());
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The engine's general file read, in 4 KB steps.
-void BM_PlainReadWholeFile(benchmark::State& state) {
-    BenchWorld& world = World();
-    for (auto _ : state) {
-        vc::engine::PrefFileRead read = vc::engine::ReadWholeFile(world.path);
-        if (read.bytes.size() != world.bytes.size()) state.SkipWithError("plain read failed");
-        benchmark::DoNotOptimize(read.bytes.data());
-    }
-    Report(state, world.bytes.size());
-}
-BENCHMARK(BM_PlainReadWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PrefFiles.h"
 #include "worldgen/CityGenerator.h"
 #include "worldgen/CityPreview.h"
 #include "worldgen/LevelsJson.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/PrefFiles.h"
+#include "platform/engine/Files.h"
 
 namespace vc::worldgen {
 namespace {

@@ -1,6 +1,6 @@
 #include "worldgen/WorldExport.h"
 
-#include "platform/engine/PrefFiles.h"
+#include "platform/engine/Files.h"
 #include "platform/voxel/WorldFileWriter.h"
 
 namespace vc::worldgen {

@@ -25,6 +25,12 @@ public:
         return std::any_of(lines.begin(), lines.end(),
                            [&](const engine::LogLine& line) { return line.type == type && line.message == message; });
     }
+    // A line of this type whose message has `part` somewhere in it.
+    bool Mentions(engine::LogType type, const std::string& part) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const engine::LogLine& line) {
+            return line.type == type && line.message.find(part) != std::string::npos;
+        });
+    }
     int Count(engine::LogType type) const {
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& line) { return line.type == type; }));

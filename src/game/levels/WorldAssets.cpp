@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
-#include "platform/voxel/FileBytes.h"
 #include "platform/voxel/VoxelDefinition.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
@@ -28,7 +28,7 @@ std::optional<voxel::TextAsset> LoadWorldAsset(const WorldConfig& world) {
         return std::nullopt;
     }
     const std::filesystem::path path = ContentFolder() / world.worldData;
-    engine::PrefFileRead read = voxel::ReadFileBytes(path);
+    engine::FileRead read = engine::ReadWholeFile(path);
     if (!read.exists) {
         engine::Log::Error(
             fmt::format("The world data file {} of the world \"{}\" is missing", path.string(), world.name));

@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PrefFiles.h"
 
 namespace vc::engine {
 namespace {

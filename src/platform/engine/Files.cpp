@@ -1,4 +1,4 @@
-#include "platform/engine/PrefFiles.h"
+#include "platform/engine/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,8 +110,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
     return true;
 }
 
-PrefFileRead ReadWholeFile(const std::filesystem::path& path) {
-    PrefFileRead result;
+FileRead ReadWholeFile(const std::filesystem::path& path) {
+    FileRead result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) {
@@ -121,18 +121,25 @@ PrefFileRead ReadWholeFile(const std::filesystem::path& path) {
         return result;
     }
     result.exists = true;
-    unsigned char buffer[4096];
+    // The size is only a hint: a file that grows or shrinks meanwhile, or one without a size
+    // (a pipe, a device), is read to its end all the same. One byte over the hint lets the end
+    // of a file that kept its size be seen without growing the buffer.
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    std::size_t done = 0;
+    result.bytes.resize((sized ? static_cast<std::size_t>(info.st_size) : std::size_t{4095}) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == result.bytes.size()) result.bytes.resize(result.bytes.size() * 2);
+        const ssize_t n = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             result.error = ErrnoText("cannot read", path);
-            result.bytes.clear();
             break;
         }
         if (n == 0) break;
-        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+        done += static_cast<std::size_t>(n);
     }
+    result.bytes.resize(result.error.empty() ? done : 0);
     ::close(fd);
     return result;
 }

@@ -1,4 +1,6 @@
 #pragma once
+// File helpers shared by the whole engine: saves that never leave a half-written file,
+// whole-file reads, and setting damaged files aside.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,12 +16,14 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
                          std::string& error);
 
 // Nothing when the file does not exist; otherwise the bytes, or an error text.
-struct PrefFileRead {
+struct FileRead {
     bool exists = false;
     std::vector<unsigned char> bytes;
     std::string error;
 };
-PrefFileRead ReadWholeFile(const std::filesystem::path& path);
+// Reads straight into a buffer of the file's size (world files are megabytes and are read at
+// every level load); a file that grows or shrinks meanwhile is still read to its end.
+FileRead ReadWholeFile(const std::filesystem::path& path);
 
 // Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time), adding "-N" when
 // that name is taken; an existing file is never replaced. Returns the new path, or nothing

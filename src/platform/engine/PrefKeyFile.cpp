@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PrefFiles.h"
 
 namespace vc::engine {
 namespace {
@@ -65,7 +65,7 @@ void TightenPermissions(const std::filesystem::path& keyFile) {
 PrefKeyResult LoadOrCreateInstallKey(const std::filesystem::path& keyFile) {
     PrefSodiumReady();
     PrefKeyResult result;
-    PrefFileRead read = ReadWholeFile(keyFile);
+    FileRead read = ReadWholeFile(keyFile);
     if (read.exists && read.error.empty() && Parse(read.bytes, result.key)) {
         sodium_memzero(read.bytes.data(), read.bytes.size());
         TightenPermissions(keyFile);

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
+#include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PrefFiles.h"
 #include "platform/engine/PrefKeyFile.h"
 #include "platform/engine/PreferenceStore.h"
 

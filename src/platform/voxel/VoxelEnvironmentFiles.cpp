@@ -6,9 +6,8 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/PrefFiles.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Transform.h"
-#include "platform/voxel/FileBytes.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "platform/voxel/WorldFilePaths.h"
 #include "platform/voxel/WorldFileReader.h"
@@ -60,7 +59,7 @@ std::optional<std::vector<unsigned char>> VoxelEnvironment::_Modified_GetSaveGam
     const std::string& fileName) {
     const std::string path = _Modified_GetFullFilename(fileName);
     if (path.empty()) return std::nullopt;
-    engine::PrefFileRead read = ReadFileBytes(path);
+    engine::FileRead read = engine::ReadWholeFile(path);
     if (!read.exists) {
         lastError_ = "There is no world file " + path;
         return std::nullopt;
@@ -142,7 +141,7 @@ bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const std::string
     }
     const std::string path = _Modified_GetFullFilename(fileName);
     if (path.empty()) return FailLoad(lastError_);
-    engine::PrefFileRead read = ReadFileBytes(path);
+    engine::FileRead read = engine::ReadWholeFile(path);
     if (!read.exists) {
         lastError_ = "There is no world file " + path;
         return false;

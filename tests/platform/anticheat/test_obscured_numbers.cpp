@@ -12,6 +12,7 @@
 #include "platform/anticheat/ObscuredFloat.h"
 #include "platform/anticheat/ObscuredInt.h"
 #include "platform/engine/Log.h"
+#include "support/LogCapture.h"
 
 namespace vc::anticheat {
 namespace {
@@ -150,17 +151,13 @@ TEST(ObscuredInt, IncrementAndDecrementBehaveLikeAnInt) {
 }
 
 TEST(ObscuredInt, DivisionByZeroLogsAndKeepsTheValue) {
-    std::vector<engine::LogLine> lines;
-    engine::Log::SetEchoToStderr(false);
-    const int id = engine::Log::AddListener([&](const engine::LogLine& line) { lines.push_back(line); });
+    vc::test::LogCapture log;
     ObscuredInt value = 42;
     value /= 0;
-    engine::Log::RemoveListener(id);
-    engine::Log::SetEchoToStderr(true);
     EXPECT_EQ(value, 42);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].type, engine::LogType::Error);
-    EXPECT_NE(lines[0].message.find("by zero"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].type, engine::LogType::Error);
+    EXPECT_NE(log.lines[0].message.find("by zero"), std::string::npos);
 }
 
 TEST(ObscuredNumbers, ComparisonsMatchPlainNumbers) {

@@ -3,33 +3,19 @@
 #include <chrono>
 #include <cmath>
 #include <string>
-#include <vector>
 
+#include "platform/anticheat/DetectorFixture.h"
 #include "platform/anticheat/SpeedHackDetector.h"
-#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 
 namespace vc::anticheat {
 namespace {
 
-using Seconds = std::chrono::duration<double>;
+using test::kFrame;
+using test::Seconds;
 
-// 1/64 s is exact in binary, so frame sums land exactly on check boundaries.
-constexpr double kFrame = 1.0 / 64.0;
-
-class SpeedHackDetectorTest : public ::testing::Test {
+class SpeedHackDetectorTest : public test::DetectorTest {
 protected:
-    void SetUp() override {
-        engine::Clock::SetCurrent(&clock);
-        engine::Log::SetEchoToStderr(false);
-        logId = engine::Log::AddListener([this](const engine::LogLine& line) { lines.push_back(line); });
-    }
-    void TearDown() override {
-        engine::Log::RemoveListener(logId);
-        engine::Log::SetEchoToStderr(true);
-        engine::Clock::SetCurrent(nullptr);
-    }
-
     // Plays frames of varying length, the game's clock running `speed` times as fast as
     // the wall clock, ticking the detector once per frame.
     void Play(SpeedHackDetector& detector, double wallSeconds, double speed = 1.0) {
@@ -48,10 +34,6 @@ protected:
         clock.ShiftWall(Seconds(1.0 / speed));
         detector.Tick();
     }
-
-    engine::ManualClock clock;
-    std::vector<engine::LogLine> lines;
-    int logId = 0;
 };
 
 TEST_F(SpeedHackDetectorTest, ANormalRunNeverFires) {
@@ -117,7 +99,7 @@ TEST_F(SpeedHackDetectorTest, FiresOnASpedUpGameAndAgainWhileItLasts) {
     Play(detector, 60.0);
     EXPECT_EQ(fired, during) << "back to normal speed, it stays quiet";
     bool logged = false;
-    for (const auto& line : lines) logged |= line.message.find("SpeedHackDetector") != std::string::npos;
+    for (const auto& line : log.lines) logged |= line.message.find("SpeedHackDetector") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
@@ -147,7 +129,7 @@ TEST_F(SpeedHackDetectorTest, BadSettingsFallBackWithAWarning) {
     EXPECT_EQ(detector.GetSettings().checkInterval, SpeedHackDetector::Settings{}.checkInterval);
     EXPECT_EQ(detector.GetSettings().threshold, SpeedHackDetector::Settings{}.threshold);
     EXPECT_EQ(detector.GetSettings().checksToConfirm, 1);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 TEST_F(SpeedHackDetectorTest, SilentWhileSwitchedOff) {

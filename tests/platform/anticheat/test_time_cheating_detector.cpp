@@ -3,32 +3,19 @@
 #include <chrono>
 #include <cmath>
 #include <string>
-#include <vector>
 
+#include "platform/anticheat/DetectorFixture.h"
 #include "platform/anticheat/TimeCheatingDetector.h"
-#include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 
 namespace vc::anticheat {
 namespace {
 
-using Seconds = std::chrono::duration<double>;
+using test::kFrame;
+using test::Seconds;
 
-constexpr double kFrame = 1.0 / 64.0;
-
-class TimeCheatingDetectorTest : public ::testing::Test {
+class TimeCheatingDetectorTest : public test::DetectorTest {
 protected:
-    void SetUp() override {
-        engine::Clock::SetCurrent(&clock);
-        engine::Log::SetEchoToStderr(false);
-        logId = engine::Log::AddListener([this](const engine::LogLine& line) { lines.push_back(line); });
-    }
-    void TearDown() override {
-        engine::Log::RemoveListener(logId);
-        engine::Log::SetEchoToStderr(true);
-        engine::Clock::SetCurrent(nullptr);
-    }
-
     // Real time passing in uneven frames, the detector ticked once per frame.
     void Play(TimeCheatingDetector& detector, double seconds) {
         const auto frames = static_cast<int>(std::lround(seconds / kFrame));
@@ -37,10 +24,6 @@ protected:
             detector.Tick();
         }
     }
-
-    engine::ManualClock clock;
-    std::vector<engine::LogLine> lines;
-    int logId = 0;
 };
 
 TEST_F(TimeCheatingDetectorTest, ANormalRunNeverFires) {
@@ -116,7 +99,7 @@ TEST_F(TimeCheatingDetectorTest, OneChangeFiresOnce) {
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(detector.DetectionCount(), 2);
     int warnings = 0;
-    for (const auto& line : lines) warnings += line.type == engine::LogType::Warning ? 1 : 0;
+    for (const auto& line : log.lines) warnings += line.type == engine::LogType::Warning ? 1 : 0;
     EXPECT_EQ(warnings, 2);
 }
 
@@ -169,7 +152,7 @@ TEST_F(TimeCheatingDetectorTest, BadSettingsFallBackWithAWarning) {
     EXPECT_EQ(detector.GetSettings().checkInterval, defaults.checkInterval);
     EXPECT_EQ(detector.GetSettings().backwardTolerance, defaults.backwardTolerance);
     EXPECT_EQ(detector.GetSettings().forwardThreshold, defaults.forwardThreshold);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 }  // namespace

@@ -9,30 +9,14 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Notification.h"
+#include "support/LogCapture.h"
 
 namespace vc::engine {
 namespace {
 
 using Trace = std::vector<std::string>;
 
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEchoToStderr(false);
-        id_ = Log::AddListener([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        Log::RemoveListener(id_);
-        Log::SetEchoToStderr(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogLine> lines;
-
-private:
-    int id_ = 0;
-};
+using test::LogCapture;
 
 // The way game classes declare theirs.
 struct Publisher {

@@ -22,41 +22,14 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PreferenceStore.h"
+#include "support/LogCapture.h"
 
 namespace vc::engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Collects log lines without echoing them.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEchoToStderr(false);
-        id_ = Log::AddListener([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        Log::RemoveListener(id_);
-        Log::SetEchoToStderr(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(LogType type) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [type](const LogLine& line) { return line.type == type; }));
-    }
-    bool Has(LogType type, const std::string& part) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
-            return line.type == type && line.message.find(part) != std::string::npos;
-        });
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    int id_ = 0;
-};
+using test::LogCapture;
 
 // A fresh folder per test, removed afterwards.
 class TempFolder {
@@ -282,8 +255,8 @@ TEST(PreferenceStore, AnotherTypeReadsAsTheDefaultAndWarnsOncePerKey) {
     EXPECT_EQ(store.Plain().GetInt("dateFirstCo", 9), 9);
     EXPECT_EQ(store.Plain().GetFloat("dateFirstCo", 9.5f), 9.5f);
     EXPECT_EQ(log.Count(LogType::Warning), 2);
-    EXPECT_TRUE(log.Has(LogType::Warning, "\"Key_ColliaderSize\" holds a float but was read as int"));
-    EXPECT_TRUE(log.Has(LogType::Warning, "\"dateFirstCo\" holds a string but was read as int"));
+    EXPECT_TRUE(log.Mentions(LogType::Warning, "\"Key_ColliaderSize\" holds a float but was read as int"));
+    EXPECT_TRUE(log.Mentions(LogType::Warning, "\"dateFirstCo\" holds a string but was read as int"));
     // The stored value is untouched by the wrong reads.
     EXPECT_EQ(store.Encrypted().GetFloat("Key_ColliaderSize"), 3.5f);
 }
@@ -387,7 +360,7 @@ TEST(PreferenceStore, TheKeyFileIsOwnerOnlyAndWrittenWithoutLeftovers) {
     ASSERT_EQ(::chmod(folder.Key().c_str(), 0644), 0);
     PreferenceStore store(folder.Path());
     EXPECT_EQ(PermissionBits(folder.Key()), 0600u);
-    EXPECT_TRUE(log.Has(LogType::Warning, "readable by other users"));
+    EXPECT_TRUE(log.Mentions(LogType::Warning, "readable by other users"));
     EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 3);
 }
 
@@ -442,8 +415,8 @@ TEST_P(PreferenceStoreDamage, ADamagedDatabaseIsMovedAsideAndTheStoreStartsEmpty
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Encrypted().GetInt("key_lvl", 1), 1);
         EXPECT_EQ(store.Plain().GetInt("nbSession", 0), 0);
-        EXPECT_TRUE(log.Has(LogType::Error, "moved it to"));
-        EXPECT_TRUE(log.Has(LogType::Error, folder.Db().string()));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "moved it to"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, folder.Db().string()));
         store.Encrypted().SetInt("key_lvl", 13);
     }
     const auto aside = folder.FilesStartingWith("prefs.db.corrupt-");
@@ -524,8 +497,8 @@ TEST_P(PreferenceStoreKeyDamage, EncryptedEntriesAreSetAsideAndPlainOnesKept) {
         EXPECT_EQ(store.Encrypted().GetInt("key_lvl", 1), 1);
         EXPECT_EQ(store.Plain().GetInt("hasGdprConsent"), 1);
         EXPECT_EQ(store.Plain().GetString("dateFirstCo"), "2025-02-03");
-        EXPECT_TRUE(log.Has(LogType::Error, "install key"));
-        EXPECT_TRUE(log.Has(LogType::Error, "moved it to"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "install key"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "moved it to"));
         store.Encrypted().SetInt("key_lvl", 2);
     }
     EXPECT_EQ(folder.FilesStartingWith("prefs.db.corrupt-").size(), 1u);
@@ -565,7 +538,7 @@ TEST(PreferenceStore, AGarbledKeyFileIsKeptAsideToo) {
     ASSERT_EQ(aside.size(), 1u);
     const auto kept = ReadBytes(aside[0]);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "garbled");
-    EXPECT_TRUE(log.Has(LogType::Error, "is damaged"));
+    EXPECT_TRUE(log.Mentions(LogType::Error, "is damaged"));
 }
 
 // Values edited from outside: one swapped with another key's (valid, but sealed for another
@@ -603,7 +576,7 @@ TEST(PreferenceStore, AValueThatFailsToAuthenticateIsDroppedAlone) {
         present = int{radius} + int{speed} + int{money} + int{date};
         EXPECT_EQ(present, 1);
         EXPECT_EQ(log.Count(LogType::Error), 3);
-        EXPECT_TRUE(log.Has(LogType::Error, "failed to authenticate"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "failed to authenticate"));
         EXPECT_EQ(store.Plain().GetInt("nbRV"), 3);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_TRUE(folder.FilesStartingWith("prefs.db.corrupt-").empty());
@@ -633,7 +606,7 @@ TEST(PreferenceStore, RowsOfAnUnknownShapeAreSkipped) {
     {
         LogCapture log;
         PreferenceStore store(folder.Path());
-        EXPECT_TRUE(log.Has(LogType::Error, "dropped 4 malformed entries"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "dropped 4 malformed entries"));
         EXPECT_EQ(store.Plain().GetInt("nbSession"), 2);
         EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 4);
         EXPECT_FALSE(store.Plain().HasKey("too_big"));
@@ -651,7 +624,7 @@ TEST(PreferenceStore, WithoutAWritableFolderItRunsInMemory) {
     LogCapture log;
     PreferenceStore store(folder.Path() / "a_file" / "data");
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(log.Has(LogType::Error, "in memory only"));
+    EXPECT_TRUE(log.Mentions(LogType::Error, "in memory only"));
     store.Encrypted().SetInt("key_lvl", 5);
     store.Plain().SetString("SavedTime", "now");
     EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 5);
@@ -680,8 +653,8 @@ TEST(PreferenceStore, AFailedWriteIsLoggedAndTheValueKeptInMemory) {
         store.Encrypted().SetInt("key_lvl", 2);
         store.Plain().SetInt("nbRV", 7);
         EXPECT_EQ(log.Count(LogType::Error), 2);
-        EXPECT_TRUE(log.Has(LogType::Error, "cannot save encrypted key \"key_lvl\""));
-        EXPECT_TRUE(log.Has(LogType::Error, "kept for this session"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "cannot save encrypted key \"key_lvl\""));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "kept for this session"));
         EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 2);
         EXPECT_EQ(store.Plain().GetInt("nbRV"), 7);
     }

@@ -12,47 +12,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scheduler.h"
+#include "support/LogCapture.h"
 
 namespace vc::engine {
 namespace {
 
 using Trace = std::vector<std::string>;
 
-// Collects log lines without echoing them.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEchoToStderr(false);
-        id_ = Log::AddListener([this](const LogLine& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        Log::RemoveListener(id_);
-        Log::SetEchoToStderr(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(LogType type) const {
-        int count = 0;
-        for (const auto& line : lines) {
-            count += line.type == type ? 1 : 0;
-        }
-        return count;
-    }
-    bool Has(LogType type, const std::string& part) const {
-        for (const auto& line : lines) {
-            if (line.type == type && line.message.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<LogLine> lines;
-
-private:
-    int id_ = 0;
-};
+using test::LogCapture;
 
 // Counts its own destruction: tells whether a routine's frame has been freed.
 struct Probe {
@@ -172,7 +139,7 @@ TEST(Scheduler, TimedWaitsResumeOnTheirOwnClock) {
             }
         }
         EXPECT_EQ(resumedAt, c.resumesAt);
-        EXPECT_EQ(log.Has(LogType::Warning, "NaN"), std::isnan(c.seconds));
+        EXPECT_EQ(log.Mentions(LogType::Warning, "NaN"), std::isnan(c.seconds));
     }
 }
 
@@ -322,7 +289,7 @@ TEST(Scheduler, WaitUntilWithoutAConditionWaitsOneFrame) {
     Scheduler scheduler;
     bool resumed = false;
     scheduler.Start(UntilCondition({}, resumed));
-    EXPECT_TRUE(log.Has(LogType::Warning, "WaitUntil got no condition"));
+    EXPECT_TRUE(log.Mentions(LogType::Warning, "WaitUntil got no condition"));
     scheduler.Tick(0.1, 0.1);
     EXPECT_TRUE(resumed);
 }
@@ -449,7 +416,7 @@ TEST(Scheduler, ExceptionEscapingARoutineIsLoggedAndKillsOnlyThatRoutine) {
         EXPECT_TRUE(scheduler.IsRunning(healthy));
         EXPECT_EQ(steps, 3);
         EXPECT_EQ(log.Count(LogType::Error), 1);
-        EXPECT_TRUE(log.Has(LogType::Error, "(broken) stopped by an exception: deep failure"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "(broken) stopped by an exception: deep failure"));
         EXPECT_EQ(destroyed, c.nested ? 1 : 0);
     }
 }
@@ -463,7 +430,7 @@ TEST(Scheduler, ThrowingWaitUntilConditionIsLoggedAndKillsTheRoutine) {
     scheduler.Tick(0.1, 0.1);
     EXPECT_FALSE(resumed);
     EXPECT_FALSE(scheduler.IsRunning(handle));
-    EXPECT_TRUE(log.Has(LogType::Error, "(waiter) stopped by an exception in its WaitUntil condition: bad condition"));
+    EXPECT_TRUE(log.Mentions(LogType::Error, "(waiter) stopped by an exception in its WaitUntil condition: bad condition"));
 }
 
 TEST(Scheduler, KillByHandleFreesTheFrameAtOnce) {
@@ -599,7 +566,7 @@ TEST(Scheduler, StartWithAnOwnerAlreadyGoneRunsNothing) {
     const RoutineHandle handle = scheduler.Start(Immediate(runs), "late", gone);
     EXPECT_TRUE(handle.IsNull());
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(log.Has(LogType::Warning, "(late) not started: its owner is gone"));
+    EXPECT_TRUE(log.Mentions(LogType::Warning, "(late) not started: its owner is gone"));
 }
 
 TEST(Scheduler, EmptyRoutineIsRefused) {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "VoxelTestWorld.h"
-#include "platform/engine/PrefFiles.h"
+#include "platform/engine/Files.h"
 
 namespace vc::voxel::test {
 namespace {
@@ -23,7 +23,7 @@ protected:
     fs::path WorldsFolder() const { return folder.path() / "worlds"; }
 
     Bytes FileBytes(const fs::path& path) const {
-        engine::PrefFileRead read = engine::ReadWholeFile(path);
+        engine::FileRead read = engine::ReadWholeFile(path);
         EXPECT_TRUE(read.exists) << path;
         return read.bytes;
     }
