@@ -106,7 +106,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
     // The new file is in place; a folder that cannot be synced (some file systems refuse)
     // only weakens durability after a power loss, so it is reported, not failed.
     std::string syncError;
-    if (!FsyncFolder(target.parent_path(), syncError)) Log::Warning("Preference store: " + syncError);
+    if (!FsyncFolder(target.parent_path(), syncError)) Log::Warning(syncError);
     return true;
 }
 
