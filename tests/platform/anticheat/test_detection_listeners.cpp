@@ -29,13 +29,13 @@ TEST(DetectionListeners, ToleratesChangesDuringARaise) {
     int second = 0;
     int self = 0;
     self = listeners.Add([&] {
-        calls.push_back("self-removing");
+        calls.emplace_back("self-removing");
         listeners.Remove(self);
         listeners.Remove(second);
-        listeners.Add([&] { calls.push_back("added"); });
+        listeners.Add([&] { calls.emplace_back("added"); });
     });
-    second = listeners.Add([&] { calls.push_back("removed before its turn"); });
-    listeners.Add([&] { calls.push_back("last"); });
+    second = listeners.Add([&] { calls.emplace_back("removed before its turn"); });
+    listeners.Add([&] { calls.emplace_back("last"); });
     listeners.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"self-removing", "last"}));
     calls.clear();
