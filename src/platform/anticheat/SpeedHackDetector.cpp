@@ -36,14 +36,6 @@ SpeedHackDetector::SpeedHackDetector() : SpeedHackDetector(Settings{}) {}
 
 SpeedHackDetector::SpeedHackDetector(Settings settings) : settings_(Checked(settings)) {}
 
-void SpeedHackDetector::StartDetection() {
-    if (running_) return;
-    running_ = true;
-    Baseline();
-}
-
-void SpeedHackDetector::StopDetection() { running_ = false; }
-
 void SpeedHackDetector::Baseline() {
     const engine::Clock& clock = engine::Clock::Current();
     lastMonotonic_ = clock.MonotonicSeconds();
@@ -53,8 +45,7 @@ void SpeedHackDetector::Baseline() {
     streakWall_ = 0.0;
 }
 
-void SpeedHackDetector::Tick() {
-    if (!running_) return;
+void SpeedHackDetector::Check() {
     const engine::Clock& clock = engine::Clock::Current();
     const double monotonic = clock.MonotonicSeconds();
     const double monotonicSpan = monotonic - lastMonotonic_;
@@ -76,12 +67,10 @@ void SpeedHackDetector::Tick() {
     if (fastChecks_ < settings_.checksToConfirm) return;
 
     lastRatio_ = streakMonotonic_ / streakWall_;
-    ++detections_;
     fastChecks_ = 0;
     streakMonotonic_ = 0.0;
     streakWall_ = 0.0;
-    engine::Log::Warning(fmt::format("SpeedHackDetector: game time ran {:.2f}x as fast as the wall clock", lastRatio_));
-    listeners_.Raise();
+    ReportDetection(fmt::format("SpeedHackDetector: game time ran {:.2f}x as fast as the wall clock", lastRatio_));
 }
 
 }  // namespace vc::anticheat

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/anticheat/DetectionListeners.h"
+#include "platform/anticheat/CheatDetector.h"
 
 namespace vc::anticheat {
 
@@ -14,7 +14,7 @@ namespace vc::anticheat {
 // clock must outrun the wall clock by more than the threshold over several checks in a row.
 // After firing, the count starts again, so a hack that keeps running fires again.
 // An interval in which the wall clock stood still or went back is left to the clock detector.
-class SpeedHackDetector {
+class SpeedHackDetector final : public CheatDetector {
 public:
     struct Settings {
         double checkInterval = 1.0;  // seconds of monotonic time between checks
@@ -25,35 +25,20 @@ public:
     SpeedHackDetector();
     explicit SpeedHackDetector(Settings settings);
 
-    // Starts (or restarts) watching from the clocks' current readings, so whatever happened
-    // while switched off (an advert, a pause) never counts. Starting while running does nothing.
-    void StartDetection();
-    void StopDetection();
-    bool IsRunning() const { return running_; }
-
-    // Called by the engine once per frame.
-    void Tick();
-
-    int AddDetectedListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
-    void RemoveDetectedListener(int id) { listeners_.Remove(id); }
-
     const Settings& GetSettings() const { return settings_; }
-    // How many times it has fired, and the speed ratio the last firing saw.
-    int DetectionCount() const { return detections_; }
+    // The speed ratio the last firing saw.
     double LastSpeedRatio() const { return lastRatio_; }
 
 private:
-    void Baseline();
+    void Baseline() override;
+    void Check() override;
 
     Settings settings_;
-    DetectionListeners listeners_;
-    bool running_ = false;
     double lastMonotonic_ = 0.0;
     std::chrono::system_clock::time_point lastWall_{};
     int fastChecks_ = 0;
     double streakMonotonic_ = 0.0;
     double streakWall_ = 0.0;
-    int detections_ = 0;
     double lastRatio_ = 1.0;
 };
 

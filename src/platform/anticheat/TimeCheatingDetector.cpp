@@ -32,14 +32,6 @@ TimeCheatingDetector::TimeCheatingDetector() : TimeCheatingDetector(Settings{}) 
 
 TimeCheatingDetector::TimeCheatingDetector(Settings settings) : settings_(Checked(settings)) {}
 
-void TimeCheatingDetector::StartDetection() {
-    if (running_) return;
-    running_ = true;
-    Baseline();
-}
-
-void TimeCheatingDetector::StopDetection() { running_ = false; }
-
 void TimeCheatingDetector::Baseline() {
     const engine::Clock& clock = engine::Clock::Current();
     baseMonotonic_ = clock.MonotonicSeconds();
@@ -47,8 +39,7 @@ void TimeCheatingDetector::Baseline() {
     baseWall_ = clock.WallNow();
 }
 
-void TimeCheatingDetector::Tick() {
-    if (!running_) return;
+void TimeCheatingDetector::Check() {
     const engine::Clock& clock = engine::Clock::Current();
     const double monotonic = clock.MonotonicSeconds();
     if (monotonic - lastCheck_ < settings_.checkInterval) return;
@@ -63,11 +54,9 @@ void TimeCheatingDetector::Tick() {
 
     lastKind_ = kind;
     lastOffset_ = offset;
-    ++detections_;
     Baseline();
-    engine::Log::Warning(fmt::format("TimeCheatingDetector: the wall clock moved {} by {:.0f} s",
-                                     kind == TimeCheatKind::MovedBack ? "back" : "forward", std::fabs(offset)));
-    listeners_.Raise();
+    ReportDetection(fmt::format("TimeCheatingDetector: the wall clock moved {} by {:.0f} s",
+                                kind == TimeCheatKind::MovedBack ? "back" : "forward", std::fabs(offset)));
 }
 
 }  // namespace vc::anticheat

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/anticheat/DetectionListeners.h"
+#include "platform/anticheat/CheatDetector.h"
 
 namespace vc::anticheat {
 
@@ -19,7 +19,7 @@ enum class TimeCheatKind { None, MovedBack, MovedForward };
 // detector on pause and start it again on resume (as it does around adverts).
 // A game clock sped up by a hack also leaves the wall clock behind, so this detector may fire
 // alongside the speed hack detector.
-class TimeCheatingDetector {
+class TimeCheatingDetector final : public CheatDetector {
 public:
     struct Settings {
         double checkInterval = 1.0;      // seconds of monotonic time between checks
@@ -30,35 +30,20 @@ public:
     TimeCheatingDetector();
     explicit TimeCheatingDetector(Settings settings);
 
-    // Starts (or restarts) watching from the clocks' current readings; a change made while
-    // switched off is never reported. Starting while running does nothing.
-    void StartDetection();
-    void StopDetection();
-    bool IsRunning() const { return running_; }
-
-    // Called by the engine once per frame.
-    void Tick();
-
-    int AddDetectedListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
-    void RemoveDetectedListener(int id) { listeners_.Remove(id); }
-
     const Settings& GetSettings() const { return settings_; }
-    int DetectionCount() const { return detections_; }
     // What the last firing saw: the direction and the seconds by which the wall clock
     // differed from the elapsed monotonic time (negative: moved back).
     TimeCheatKind LastKind() const { return lastKind_; }
     double LastOffsetSeconds() const { return lastOffset_; }
 
 private:
-    void Baseline();
+    void Baseline() override;
+    void Check() override;
 
     Settings settings_;
-    DetectionListeners listeners_;
-    bool running_ = false;
     double baseMonotonic_ = 0.0;
     double lastCheck_ = 0.0;
     std::chrono::system_clock::time_point baseWall_{};
-    int detections_ = 0;
     TimeCheatKind lastKind_ = TimeCheatKind::None;
     double lastOffset_ = 0.0;
 };
