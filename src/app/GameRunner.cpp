@@ -56,7 +56,6 @@ int GameRunner::Run() {
         return 1;
     }
 
-    int exitCode = 0;
     {
         engine::Engine engine;
         scenes::RegisterScenes(engine.Scenes(), settings);
@@ -151,7 +150,7 @@ int GameRunner::Run() {
         anticheat::CheatDetectors::Stop();
     }
     engine::AppPrefs::Close();
-    return exitCode;
+    return 0;
 }
 
 }  // namespace vc::app
