@@ -7,6 +7,7 @@
 
 namespace vc::engine {
 
+class Collider;
 class GameObject;
 class Transform;
 
@@ -35,6 +36,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Each physics step, for every collider that stays inside a trigger on this object.
+    virtual void OnTriggerStay(Collider& /*other*/) {}
 
     // Runs a frame routine owned by this component: it ends when the component is
     // destroyed or its object is switched off.
