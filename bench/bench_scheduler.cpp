@@ -29,12 +29,14 @@ Routine Sleeping() {
     }
 }
 
-void BM_StepEveryFrame(benchmark::State& state) {
+// Starts `count` routines made by `make` and times one tick of them all.
+template <Routine (*make)(std::int64_t&)>
+void StepEveryFrame(benchmark::State& state) {
     const auto count = state.range(0);
     Scheduler scheduler;
     std::int64_t steps = 0;
     for (std::int64_t i = 0; i < count; ++i) {
-        scheduler.Start(EveryFrame(steps));
+        scheduler.Start(make(steps));
     }
     double time = 0.0;
     for (auto _ : state) {
@@ -44,23 +46,11 @@ void BM_StepEveryFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(steps);
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_StepEveryFrame(benchmark::State& state) { StepEveryFrame<EveryFrame>(state); }
 BENCHMARK(BM_StepEveryFrame)->Arg(1000);
 
-void BM_StepNestedEveryFrame(benchmark::State& state) {
-    const auto count = state.range(0);
-    Scheduler scheduler;
-    std::int64_t steps = 0;
-    for (std::int64_t i = 0; i < count; ++i) {
-        scheduler.Start(NestedEveryFrame(steps));
-    }
-    double time = 0.0;
-    for (auto _ : state) {
-        time += 1.0 / 60.0;
-        scheduler.Tick(time, time);
-    }
-    benchmark::DoNotOptimize(steps);
-    state.SetItemsProcessed(state.iterations() * count);
-}
+void BM_StepNestedEveryFrame(benchmark::State& state) { StepEveryFrame<NestedEveryFrame>(state); }
 BENCHMARK(BM_StepNestedEveryFrame)->Arg(1000);
 
 void BM_ScanWaiting(benchmark::State& state) {
