@@ -1,6 +1,9 @@
 #include "app/GameRunner.h"
 
+#include "app/Autoplay.h"
+
 #include <atomic>
+#include <optional>
 #include <chrono>
 #include <fmt/format.h>
 #include <thread>
@@ -56,6 +59,7 @@ int GameRunner::Run() {
         return 1;
     }
 
+    int status = 0;
     {
         engine::Engine engine;
         scenes::RegisterScenes(engine.Scenes(), settings);
@@ -76,7 +80,11 @@ int GameRunner::Run() {
         fmt::print(out_, "Vortex City {} (data: {})\n", engine::Application::version(), dataDir.string());
         engine.Scenes().LoadScene(scenes::kFirstSceneIndex);
 
-        const bool paced = !options_.frames && !options_.seconds;
+        std::optional<Autoplay> autoplay;
+        if (options_.autoplay) autoplay.emplace(out_);
+        // Autoplay runs as fast as it can; a level that never ends still ends the run.
+        const bool paced = !options_.frames && !options_.seconds && !options_.autoplay;
+        constexpr double kAutoplayTimeLimit = 3600.0;
         const auto frameTime = std::chrono::duration<double>(options_.fixedDt);
         auto nextFrame = std::chrono::steady_clock::now();
         int lastState = -1;
@@ -98,6 +106,11 @@ int GameRunner::Run() {
                 break;
             }
             if (engine.QuitRequested()) break;
+            if (autoplay && autoplay->Done()) break;
+            if (autoplay && !options_.seconds && !options_.frames && engine.GetTime().time >= kAutoplayTimeLimit) {
+                fmt::print(out_, "autoplay: stopped after {:.0f} s of game time without finishing\n", kAutoplayTimeLimit);
+                break;
+            }
 
             engine.Frame(options_.fixedDt);
             ++frame;
@@ -123,6 +136,7 @@ int GameRunner::Run() {
                     }
                 }
             }
+            if (autoplay) autoplay->AfterFrame(engine);
             std::fflush(out_);
 
             if (paced) {
@@ -141,6 +155,18 @@ int GameRunner::Run() {
             anticheat::CheatDetectors::SetPaused(true);
             engine.SendApplicationPause(true);
         }
+        if (autoplay) {
+            autoplay->Finish(engine);
+            if (options_.reportPath) {
+                std::string error;
+                if (WriteAutoplayReport(*options_.reportPath, autoplay->Levels(), error)) {
+                    fmt::print(out_, "report: {}\n", *options_.reportPath);
+                } else {
+                    fmt::print(stderr, "vortex: the report could not be written: {}\n", error);
+                    status = 1;
+                }
+            }
+        }
         engine.SendApplicationQuit();
         fmt::print(out_, "quit after {} frames, {:.2f} s of game time\n", frame, engine.GetTime().time);
         std::fflush(out_);
@@ -150,7 +176,7 @@ int GameRunner::Run() {
         anticheat::CheatDetectors::Stop();
     }
     engine::AppPrefs::Close();
-    return 0;
+    return status;
 }
 
 }  // namespace vc::app

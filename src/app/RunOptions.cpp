@@ -86,13 +86,20 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0)
                 return fail(fmt::format("--pause-at takes a number of 0 or more, not \"{}\"", *text));
             options.pauseAt = *seconds;
+        } else if (name == "--autoplay") {
+            options.autoplay = true;
+        } else if (name == "--report") {
+            const auto text = value();
+            if (!text || text->empty()) return fail("--report needs a file name");
+            options.reportPath = *text;
         } else {
             return fail(fmt::format("unknown option \"{}\" (see --help)", arguments[i]));
         }
-        if (inlineValue && (name == "--headless" || name == "--help" || name == "--version")) {
+        if (inlineValue && (name == "--headless" || name == "--help" || name == "--version" || name == "--autoplay")) {
             return fail(fmt::format("{} takes no value", name));
         }
     }
+    if (options.reportPath && !options.autoplay) result.error = "--report writes the autoplay summary: add --autoplay";
     return result;
 }
 
@@ -112,6 +119,10 @@ std::string UsageText(const std::string& programName) {
         "  --content-dir DIR folder of game.json and the generated worlds\n"
         "  --pause-at S      after S seconds of game time, send the game to the background\n"
         "                    (it saves) and quit, as a phone would\n"
+        "  --autoplay        play by itself as fast as it can: the tornado takes the city\n"
+        "                    until the level is finished and the next one is set up,\n"
+        "                    with a progress bar and a summary\n"
+        "  --report FILE     write the autoplay summary to FILE as JSON\n"
         "  --version         print the version and exit\n"
         "  --help            print this text and exit\n"
         "\n"

@@ -17,6 +17,10 @@ struct RunOptions {
     std::optional<std::string> contentDir;
     // Game seconds after which the run is sent to the background and closed.
     std::optional<double> pauseAt;
+    // Plays without a person, as fast as it can, until the level is done.
+    bool autoplay = false;
+    // Where the autoplay summary goes as JSON.
+    std::optional<std::string> reportPath;
     bool showHelp = false;
     bool showVersion = false;
 };

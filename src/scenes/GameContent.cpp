@@ -176,6 +176,9 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
         }
         result.worlds.push_back(std::move(world));
     }
+    std::vector<int> levelsPerWorld;
+    for (const game::WorldConfig& world : result.worlds) levelsPerWorld.push_back(world.totalLevels);
+    result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/levels/LevelConfigs.h"
+#include "scenes/TornadoContent.h"
 
 namespace vc::scenes {
 
@@ -23,6 +24,7 @@ struct GameContent {
     std::vector<game::WorldConfig> worlds;
     std::vector<game::LevelTranstionConfig> transitions;
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
+    TornadoContent tornado;
 };
 
 // Reads "game.json" of the content folder and, for each world, the generated

@@ -7,7 +7,10 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/rewards/AdsManager.h"
+#include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
+#include "game/player/PlayerController.h"
+#include "scenes/TornadoPrefab.h"
 #include "game/ui/MenuManager.h"
 #include "platform/engine/Camera.h"
 #include "game/economy/UpgradeManager.h"
@@ -58,8 +61,11 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
         engine::GameObject::Create("LevelTransitionController")->AddComponent<game::LevelTransitionController>();
     auto* placed = engine::GameObject::Create("InPlaceObjs")->AddComponent<game::InPlaceObjs>();
     engine::GameObject::Create("TimeController")->AddComponent<game::TimeController>();
+    engine::GameObject::Create("FPS Counter")->AddComponent<game::SC_FPSCounter>();
     engine::GameObject* player = engine::GameObject::Create("Player");
-    engine::GameObject::Create("Tornado", &player->transform())->AddComponent<game::TornadoController>();
+    player->AddComponent<game::PlayerController>();
+    SetUpTornadoLayers();
+    BuildTornado(player->transform(), settings.content ? settings.content->tornado : TornadoContent{});
     engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/BoxModel.h"
 
 namespace vc::scenes {
@@ -17,12 +18,24 @@ struct Box {
 engine::Prefab Prop(std::string name, std::vector<Box> boxes) {
     return engine::Prefab{std::move(name), [boxes = std::move(boxes)](engine::GameObject& object) {
                               object.SetLayer(14);
-                              for (const Box& box : boxes) {
+                              glm::vec3 low(0.0f);
+                              glm::vec3 high(0.0f);
+                              for (std::size_t i = 0; i < boxes.size(); ++i) {
+                                  const Box& box = boxes[i];
                                   auto* model = object.AddComponent<engine::BoxModel>();
                                   model->size = box.size;
                                   model->offset = box.offset;
                                   model->color = box.color;
+                                  const glm::vec3 boxLow = box.offset - box.size * 0.5f;
+                                  const glm::vec3 boxHigh = box.offset + box.size * 0.5f;
+                                  low = i == 0 ? boxLow : glm::min(low, boxLow);
+                                  high = i == 0 ? boxHigh : glm::max(high, boxHigh);
                               }
+                              // One still box around the whole prop: what the tornado's trigger meets.
+                              auto* collider = object.AddComponent<engine::BoxCollider>();
+                              collider->center = (low + high) * 0.5f;
+                              collider->size = high - low;
+                              collider->SetStatic(true);
                           }};
 }
 

@@ -40,6 +40,21 @@ public:
         return m_Instance.Get();
     }
 
+    // The instance if one exists, never creating one: for optional collaborators.
+    static T* Existing() {
+        if (m_Instance == nullptr) {
+            if (engine::Engine* engine = engine::Engine::TryCurrent()) {
+                m_Instance = engine->Scenes().template FindObjectOfType<T>();
+            }
+        }
+        T* found = m_Instance.Get();
+        if (found != nullptr && !_isInitialized) {
+            _isInitialized = true;
+            found->Init();
+        }
+        return found;
+    }
+
     static bool isTemporaryInstance() { return isTemporaryInstance_; }
     // Whether Init has run for this type in this process.
     static bool isInitialized() { return _isInitialized; }

@@ -9,10 +9,18 @@ namespace vc::game {
 
 using anticheat::SecurePrefs;
 
+int UpgradeManager::GetCurrentRadiusIndex() const { return maxRadiusUpgradesCount < 0 ? -1 : radiusUpgradeIndex; }
+
+int UpgradeManager::MaxRadiusUpgrades() const { return maxRadiusUpgradesCount; }
+
 void UpgradeManager::SetUpgradeData(int currGameLevel, int /*worldIndex*/, bool didLoadFromData, bool isReset) {
     radiusUpgradeIndex = SecurePrefs::GetInt(keys::RadiusUpgradeIndex, 0);
     speedUpgradeIndex = SecurePrefs::GetInt(keys::SpeedUpgradeIndex, 0);
     incomUpgradeIndex = SecurePrefs::GetInt(keys::IncomeUpgradeIndex, 0);
+    // The tornado is brought to the loaded steps without raising them.
+    if (OnTornadoRadiusUpgrade.HasHandlers()) OnTornadoRadiusUpgrade.Raise(radiusUpgradeIndex);
+    if (OnTornadoSpeedUpgrade.HasHandlers()) OnTornadoSpeedUpgrade.Raise(speedUpgradeIndex);
+    if (OnTornadoIncomeUpgrade.HasHandlers()) OnTornadoIncomeUpgrade.Raise(incomUpgradeIndex);
 
     CameraController* camera = CameraController::instance();
     if (didLoadFromData && !isReset && camera != nullptr) {
@@ -24,7 +32,7 @@ void UpgradeManager::SetUpgradeData(int currGameLevel, int /*worldIndex*/, bool 
     SaveBackUpData(currGameLevel);
     TornadoController* tornado = TornadoController::instance();
     tornado->SetTornadoColliderRadius(didLoadFromData);
-    tornado->SetMoney(SecurePrefs::GetFloat(keys::LevelMoney, tornado->startingMoney));
+    tornado->money = SecurePrefs::GetFloat(keys::LevelMoney, tornado->startingMoney);
 }
 
 void UpgradeManager::SaveUpgradesData(int levelIndex) {

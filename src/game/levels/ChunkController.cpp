@@ -6,6 +6,7 @@
 #include "game/tornado/TornadoController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/voxel/ChunkColliderPhysics.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::game {
@@ -63,6 +64,17 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
     }
 }
 
+int ChunkController::CountCollectableVoxels(const voxel::VoxelChunk& chunk, int worldIndex) {
+    const double height = chunk.position.y;
+    if (height < kMinTakeableHeight) return 0;
+    const int firstLayer = height <= kGroundChunkMaxHeight ? GroundLayersLeftOut(worldIndex) : 0;
+    int count = 0;
+    for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
+        if (!chunk.IsEmptyAt(index)) ++count;
+    }
+    return count;
+}
+
 void ChunkController::ReCalculateChunk() {
     voxelList.clear();
     totalModifiedVoxelsPerChunk = 0;
@@ -96,6 +108,8 @@ void InstallChunkSetUp(voxel::VoxelEnvironment& environment) {
             controller->voxelList.clear();
             controller->totalModifiedVoxelsPerChunk = 0;
         }
+        // The tornado's trigger meets the chunk through its physics side.
+        voxel::AttachChunkPhysics(*object);
         controller->OnStartConfig(&loaded);
     };
 }

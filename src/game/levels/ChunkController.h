@@ -50,6 +50,8 @@ public:
     // How many voxel layers at the bottom of a ground chunk are left out: the road surface,
     // which is one layer thick in the first world and two in the others.
     static int GroundLayersLeftOut(int worldIndex) { return worldIndex == 0 ? 1 : 2; }
+    // The voxels of the chunk the tornado can take, by the rules OnStartConfig collects them with.
+    static int CountCollectableVoxels(const voxel::VoxelChunk& chunk, int worldIndex);
 };
 
 // Makes the environment's world-file reader give every chunk it reads a ChunkController (the

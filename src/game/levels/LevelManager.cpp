@@ -177,6 +177,7 @@ void LevelManager::LevelFinished() {
 void LevelManager::NextLevel() {
     if (loadingNextLevel) return;
     loadingNextLevel = true;
+    if (OnLevelFinished.HasHandlers()) OnLevelFinished.Raise();
     AdsManager::instance()->showAdState = false;
     GameManager::instance()->LevelSegmentCompleted();
     UpgradeManager* upgrades = UpgradeManager::instance();

@@ -4,6 +4,7 @@
 
 #include "game/core/MonoSingleton.h"
 #include "game/levels/LevelConfigs.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/Object.h"
 
 namespace vc::voxel {
@@ -17,6 +18,9 @@ namespace vc::game {
 // to the next level or world. Saves the partly destroyed city when the app is paused.
 class LevelManager final : public MonoSingleton<LevelManager> {
 public:
+    // Raised once per finished level, before its counters are cleared for the next one.
+    static inline engine::Notification<> OnLevelFinished;
+
     engine::Ref<voxel::VoxelEnvironment> voxelEnvironment;
     float endGamePercentage = 0.05f;
     int currentLevelTotalVoxels = 1111110;

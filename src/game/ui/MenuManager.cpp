@@ -1,8 +1,10 @@
 #include "game/ui/MenuManager.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "game/core/GameManager.h"
+#include "game/core/MoneyManager.h"
 #include "platform/engine/Time.h"
 
 namespace vc::game {
@@ -108,6 +110,11 @@ void MenuManager::TimeCheatingDetected() { ToggleAntiCheatPanel(true); }
 
 void MenuManager::ToggleAntiCheatPanel(bool show) {
     if (engine::GameObject* panel = antiCheatPanel.Get()) panel->SetActive(show);
+}
+
+void MenuManager::UpdateMoneyText(float money) {
+    const MoneyManager* format = MoneyManager::Instance();
+    moneyTxt = format != nullptr ? format->FormatEveryThirdPower(money, "N2", false) : fmt::format("{:.2f}", money);
 }
 
 }  // namespace vc::game

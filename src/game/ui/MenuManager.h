@@ -44,6 +44,9 @@ public:
                             float progressPerc);
     void UpdateGameProgressSlider(float value, int currentLevel);
     void ShowCityDestroyedUI();
+    // The money shown at the top of the screen.
+    void UpdateMoneyText(float money);
+    std::string moneyTxt;
     void UpdateEndGameData(float endGameTimeF, float moneyEarnedF);
 
     std::string firstWorldIcone;

@@ -1,6 +1,7 @@
 #include "platform/engine/PhysicsWorld.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -308,19 +309,40 @@ void PhysicsWorld::Step() {
         Collider* collider = entries_[static_cast<std::size_t>(slot)].collider;
         if (collider->IsTrigger()) triggers_.emplace_back(collider);
     }
-    for (const int slot : staticTriggers_) triggers_.emplace_back(entries_[static_cast<std::size_t>(slot)].collider);
+    const std::size_t movingTriggers = triggers_.size();
+    GatherStaticTriggersNearMoving();
 
     std::vector<Ref<Collider>> triggers;
     triggers.swap(triggers_);
-    for (const Ref<Collider>& ref : triggers) {
-        Collider* trigger = ref.Get();
-        if (trigger != nullptr && trigger->InPlay() && trigger->IsTrigger()) ReportContacts(*trigger);
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        Collider* trigger = triggers[i].Get();
+        if (trigger == nullptr || !trigger->InPlay() || !trigger->IsTrigger()) continue;
+        // Two still colliders never meet, so a static trigger only hears of moving ones.
+        ReportContacts(*trigger, i >= movingTriggers);
     }
     triggers.clear();
     triggers_.swap(triggers);
 }
 
-void PhysicsWorld::ReportContacts(Collider& trigger) {
+void PhysicsWorld::GatherStaticTriggersNearMoving() {
+    if (staticTriggers_.empty() || moving_.empty()) return;
+    // Walking out from the moving colliders keeps the cost with what moves, not with the
+    // number of still triggers (every chunk of a city is one).
+    nearStatic_.clear();
+    for (const int slot : moving_) {
+        const Entry& entry = entries_[static_cast<std::size_t>(slot)];
+        if (!entry.collider->InPlay()) continue;
+        Gather(entry.shape.Enclosing(), gathered_);
+        for (const int other : gathered_) {
+            if (entries_[static_cast<std::size_t>(other)].staticTriggerIndex >= 0) nearStatic_.push_back(other);
+        }
+    }
+    std::sort(nearStatic_.begin(), nearStatic_.end());
+    nearStatic_.erase(std::unique(nearStatic_.begin(), nearStatic_.end()), nearStatic_.end());
+    for (const int slot : nearStatic_) triggers_.emplace_back(entries_[static_cast<std::size_t>(slot)].collider);
+}
+
+void PhysicsWorld::ReportContacts(Collider& trigger, bool movingOnly) {
     const PhysicsShape shape = trigger.slot_ >= 0 ? ShapeOf(trigger.slot_) : trigger.WorldShape();
     GameObject& owner = trigger.gameObject();
     // A trigger on a layer that meets nothing has nothing to look for.
@@ -332,6 +354,7 @@ void PhysicsWorld::ReportContacts(Collider& trigger) {
     for (const int slot : gathered_) {
         Collider* other = entries_[static_cast<std::size_t>(slot)].collider;
         if (other == &trigger || &other->gameObject() == &owner) continue;
+        if (movingOnly && entries_[static_cast<std::size_t>(slot)].isStatic) continue;
         if (!meets.Contains(other->gameObject().Layer()) || !other->InPlay()) continue;
         ++stats_.pairTests;
         if (ShapesOverlap(shape, ShapeOf(slot))) contacts.emplace_back(other);

@@ -16,7 +16,8 @@ class Collider;
 
 // The colliders of the running engine filed in a uniform grid by their world boxes, and the
 // physics step that reports every collider staying inside a trigger. A step costs the moving
-// colliders plus what lies in the cells around each trigger, not the size of the city.
+// colliders plus what lies in the cells around each trigger, not the size of the city. Two
+// still colliders never meet: a static trigger hears only of moving colliders inside it.
 class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
 public:
     // Counters since the world was made (or ResetStats); tests and benchmarks read them.
@@ -103,7 +104,9 @@ private:
     void SyncMoved();
     // Slots filed in the cells the bounds touch (each once).
     void Gather(const Bounds& bounds, std::vector<int>& out);
-    void ReportContacts(Collider& trigger);
+    // The static triggers filed in the cells of some moving collider, appended to triggers_.
+    void GatherStaticTriggersNearMoving();
+    void ReportContacts(Collider& trigger, bool movingOnly);
 
     float cellSize_;
     float inverseCellSize_;
@@ -119,6 +122,7 @@ private:
     // Reused between steps so a step allocates nothing in the common case.
     std::vector<int> gathered_;
     std::vector<Ref<Collider>> triggers_;
+    std::vector<int> nearStatic_;
 };
 
 }  // namespace vc::engine

@@ -74,6 +74,16 @@ void Transform::SetRotation(const glm::quat& world) {
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 
+void Transform::Rotate(const glm::vec3& eulerDegrees) { SetLocalRotation(LocalRotation() * EulerToQuat(eulerDegrees)); }
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+    const float length = glm::length(axis);
+    if (!(length > 0.0f) || !std::isfinite(degrees)) return;
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), axis / length);
+    SetPosition(point + turn * (Position() - point));
+    SetRotation(turn * Rotation());
+}
+
 glm::vec3 Transform::LossyScale() const {
     return parent_ != nullptr ? parent_->LossyScale() * localScale : localScale;
 }

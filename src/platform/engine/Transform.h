@@ -31,6 +31,10 @@ public:
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 EulerAngles() const;
+    // Turns about the object's own axes by Euler angles in degrees (Z, then X, then Y).
+    void Rotate(const glm::vec3& eulerDegrees);
+    // Swings the object about a world axis through a world point, turning it with the swing.
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     glm::vec3 LossyScale() const;
 
     glm::vec3 Forward() const;

@@ -9,9 +9,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
 #include "platform/voxel/BinaryReader.h"
 #include "platform/voxel/ChunkCoord.h"
@@ -50,6 +52,9 @@ public:
     engine::Ref<engine::GameObject> cameraMain;
     // Saved as the player position when no character is set.
     glm::vec3 defaultCharacterPosition{0.0f};
+    // The opaque material the models of dynamic voxels draw with; each gets its own copy
+    // carrying the voxel's colour as "_Color".
+    engine::Material dynamicVoxelMaterial{"Voxel/Opaque", "Dynamic Voxel"};
 
     VoxelDefinitionTable voxelDefinitions;
     VoxelPlaceholderPool placeholderPool;
@@ -162,6 +167,41 @@ public:
     // Gives the chunk's placeholder for the voxel back to the pool (one not from the pool is
     // destroyed) and forgets it; false when the chunk holds none for that voxel.
     bool ReleasePlaceholder(VoxelChunk* chunk, int voxelIndex);
+
+    // Dynamic voxels: voxels turned into placeholder objects that can move, and back.
+    //
+    // Turns the listed voxels into physical objects. With changeLayer, each object not yet in
+    // currDynamicVoxelIndices (keyed by its instance id) is added, counted in dynamicCount and put
+    // on layer 8. Each touched chunk is refreshed and marked changed once per call.
+    void Modified_VoxelGetDynamic(const std::vector<VoxelIndex>& voxelIndices, bool changeLayer, int& dynamicCount,
+                                  std::unordered_map<int, VoxelIndex>& currDynamicVoxelIndices);
+    // Gives the voxel a placeholder and sets its cell to the definition's dynamic counterpart
+    // (colour and texture rotation kept). The placeholder's object, or null for no chunk, an
+    // empty cell, a render type without dynamic support or no placeholder. duration > 0 arms the
+    // placeholder's delayed cancel.
+    engine::GameObject* Modified_VoxelSetDynamic(VoxelChunk* chunk, int voxelIndex, bool addRigidbody, float duration);
+    // As above; with addRigidbody a placeholder without a rigid body gets one (and, unless it has
+    // a solid collider or customCollider is given, a box collider from its bounds on its model).
+    engine::GameObject* VoxelSetDynamic(VoxelChunk* chunk, int voxelIndex, bool addRigidbody, float duration,
+                                        engine::Collider* customCollider);
+    // The chunk's placeholder for the voxel, re-used from the chunk's cache when the pool takes it
+    // back; else, with createIfNotExists, a new one from the pool placed at the voxel's cell.
+    VoxelPlaceholder* Modified_GetVoxelPlaceholder(VoxelChunk* chunk, int voxelIndex, bool createIfNotExists);
+    // Starts putting the voxel back as static, now or once out of the main camera's sight. False
+    // when the cell is empty or has no placeholder with a model.
+    bool Modified_VoxelCancelDynamic(VoxelChunk* chunk, int voxelIndex, bool immediate);
+    // Writes the placeholder's voxel back as static into the cell where the placeholder now
+    // stands and returns the placeholder to the pool. Where no chunk is, nothing is written back
+    // and triedToReplaceCount grows by one; into an opaque voxel of another cell, it is lost.
+    void CancelDynamicNow(VoxelPlaceholder& placeholder);
+    // If the placeholder is active: cancels it as soon as its chunk is out of the main camera's
+    // sight, checking now and then once a second.
+    void CancelDynamic(VoxelPlaceholder& placeholder);
+    // Whether the placeholder's chunk lies within 100 units of the main camera (cameraMain, else
+    // engine::Camera::main()) and inside its view. False without a camera.
+    bool IsPlaceholderInSight(const VoxelPlaceholder& placeholder) const;
+    // 90, 180 or 270 for a texture rotation (upper four flag bits) of 1, 2 or 3; 0 otherwise.
+    static int RotationDegreesOf(std::uint8_t flags);
 
     // World files (persistent data folder / worlds / name.bytes).
     // The path of a world file, creating the folder when missing; empty for a refused name

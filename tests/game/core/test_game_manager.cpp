@@ -62,7 +62,7 @@ TEST_F(GameManagerTest, StartUpReachesPlayByItself) {
     EXPECT_FALSE(menu.menuPanel->ActiveSelf());
     EXPECT_FALSE(menu.loadingPanel->ActiveSelf()) << "both hand-over calls have happened";
     EXPECT_FLOAT_EQ(menu.loadingBar, 1.0f);
-    EXPECT_EQ(TornadoController::instance()->resetCount, 1);
+    EXPECT_TRUE(TornadoController::instance()->startAttracting) << "the tornado was reset for play";
     EXPECT_EQ(AdsManager::instance()->bannerRequests, 1);
     EXPECT_EQ(SecurePrefs::GetInt(keys::NeedToResetChunks, -5), 0);
 
@@ -79,13 +79,14 @@ TEST_F(GameManagerTest, StartGameTwiceActsOnce) {
     StartUpFromFirstScene();
     int raised = 0;
     auto counting = GameManager::OnGameStart.AddScoped([&] { ++raised; });
+    TornadoController::instance()->startAttracting = false;
     Game().gameState = GameState::NotStarted;
     Game().StartGame();
     Game().StartGame();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(events.size(), 2u) << "one start event from start-up, one from this start";
     EXPECT_EQ(AdsManager::instance()->bannerRequests, 2);
-    EXPECT_EQ(TornadoController::instance()->resetCount, 2);
+    EXPECT_TRUE(TornadoController::instance()->startAttracting) << "the second start reset the tornado again";
 }
 
 // From state, event, expected state.

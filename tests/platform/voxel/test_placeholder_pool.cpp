@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "VoxelTestWorld.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/voxel/VoxelPlaceholder.h"
 #include "platform/voxel/VoxelPlaceholderPool.h"
 
 namespace vc::voxel::test {
 namespace {
 
-// Stands in for a mesh renderer: all the pool touches is its enabled flag.
-class FakeRenderer final : public engine::Component {};
+using Renderer = engine::MeshRenderer;
 
 class PlaceholderPoolTest : public VoxelWorldTest {
 protected:
@@ -22,7 +22,7 @@ protected:
             ++templated;
             engine::GameObject* model = engine::GameObject::Create("Model", &object.transform());
             placeholder.modelInstance = model;
-            placeholder.modelMeshRenderers.emplace_back(model->AddComponent<FakeRenderer>());
+            placeholder.modelMeshRenderers.emplace_back(model->AddComponent<Renderer>());
         };
     }
     void TearDown() override {
@@ -127,8 +127,8 @@ TEST_F(PlaceholderPoolTest, WithoutTheCapTakeAlwaysWorksAndTheExtraAreDestroyed)
 TEST_F(PlaceholderPoolTest, ToggleRenderersRemembersStatesOfNonPooledPlaceholders) {
     engine::GameObject* object = engine::GameObject::Create("Own");
     auto* placeholder = object->AddComponent<VoxelPlaceholder>();
-    auto* on = object->AddComponent<FakeRenderer>();
-    auto* off = object->AddComponent<FakeRenderer>();
+    auto* on = object->AddComponent<Renderer>();
+    auto* off = object->AddComponent<Renderer>();
     off->SetEnabled(false);
     placeholder->modelMeshRenderers = {on, off};
     placeholder->ToggleRenderers(false);

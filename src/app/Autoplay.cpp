@@ -1,0 +1,191 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "game/core/GameManager.h"
+#include "game/core/MoneyManager.h"
+#include "game/levels/ChunkController.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTransitionController.h"
+#include "game/tornado/TornadoController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
+#include "platform/voxel/VoxelEnvironment.h"
+
+namespace vc::app {
+namespace {
+
+constexpr int kBarWidth = 20;
+// A progress line at every tenth of the level, and at least this often in game seconds.
+constexpr double kPrintInterval = 15.0;
+
+int VoxelsLeftInCity(const game::LevelManager& levels) {
+    const voxel::VoxelEnvironment* environment = levels.voxelEnvironment.Get();
+    if (environment == nullptr) return 0;
+    int left = 0;
+    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
+        left += game::ChunkController::CountCollectableVoxels(*chunk, levels.worldIndex);
+    }
+    return left;
+}
+
+std::string Money(float value) {
+    if (const game::MoneyManager* money = game::MoneyManager::Instance()) {
+        return money->FormatEveryThirdPower(value, "N2", true);
+    }
+    return fmt::format("${:.2f}", value);
+}
+
+std::string Count(int value) {
+    if (const game::MoneyManager* money = game::MoneyManager::Instance()) {
+        return money->FormatEveryThirdPower(static_cast<float>(value), "N0", false);
+    }
+    return std::to_string(value);
+}
+
+}  // namespace
+
+void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
+    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+    const auto* tornado = engine.Scenes().FindObjectOfType<game::TornadoController>();
+    if (levels != nullptr) {
+        record.voxelsTaken = levels->voxelsTaken;
+        record.voxelsLeft = VoxelsLeftInCity(*levels);
+    }
+    if (tornado != nullptr) {
+        record.money = tornado->money;
+        record.voxelsOnTheWay = tornado->GetAllVoxelParticles();
+    }
+    record.gameSeconds = engine.GetTime().time - levelStartedAt_;
+}
+
+void Autoplay::BeginLevel(engine::Engine& engine) {
+    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+    if (levels == nullptr) return;
+    LevelRecord record;
+    record.worldIndex = levels->worldIndex;
+    record.worldName = levels->currentWorld.name;
+    record.level = levels->currentLevel;
+    record.levelIndex = levels->levelIndex;
+    record.levelTotalVoxels = levels->currentLevelTotalVoxels;
+    levelStartedAt_ = engine.GetTime().time;
+    Measure(engine, record);
+    record.gameSeconds = 0.0;
+    record.levelStartTotal = record.voxelsTaken + record.voxelsLeft + record.voxelsOnTheWay;
+    current_ = record;
+    lastDecile_ = -1;
+    lastPrintAt_ = levelStartedAt_;
+    fmt::print(out_, "autoplay: {} level {} (position {}): {} voxels to take, {} in the city\n", record.worldName,
+               record.level, record.levelIndex, Count(record.levelTotalVoxels), Count(record.voxelsLeft));
+
+    // The level's last voxels are counted in the same call that clears its counters for the
+    // next level, so the finished level is measured from inside that call.
+    finishedSubscription_ = game::LevelManager::OnLevelFinished.AddScoped([this, &engine] {
+        if (!current_) return;
+        Measure(engine, *current_);
+        current_->finished = true;
+    });
+}
+
+void Autoplay::PrintProgress(engine::Engine& engine) {
+    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+    const auto* tornado = engine.Scenes().FindObjectOfType<game::TornadoController>();
+    if (levels == nullptr || tornado == nullptr || !current_) return;
+    const float share = std::clamp(levels->CurrentGameProgress(), 0.0f, 1.0f);
+    const int decile = static_cast<int>(share * 10.0f);
+    const double now = engine.GetTime().time;
+    if (decile == lastDecile_ && now - lastPrintAt_ < kPrintInterval) return;
+    lastDecile_ = decile;
+    lastPrintAt_ = now;
+    const int filled = static_cast<int>(std::lround(share * static_cast<float>(kBarWidth)));
+    fmt::print(out_, "  [{}{}] {:3d}%  {}/{} voxels  {}  {:.1f} s\n", std::string(static_cast<std::size_t>(filled), '#'),
+               std::string(static_cast<std::size_t>(kBarWidth - filled), '-'), static_cast<int>(share * 100.0f),
+               Count(levels->voxelsTaken), Count(levels->currentLevelTotalVoxels), Money(tornado->money),
+               now - levelStartedAt_);
+}
+
+void Autoplay::AfterFrame(engine::Engine& engine) {
+    if (done_) return;
+    const auto* game = engine.Scenes().FindObjectOfType<game::GameManager>();
+    if (game == nullptr) return;
+
+    if (!current_ && !waitingForNextLevel_) {
+        if (game->gameState == game::GameState::Started) BeginLevel(engine);
+        return;
+    }
+    if (current_ && !current_->finished) {
+        PrintProgress(engine);
+        return;
+    }
+    if (current_ && current_->finished) {
+        const LevelRecord& record = *current_;
+        fmt::print(out_, "  [{}] 100%  level finished in {:.1f} s of game time: {} voxels taken of {}, {}\n",
+                   std::string(kBarWidth, '#'), record.gameSeconds, Count(record.voxelsTaken),
+                   Count(record.levelTotalVoxels), Money(record.money));
+        levels_.push_back(record);
+        current_.reset();
+        finishedSubscription_.Reset();
+        waitingForNextLevel_ = true;
+        return;
+    }
+    // Done once the next level stands ready, or the world is over.
+    const auto* transitions = engine.Scenes().FindObjectOfType<game::LevelTransitionController>();
+    const bool transitionRunning = transitions != nullptr && transitions->IsTransitionRunning();
+    if (game->gameState == game::GameState::GameFinished) {
+        fmt::print(out_, "autoplay: the world is finished\n");
+        done_ = true;
+    } else if (!transitionRunning) {
+        fmt::print(out_, "autoplay: the next level is set up\n");
+        done_ = true;
+    } else if (!sawTransition_) {
+        sawTransition_ = true;
+        fmt::print(out_, "autoplay: the transition to the next level has started\n");
+    }
+}
+
+void Autoplay::Finish(engine::Engine& engine) {
+    if (current_) {
+        Measure(engine, *current_);
+        levels_.push_back(*current_);
+        current_.reset();
+    }
+    finishedSubscription_.Reset();
+    fmt::print(out_, "autoplay summary:\n");
+    fmt::print(out_, "  {:<10} {:>5} {:>9} {:>9} {:>9} {:>10} {:>14}  {}\n", "world", "level", "seconds", "taken",
+               "of", "left", "money", "");
+    for (const LevelRecord& record : levels_) {
+        fmt::print(out_, "  {:<10} {:>5} {:>9.1f} {:>9} {:>9} {:>10} {:>14}  {}\n", record.worldName, record.level,
+                   record.gameSeconds, record.voxelsTaken, record.levelTotalVoxels, record.voxelsLeft,
+                   Money(record.money), record.finished ? "finished" : "not finished");
+    }
+}
+
+std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
+    nlohmann::ordered_json report;
+    report["levels"] = nlohmann::ordered_json::array();
+    for (const LevelRecord& record : levels) {
+        report["levels"].push_back({{"world", record.worldIndex},
+                                    {"worldName", record.worldName},
+                                    {"level", record.level},
+                                    {"levelIndex", record.levelIndex},
+                                    {"finished", record.finished},
+                                    {"gameSeconds", std::round(record.gameSeconds * 1000.0) / 1000.0},
+                                    {"voxelsTaken", record.voxelsTaken},
+                                    {"levelTotalVoxels", record.levelTotalVoxels},
+                                    {"voxelsLeft", record.voxelsLeft},
+                                    {"voxelsOnTheWay", record.voxelsOnTheWay},
+                                    {"levelStartTotal", record.levelStartTotal},
+                                    {"money", record.money}});
+    }
+    return report.dump(2) + "\n";
+}
+
+bool WriteAutoplayReport(const std::string& path, const std::vector<LevelRecord>& levels, std::string& error) {
+    const std::string text = AutoplayReportJson(levels);
+    return engine::WriteFileAtomically(path, std::vector<unsigned char>(text.begin(), text.end()), 0644, error);
+}
+
+}  // namespace vc::app

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Notification.h"
+
+namespace vc::engine {
+class Engine;
+}
+
+namespace vc::app {
+
+// One level as autoplay saw it.
+struct LevelRecord {
+    int worldIndex = 0;
+    std::string worldName;
+    int level = 0;
+    int levelIndex = 0;
+    double gameSeconds = 0.0;
+    int voxelsTaken = 0;
+    int levelTotalVoxels = 0;
+    // The voxels the tornado could still take, in the whole city.
+    int voxelsLeft = 0;
+    // Voxels out of the city and not yet counted: still particles and swirling ones not yet paid.
+    int voxelsOnTheWay = 0;
+    // Taken plus left when the level was set up: what taken + left + on the way must stay.
+    int levelStartTotal = 0;
+    float money = 0.0f;
+    bool finished = false;
+};
+
+// Plays the game without a person: watches each frame for the level's start and end, prints a
+// progress bar and a summary, and says when it is done (the level finished and the next one
+// set up, or the world finished).
+class Autoplay {
+public:
+    explicit Autoplay(std::FILE* out) : out_(out) {}
+
+    // After every frame.
+    void AfterFrame(engine::Engine& engine);
+    bool Done() const { return done_; }
+    // At the end of the run, after the pause calls if the run was sent away: closes the level
+    // in play as unfinished and prints the summary.
+    void Finish(engine::Engine& engine);
+    const std::vector<LevelRecord>& Levels() const { return levels_; }
+
+private:
+    void BeginLevel(engine::Engine& engine);
+    void Measure(engine::Engine& engine, LevelRecord& record) const;
+    void PrintProgress(engine::Engine& engine);
+
+    std::FILE* out_;
+    std::vector<LevelRecord> levels_;
+    std::optional<LevelRecord> current_;
+    double levelStartedAt_ = 0.0;
+    int lastDecile_ = -1;
+    double lastPrintAt_ = 0.0;
+    bool waitingForNextLevel_ = false;
+    bool sawTransition_ = false;
+    engine::ScopedSubscription finishedSubscription_;
+    bool done_ = false;
+};
+
+// The summary as JSON, written so that a failed write leaves no half file. False with the
+// reason in `error`.
+bool WriteAutoplayReport(const std::string& path, const std::vector<LevelRecord>& levels, std::string& error);
+std::string AutoplayReportJson(const std::vector<LevelRecord>& levels);
+
+}  // namespace vc::app

@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "game/tornado/LevelBasedTornadoConfig.h"
+#include "game/tornado/TornadoEffectConfig.h"
+
+namespace vc::content {
+class ContentNode;
+}
+
+namespace vc::scenes {
+
+// The swirl's settings for one radius step.
+struct SwirlPreset {
+    float lifetime = 2.5f;
+    float size = 0.8f;
+    float radius = 3.0f;
+    float upwardSpeed = 8.0f;
+    float orbitalSpeed = 2.5f;
+    float radialSpeed = -30.0f;
+    float minRadius = 2.0f;
+};
+
+// The values of one funnel layer's material.
+struct FunnelLayer {
+    std::string name;
+    game::TornadoLayer layer = game::TornadoLayer::mid;
+    // Radius and height of the layer's mesh at scale 1.
+    float radius = 8.0f;
+    float height = 60.0f;
+    glm::vec4 color{1.0f};
+    float dissolve = 0.0f;
+    float noiseScale = 1.0f;
+    float noisePower = 1.0f;
+    float noiseSpeedMultiplier = 1.0f;
+    glm::vec2 noiseSpeed{0.0f};
+    float twirlAmount = 0.0f;
+    glm::vec2 twirlSpeed{0.0f};
+    glm::vec2 twirlCenter{0.5f};
+};
+
+// Everything the tornado of the game scene is built from.
+struct TornadoContent {
+    float startingMoney = 300.0f;
+    float colliderRadius = 10.0f;
+    float colliderHeight = 80.0f;
+    float waitTimeBetweenCalculations = 1.0f;
+    int minParticlesToAttract = 15;
+    int maxParticlesToAttract = 50;
+    bool isUsingTornadoVoxelFX = true;
+    int staticParticleCapacity = 30000;
+    int swirlParticleCapacity = 30000;
+    bool canChangeColor = true;
+    std::vector<SwirlPreset> swirlPresets;
+    std::vector<FunnelLayer> funnelLayers;
+    std::vector<game::LevelBasedTornadoConfig> levels;
+};
+
+// Reads the "tornado" section of game.json. Every (world, level) of the worlds listed needs a
+// record; `levelsPerWorld` gives each world's level count. Throws content::ContentError.
+TornadoContent ReadTornadoContent(const content::ContentNode& node, const std::vector<int>& levelsPerWorld);
+
+}  // namespace vc::scenes
