@@ -11,7 +11,11 @@
 #include "game/tornado/TornadoController.h"
 #include "game/player/PlayerController.h"
 #include "scenes/TornadoPrefab.h"
+#include "game/ui/Billboard.h"
+#include "game/ui/CoinTextController.h"
+#include "game/ui/EffectsManager.h"
 #include "game/ui/MenuManager.h"
+#include "platform/engine/TextMesh.h"
 #include "platform/engine/Camera.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/ChunkController.h"
@@ -33,6 +37,33 @@ engine::GameObject* Panel(const char* name, engine::Transform& canvas, bool acti
     engine::GameObject* panel = engine::GameObject::Create(name, &canvas);
     panel->SetActive(active);
     return panel;
+}
+
+// The coin that rises from the tornado with one voxel's income on it.
+engine::Prefab CoinEffect() {
+    return engine::Prefab{"Coin", [](engine::GameObject& coin) {
+                              engine::GameObject* text = engine::GameObject::Create("Coin Text", &coin.transform());
+                              auto* mesh = text->AddComponent<engine::TextMesh>();
+                              mesh->color = glm::vec4(1.0f, 0.86f, 0.2f, 1.0f);
+                              mesh->fontSize = 6.0f;
+                              text->AddComponent<game::CoinTextController>()->tmp = mesh;
+                              text->AddComponent<game::Billboard>();
+                          }};
+}
+
+void BuildEffects() {
+    auto* effects = engine::GameObject::Create("EffectsManager")->AddComponent<game::EffectsManager>();
+    // A busy tornado shows the most coins at once; making them all while the city loads keeps
+    // that first busy moment from building fifty objects in one frame.
+    effects->effectPerType = effects->maxEffectsPerType;
+    game::EffectModel coin;
+    coin.effectType = game::EffectType::Coin;
+    coin.prefab = CoinEffect();
+    effects->effectModels.push_back(coin);
+    game::CoinTextController::currentIncome = [] {
+        const game::TornadoController* tornado = game::TornadoController::Existing();
+        return tornado != nullptr ? tornado->GetCurrentIncomeValue() : 0.0f;
+    };
 }
 
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
@@ -67,6 +98,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     SetUpTornadoLayers();
     BuildTornado(player->transform(), settings.content ? settings.content->tornado : TornadoContent{});
     engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
+    BuildEffects();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
 
     if (!settings.content) return;
@@ -87,6 +119,8 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     environment->chunkLayer = 12;
     // The cities stand on a grid raised by 8: deep ground below 50, street level at 56, buildings above.
     environment->chunkGridOriginY = 8;
+    // Meshes beside a taken chunk may catch up over a few frames; a frame stays smooth.
+    environment->refreshBudgetSeconds = 0.0006f;
     environment->cameraMain = cameraObject;
     environment->characterController = player;
     environment->onWorldInitialised = [] { game::LevelManager::instance()->LoadLevel(); };

@@ -2,6 +2,9 @@
 
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vc::engine {
 namespace {
 // A phone held upright until a window or device says otherwise.
@@ -9,14 +12,33 @@ int screenWidth = 1080;
 int screenHeight = 1920;
 }  // namespace
 
-Camera* Camera::main() {
-    Engine* engine = Engine::TryCurrent();
-    if (engine == nullptr) return nullptr;
-    for (Camera* camera : engine->Scenes().FindObjectsOfType<Camera>()) {
-        if (camera->Enabled() && camera->gameObject().tag == "MainCamera") return camera;
-    }
-    return nullptr;
+namespace {
+// Enabled cameras of live objects; few, so a plain list.
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
 }
+}  // namespace
+
+Camera* Camera::main() {
+    if (Engine::TryCurrent() == nullptr) return nullptr;
+    // The first made of the enabled, active cameras tagged "MainCamera", as a scene walk finds it.
+    Camera* found = nullptr;
+    for (Camera* camera : EnabledCameras()) {
+        if (!camera->IsActiveAndEnabled() || camera->gameObject().tag != "MainCamera") continue;
+        if (found == nullptr || camera->GetInstanceID() < found->GetInstanceID()) found = camera;
+    }
+    return found;
+}
+
+void Camera::OnEnable() {
+    std::vector<Camera*>& cameras = EnabledCameras();
+    if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
+void Camera::OnDestroy() { std::erase(EnabledCameras(), this); }
 
 int Screen::width() { return screenWidth; }
 int Screen::height() { return screenHeight; }

@@ -11,7 +11,12 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
 
+    // Cameras keep a list of themselves while enabled, so this never searches the scene.
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 // The screen (or window) the game draws to, in pixels.

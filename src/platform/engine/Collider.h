@@ -25,6 +25,9 @@ public:
     // most it can reach.
     virtual Bounds HashBounds(const PhysicsShape& shape) const { return shape.Enclosing(); }
     virtual bool IsTrigger() const { return isTrigger; }
+    // False for a trigger that is only there to be met (a flying voxel, a city chunk): the
+    // physics step then never looks for what lies inside it, which keeps many of them cheap.
+    virtual bool ReportsContacts() const { return true; }
     // False while there is nothing to collide with (an empty chunk).
     virtual bool HasShape() const { return true; }
 

@@ -64,6 +64,9 @@ private:
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    // Set when the component's type has a per-frame call (FixedUpdate, Update, LateUpdate),
+    // so the frame passes visit only objects that have one.
+    bool ticksEveryFrame_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;

@@ -117,14 +117,30 @@ void Engine::ForEachActiveComponent(Call&& call) {
 }
 
 void Engine::RunPhase(Phase phase) {
-    ForEachActiveComponent([phase](Component& component) {
-        if (!component.HasStarted()) return;
-        switch (phase) {
-            case Phase::FixedUpdate: component.FixedUpdate(); break;
-            case Phase::Update: component.Update(); break;
-            case Phase::LateUpdate: component.LateUpdate(); break;
+    // Only objects with a per-frame component are visited, so a city of still chunks costs
+    // nothing here. The pass takes the reused list for itself, as ForEachActiveComponent does.
+    std::vector<GameObject*> objects;
+    objects.swap(frameObjects_);
+    objects.clear();
+    scenes_.CollectTicking(objects);
+    for (GameObject* object : objects) {
+        if (!IsLiveAndActive(*object)) continue;
+        const int count = object->ComponentCount();
+        for (int i = 0; i < count; ++i) {
+            Component* component = object->ComponentAt(i);
+            if (!component->ticksEveryFrame_ || component->IsDestroyed() || !component->Enabled() ||
+                !component->HasStarted()) {
+                continue;
+            }
+            switch (phase) {
+                case Phase::FixedUpdate: component->FixedUpdate(); break;
+                case Phase::Update: component->Update(); break;
+                case Phase::LateUpdate: component->LateUpdate(); break;
+            }
+            if (!IsLiveAndActive(*object)) break;
         }
-    });
+    }
+    frameObjects_.swap(objects);
 }
 
 void Engine::RunPendingStarts() {

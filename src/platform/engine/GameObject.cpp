@@ -1,5 +1,7 @@
 #include "platform/engine/GameObject.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/engine/Engine.h"
@@ -101,6 +103,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    if (added.ticksEveryFrame_ && tickingComponents_++ == 0 && scene_ != nullptr) scene_->AddTicking(this);
     Engine* engine = Engine::TryCurrent();
     const bool building = engine != nullptr && engine->Scenes().IsBuildingScene();
     if (!building && ActiveInHierarchy()) Wake(added);
@@ -156,6 +159,9 @@ void GameObject::DestroyNow() {
 
 void GameObject::SweepDestroyedComponents() {
     std::erase_if(components_, [](const auto& component) { return component->IsDestroyed(); });
+    // The scene drops an object whose count fell to 0 from its ticking list at its next sweep.
+    tickingComponents_ = static_cast<int>(
+        std::count_if(components_.begin(), components_.end(), [](const auto& c) { return c->ticksEveryFrame_; }));
 }
 
 }  // namespace vc::engine

@@ -49,6 +49,7 @@ public:
         }
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->ticksEveryFrame_ = HasFramePhase<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -89,6 +90,15 @@ public:
 protected:
     void DestroyNow() override;
 
+    // True when T (or a base between it and Component) declares a per-frame call: naming
+    // &T::Update finds the class that declares it, so an inherited one is Component's own.
+    template <class T>
+    static constexpr bool HasFramePhase() {
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
+
 private:
     friend class Transform;
     friend class Scene;
@@ -109,6 +119,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     Scene* scene_ = nullptr;
+    // Components with a per-frame call; the object sits in its scene's ticking list while above 0.
+    int tickingComponents_ = 0;
     int layer_ = 0;
     bool activeSelf_ = true;
 };

@@ -307,7 +307,7 @@ void PhysicsWorld::Step() {
     triggers_.clear();
     for (const int slot : moving_) {
         Collider* collider = entries_[static_cast<std::size_t>(slot)].collider;
-        if (collider->IsTrigger()) triggers_.emplace_back(collider);
+        if (collider->IsTrigger() && collider->ReportsContacts()) triggers_.emplace_back(collider);
     }
     const std::size_t movingTriggers = triggers_.size();
     GatherStaticTriggersNearMoving();
@@ -334,7 +334,8 @@ void PhysicsWorld::GatherStaticTriggersNearMoving() {
         if (!entry.collider->InPlay()) continue;
         Gather(entry.shape.Enclosing(), gathered_);
         for (const int other : gathered_) {
-            if (entries_[static_cast<std::size_t>(other)].staticTriggerIndex >= 0) nearStatic_.push_back(other);
+            const Entry& near = entries_[static_cast<std::size_t>(other)];
+            if (near.staticTriggerIndex >= 0 && near.collider->ReportsContacts()) nearStatic_.push_back(other);
         }
     }
     std::sort(nearStatic_.begin(), nearStatic_.end());

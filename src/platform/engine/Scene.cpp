@@ -28,10 +28,26 @@ void Scene::AppendLive(std::vector<GameObject*>& out) const {
     }
 }
 
+void Scene::AppendTicking(std::vector<GameObject*>& out) const {
+    for (GameObject* object : ticking_) {
+        if (!object->IsDestroyed() && object->tickingComponents_ > 0) out.push_back(object);
+    }
+}
+
+void Scene::AddTicking(GameObject* object) {
+    const auto at = std::lower_bound(ticking_.begin(), ticking_.end(), object, [](const GameObject* a, const GameObject* b) {
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    if (at != ticking_.end() && *at == object) return;
+    ticking_.insert(at, object);
+}
+
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    GameObject* adopted = object.get();
     objects_.push_back(std::move(object));
-    return objects_.back().get();
+    if (adopted->tickingComponents_ > 0) AddTicking(adopted);
+    return adopted;
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
@@ -39,6 +55,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> released = std::move(*it);
     objects_.erase(it);
+    std::erase(ticking_, object);
     released->scene_ = nullptr;
     return released;
 }
@@ -52,8 +69,11 @@ void Scene::DestroyAllNow() {
 }
 
 void Scene::SweepDestroyed() {
+    // The ticking list holds plain pointers: drop the dead before they are freed.
+    std::erase_if(ticking_, [](const GameObject* object) { return object->IsDestroyed(); });
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
     for (const auto& object : objects_) object->SweepDestroyedComponents();
+    std::erase_if(ticking_, [](const GameObject* object) { return object->tickingComponents_ == 0; });
 }
 
 }  // namespace vc::engine

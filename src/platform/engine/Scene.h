@@ -31,12 +31,17 @@ private:
     GameObject* Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
     void AppendLive(std::vector<GameObject*>& out) const;
+    // The live objects with a per-frame component, in creation order.
+    void AppendTicking(std::vector<GameObject*>& out) const;
+    void AddTicking(GameObject* object);
     void DestroyAllNow();
     void SweepDestroyed();
 
     int buildIndex_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Sorted by instance id, which follows creation order.
+    std::vector<GameObject*> ticking_;
 };
 
 }  // namespace vc::engine

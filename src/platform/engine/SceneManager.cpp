@@ -96,6 +96,11 @@ void SceneManager::CollectObjects(std::vector<GameObject*>& out) const {
     active_->AppendLive(out);
 }
 
+void SceneManager::CollectTicking(std::vector<GameObject*>& out) const {
+    persistent_->AppendTicking(out);
+    active_->AppendTicking(out);
+}
+
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (object == nullptr || object->IsDestroyed()) return;
     Transform* root = &object->transform();

@@ -46,6 +46,8 @@ public:
 
     // Every live object of the loaded scenes, persistent ones first.
     void CollectObjects(std::vector<GameObject*>& out) const;
+    // The live objects with a per-frame component, persistent ones first.
+    void CollectTicking(std::vector<GameObject*>& out) const;
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {

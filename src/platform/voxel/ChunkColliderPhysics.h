@@ -20,6 +20,8 @@ public:
     // The chunk's whole cube, so a rebuild that brings voxels back never needs a re-file.
     engine::Bounds HashBounds(const engine::PhysicsShape& shape) const override;
     bool IsTrigger() const override;
+    // Met by the tornado's trigger; a chunk looks for nothing itself.
+    bool ReportsContacts() const override { return false; }
     bool HasShape() const override;
 };
 

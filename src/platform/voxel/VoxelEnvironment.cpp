@@ -34,7 +34,7 @@ void VoxelEnvironment::Update() {
     if (onInitialWaitEnded) onInitialWaitEnded();
 }
 
-void VoxelEnvironment::LateUpdate() { FlushRefreshRequests(); }
+void VoxelEnvironment::LateUpdate() { FlushRefreshRequests(static_cast<double>(refreshBudgetSeconds)); }
 
 void VoxelEnvironment::OnDestroy() {
     DestroyAllChunks();

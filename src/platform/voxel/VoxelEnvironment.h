@@ -45,6 +45,9 @@ public:
     // Height of the chunk grid: corners stand at y = 16n + chunkGridOriginY. Set before any chunk
     // exists; world files must place their chunks on this grid.
     int chunkGridOriginY = 0;
+    // Seconds of chunk rebuilding LateUpdate may spend per frame; the rest waits for the next
+    // frames. 0 rebuilds everything asked for in the same frame.
+    float refreshBudgetSeconds = 0.0f;
     // Status messages (saved, loaded, load errors) go to the log always, and to the screen while on.
     bool enableStatusMessages = true;
     // The character and the camera whose poses world files keep; either may be unset.
@@ -155,9 +158,11 @@ public:
     void MarkColliderForRebuild(VoxelChunk* chunk);
     // Refreshes the meshes of the chunks beside a border voxel, whose faces against it change.
     void RequestNeighbourRefresh(const VoxelChunk* chunk, int voxelIndex);
-    // Rebuilds every chunk asked for since the last flush; LateUpdate calls it each frame.
-    // Returns how many chunks were rebuilt.
+    // Rebuilds every chunk asked for since the last flush. Returns how many were rebuilt.
     int FlushRefreshRequests();
+    // As above, but stops once `budgetSeconds` of rebuilding have passed (after at least one
+    // chunk); the rest wait, in order, for the next call. 0 or less rebuilds everything.
+    int FlushRefreshRequests(double budgetSeconds);
     int PendingRefreshCount() const { return static_cast<int>(refreshQueue_.size()); }
 
     // Stands the placeholder at the voxel's cell: a child of the chunk's object, turned about the

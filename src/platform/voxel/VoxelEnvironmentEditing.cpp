@@ -1,4 +1,5 @@
 // Changing voxels, and the batched refresh of chunk meshes and colliders that follows.
+#include <chrono>
 #include <fmt/format.h>
 
 #include "platform/engine/Transform.h"
@@ -133,17 +134,30 @@ void VoxelEnvironment::RefreshNeighbourMeshes(ChunkCoord c) {
     }
 }
 
-int VoxelEnvironment::FlushRefreshRequests() {
+int VoxelEnvironment::FlushRefreshRequests() { return FlushRefreshRequests(0.0); }
+
+int VoxelEnvironment::FlushRefreshRequests(double budgetSeconds) {
     // Requests made while rebuilding wait for the next batch.
     std::vector<engine::Ref<VoxelChunk>> batch;
     batch.swap(refreshQueue_);
+    const auto started = std::chrono::steady_clock::now();
     int rebuilt = 0;
-    for (const engine::Ref<VoxelChunk>& ref : batch) {
-        VoxelChunk* chunk = ref.Get();
+    std::size_t next = 0;
+    for (; next < batch.size(); ++next) {
+        // At least one chunk a call, so a slow rebuild can never stall the queue.
+        if (budgetSeconds > 0.0 && rebuilt > 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= budgetSeconds) {
+            break;
+        }
+        VoxelChunk* chunk = batch[next].Get();
         if (chunk == nullptr) continue;
         chunk->queued_ = false;
         RebuildChunk(*chunk);
         ++rebuilt;
+    }
+    // What the budget left waits ahead of the requests made since.
+    if (next < batch.size()) {
+        refreshQueue_.insert(refreshQueue_.begin(), batch.begin() + static_cast<std::ptrdiff_t>(next), batch.end());
     }
     return rebuilt;
 }

@@ -82,6 +82,8 @@ public:
 
     // The world box around `bounds` as the object's transform (rotation and scale included) puts it.
     engine::PhysicsShape WorldShape() const override;
+    // Met by the tornado's trigger; it looks for nothing itself.
+    bool ReportsContacts() const override { return false; }
 };
 
 }  // namespace vc::voxel

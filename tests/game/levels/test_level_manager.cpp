@@ -21,14 +21,20 @@ using anticheat::SecurePrefs;
 
 class LevelManagerTest : public test::GameFixture {
 protected:
-    // A launch: the start-up scene, the game scene, the city and the loading bar.
+    // A launch: the start-up scene, the game scene, the city and the loading bar. The tornado is
+    // held still from the first frame of play, so only the test takes voxels.
     void Launch() {
         Engine().Scenes().LoadScene(scenes::kFirstSceneIndex);
         RunFrames(1);
         // Remote values arrive while the start-up scene waits.
         VTRemoteConfig::OnValueFetched.Raise();
-        RunSeconds(4.0);
+        for (int frame = 0; frame < 600; ++frame) {
+            RunFrames(1);
+            const GameManager* game = Engine().Scenes().FindObjectOfType<GameManager>();
+            if (game != nullptr && game->gameState == GameState::Started) break;
+        }
         ASSERT_EQ(GameManager::instance()->gameState, GameState::Started);
+        TornadoController::instance()->AttractingStatus(false);
     }
 
     // The process ends and the game is started again on the same data folder.

@@ -314,6 +314,8 @@ struct CancelCase {
     const char* name;
     Landing landing;
     glm::vec3 move;
+
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CancelOutcomeTest : public DynamicVoxelsTest, public ::testing::WithParamInterface<CancelCase> {};
@@ -497,6 +499,8 @@ struct SightCase {
     glm::vec3 position;
     glm::vec3 euler;
     bool cancelled;
+
+    friend void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DelayedCancelTest : public DynamicVoxelsTest, public ::testing::WithParamInterface<SightCase> {
