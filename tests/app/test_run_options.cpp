@@ -17,7 +17,7 @@ namespace {
 
 TEST(RunOptions, UnderstandsEveryOption) {
     const ParseResult parsed = ParseRunOptions({"--headless", "--frames", "120", "--seconds=2.5", "--fixed-dt", "0.02",
-                                                "--seed", "42", "--data-dir", "/tmp/x"});
+                                                "--seed", "42", "--data-dir", "/tmp/x", "--autoplay", "--report", "r.json"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -25,6 +25,8 @@ TEST(RunOptions, UnderstandsEveryOption) {
     EXPECT_DOUBLE_EQ(parsed.options.fixedDt, 0.02);
     EXPECT_EQ(parsed.options.seed, 42u);
     EXPECT_EQ(parsed.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(parsed.options.autoplay);
+    EXPECT_EQ(parsed.options.reportPath, "r.json");
 }
 
 TEST(RunOptions, DefaultsToSixtyFramesASecond) {
@@ -53,6 +55,9 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--data-dir="}, "--data-dir needs a folder"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"stray"}, "unknown option \"stray\" (see --help)"},
+        {{"--autoplay=1"}, "--autoplay takes no value"},
+        {{"--autoplay", "--report"}, "--report needs a file name"},
+        {{"--report", "r.json"}, "--report writes the autoplay summary: add --autoplay"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();

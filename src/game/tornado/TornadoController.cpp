@@ -59,12 +59,16 @@ void TornadoController::AttractingStatus(bool status) { startAttracting = status
 
 void TornadoController::ApplyWorkLimits(float share) {
     const float s = std::clamp(share, 0.0f, 1.0f);
-    currMaxNumberOfAttractableObjToDynamic = static_cast<int>(
-        static_cast<float>(minNumberOfAttractableObjToDynamic) +
-        s * static_cast<float>(maxNumberOfAttractableObjToDynamic - minNumberOfAttractableObjToDynamic));
-    currentTopMaxCubesToAttract =
-        static_cast<int>(static_cast<float>(maxCubesAttract) +
-                         s * static_cast<float>(theMaximumCubesAllowedToAttract - maxCubesAttract));
+    // Frame times in floats make 30 fps read 29.999998; a whole number a hair short of the
+    // mark must not lose a whole unit when the fraction is dropped.
+    constexpr float kRoundingSlack = 1.0e-3f;
+    const auto between = [s](int from, int to) {
+        const float value = static_cast<float>(from) + s * static_cast<float>(to - from);
+        return static_cast<int>(value + (value >= 0.0f ? kRoundingSlack : -kRoundingSlack));
+    };
+    currMaxNumberOfAttractableObjToDynamic =
+        between(minNumberOfAttractableObjToDynamic, maxNumberOfAttractableObjToDynamic);
+    currentTopMaxCubesToAttract = between(maxCubesAttract, theMaximumCubesAllowedToAttract);
 }
 
 void TornadoController::UpdateTornadoLevelBasedConfig(int currGameLevel, int worldIndex) {

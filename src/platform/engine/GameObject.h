@@ -54,6 +54,15 @@ public:
         return raw;
     }
 
+    // True when T (or a base between it and Component) declares a per-frame call: naming
+    // &T::Update finds the class that declares it, so an inherited one is Component's own.
+    template <class T>
+    static constexpr bool HasFramePhase() {
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
+
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
@@ -89,15 +98,6 @@ public:
 
 protected:
     void DestroyNow() override;
-
-    // True when T (or a base between it and Component) declares a per-frame call: naming
-    // &T::Update finds the class that declares it, so an inherited one is Component's own.
-    template <class T>
-    static constexpr bool HasFramePhase() {
-        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ||
-               !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
-               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    }
 
 private:
     friend class Transform;

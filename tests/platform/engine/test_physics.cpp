@@ -212,6 +212,36 @@ TEST_F(PhysicsTest, TriggersMeetOtherTriggersAndNotTheirOwnObject) {
     EXPECT_EQ(placeholderLog->Count("tornado"), 2);
 }
 
+TEST_F(PhysicsTest, AStaticTriggerHearsOfMovingCollidersOnly) {
+    BoxCollider* still = Box("still trigger", {0, 0, 0}, {4, 4, 4});
+    still->isTrigger = true;
+    still->SetStatic(true);
+    auto* stillLog = still->gameObject().AddComponent<ContactLog>();
+    Box("static neighbour", {1, 0, 0}, {1, 1, 1}, 0, true);
+    Box("mover", {-1, 0, 0}, {1, 1, 1});
+    RunFrames(2);
+    EXPECT_EQ(stillLog->Count("mover"), 2);
+    EXPECT_EQ(stillLog->Count("static neighbour"), 0) << "two still colliders never meet";
+}
+
+// A trigger that is only there to be met.
+class QuietBox final : public BoxCollider {
+public:
+    bool ReportsContacts() const override { return false; }
+};
+
+TEST_F(PhysicsTest, ATriggerThatOnlyWaitsToBeMetLooksForNothing) {
+    Tornado({0, 0, 0}, 2.0f, 6.0f);
+    GameObject* object = GameObject::Create("quiet");
+    object->transform().localPosition = {1, 0, 0};
+    auto* quiet = object->AddComponent<QuietBox>();
+    quiet->isTrigger = true;
+    auto* quietLog = object->AddComponent<ContactLog>();
+    RunFrames(1);
+    EXPECT_EQ(contacts->Count("quiet"), 1) << "it is still met";
+    EXPECT_TRUE(quietLog->seen.empty());
+}
+
 TEST_F(PhysicsTest, LayerMatrixFiltersContacts) {
     Tornado({0, 0, 0}, 3.0f, 8.0f);
     for (int layer : {0, 8, 12, 13, 14}) Box("on" + std::to_string(layer), {1, 0, 0}, {1, 1, 1}, layer);

@@ -1,6 +1,8 @@
 // Refresh requests are batched: a chunk rebuilds its mesh and collider once per batch.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "VoxelTestWorld.h"
 #include "platform/voxel/ChunkCollider.h"
 
@@ -41,6 +43,26 @@ TEST_F(ChunkRefreshTest, TheFrameFlushesOncePerFrame) {
     EXPECT_EQ(chunk->Collider()->solidCount, 10);
     RunFrames(5);
     EXPECT_EQ(chunk->meshRevision, 2);
+}
+
+TEST_F(ChunkRefreshTest, ABudgetSpreadsRebuildsOverCallsInTheirOrder) {
+    std::vector<VoxelChunk*> chunks;
+    for (int i = 0; i < 4; ++i) {
+        Put({i * 16 + 1, 64, 1}, concrete);
+        chunks.push_back(env->GetChunk(glm::dvec3(i * 16 + 1, 64, 1)));
+    }
+    // A budget too small for any rebuild still rebuilds one chunk per call, the oldest request first.
+    EXPECT_EQ(env->FlushRefreshRequests(1.0e-12), 1);
+    EXPECT_EQ(chunks[0]->meshRevision, 1);
+    EXPECT_EQ(chunks[1]->meshRevision, 0);
+    // A new request for a waiting chunk does not queue it twice, and waits behind the others.
+    Put({16 + 2, 64, 1}, concrete);
+    EXPECT_EQ(env->PendingRefreshCount(), 3);
+    EXPECT_EQ(env->FlushRefreshRequests(1.0e-12), 1);
+    EXPECT_EQ(chunks[1]->meshRevision, 1);
+    EXPECT_EQ(env->FlushRefreshRequests(0.0), 2) << "no budget: everything left";
+    EXPECT_EQ(chunks[3]->meshRevision, 1);
+    EXPECT_EQ(env->PendingRefreshCount(), 0);
 }
 
 TEST_F(ChunkRefreshTest, ConversionBatchRefreshesEveryTouchedChunkOnce) {

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameRunner.h"
+#include "app/RunOptions.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace vc::app {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string text;
+    nlohmann::json report;
+};
+
+RunResult Play(const test::TempFolder& folder, std::uint32_t seed, std::optional<double> pauseAt,
+               const std::string& reportName) {
+    RunOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seed = seed;
+    options.pauseAt = pauseAt;
+    options.dataDir = folder.path().string();
+    options.reportPath = (folder.path() / reportName).string();
+
+    RunResult result;
+    std::FILE* out = std::tmpfile();
+    if (out == nullptr) return result;
+    result.status = GameRunner(options, "", out).Run();
+    std::rewind(out);
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) result.text.append(buffer, got);
+    std::fclose(out);
+    std::ifstream file(*options.reportPath);
+    if (file) result.report = nlohmann::json::parse(file, nullptr, false);
+    return result;
+}
+
+TEST(Autoplay, TheTornadoAloneFinishesTheFirstLevelAndTheNextIsSetUp) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    const RunResult run = Play(folder, 11, std::nullopt, "report.json");
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.text.find("autoplay: Downtown level 0"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("level finished in"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("autoplay: the transition to the next level has started"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("autoplay: the next level is set up"), std::string::npos) << run.text;
+
+    ASSERT_TRUE(run.report.is_object()) << run.text;
+    ASSERT_EQ(run.report["levels"].size(), 1u);
+    const nlohmann::json& level = run.report["levels"][0];
+    EXPECT_EQ(level["world"], 0);
+    EXPECT_EQ(level["level"], 0);
+    EXPECT_TRUE(level["finished"].get<bool>());
+    EXPECT_GT(level["voxelsTaken"].get<int>(), 0);
+    EXPECT_GT(level["gameSeconds"].get<double>(), 0.0);
+    // Every voxel taken was paid its income once, on top of the starting money.
+    EXPECT_GT(level["money"].get<double>(), 300.0);
+    // Nothing was lost or counted twice.
+    EXPECT_EQ(level["voxelsTaken"].get<int>() + level["voxelsLeft"].get<int>() + level["voxelsOnTheWay"].get<int>(),
+              level["levelStartTotal"].get<int>());
+}
+
+TEST(Autoplay, APauseMidLevelHandsEverythingBackAndTheNextStartContinues) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    // Two and a half seconds into play: voxels stand still, swirl, and are being paid for.
+    const RunResult first = Play(folder, 11, 4.6, "first.json");
+    ASSERT_EQ(first.status, 0) << first.text;
+    ASSERT_TRUE(first.report.is_object());
+    const nlohmann::json& paused = first.report["levels"][0];
+    EXPECT_FALSE(paused["finished"].get<bool>());
+    EXPECT_GT(paused["voxelsOnTheWay"].get<int>(), 0) << "the pause caught voxels on their way";
+    EXPECT_EQ(paused["voxelsTaken"].get<int>() + paused["voxelsLeft"].get<int>() + paused["voxelsOnTheWay"].get<int>(),
+              paused["levelStartTotal"].get<int>());
+
+    const RunResult second = Play(folder, 12, std::nullopt, "second.json");
+    ASSERT_EQ(second.status, 0) << second.text;
+    EXPECT_NE(second.text.find("(saved world)"), std::string::npos) << second.text;
+    const nlohmann::json& resumed = second.report["levels"][0];
+    EXPECT_EQ(resumed["levelStartTotal"], paused["levelStartTotal"]) << "the saved city and the count agree";
+    EXPECT_TRUE(resumed["finished"].get<bool>());
+    EXPECT_EQ(resumed["voxelsTaken"].get<int>() + resumed["voxelsLeft"].get<int>() +
+                  resumed["voxelsOnTheWay"].get<int>(),
+              paused["levelStartTotal"].get<int>());
+}
+
+TEST(Autoplay, AReportThatCannotBeWrittenFailsTheRunAndLeavesNoFile) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    RunOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.frames = 10;
+    options.dataDir = folder.path().string();
+    options.reportPath = (folder.path() / "missing-folder" / "report.json").string();
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(GameRunner(options, "", out).Run(), 1);
+    std::fclose(out);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing-folder"));
+}
+
+TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
+    LevelRecord record;
+    record.worldIndex = 1;
+    record.worldName = "Suburb";
+    record.level = 2;
+    record.levelIndex = 3;
+    record.gameSeconds = 12.3456;
+    record.voxelsTaken = 10;
+    record.levelTotalVoxels = 20;
+    record.voxelsLeft = 30;
+    record.voxelsOnTheWay = 4;
+    record.levelStartTotal = 44;
+    record.money = 56.5f;
+    record.finished = true;
+    const nlohmann::json report = nlohmann::json::parse(AutoplayReportJson({record}));
+    const nlohmann::json& level = report["levels"][0];
+    EXPECT_EQ(level["world"], 1);
+    EXPECT_EQ(level["worldName"], "Suburb");
+    EXPECT_EQ(level["level"], 2);
+    EXPECT_EQ(level["levelIndex"], 3);
+    EXPECT_DOUBLE_EQ(level["gameSeconds"].get<double>(), 12.346);
+    EXPECT_EQ(level["voxelsTaken"], 10);
+    EXPECT_EQ(level["levelTotalVoxels"], 20);
+    EXPECT_EQ(level["voxelsLeft"], 30);
+    EXPECT_EQ(level["voxelsOnTheWay"], 4);
+    EXPECT_EQ(level["levelStartTotal"], 44);
+    EXPECT_DOUBLE_EQ(level["money"].get<double>(), 56.5);
+    EXPECT_TRUE(level["finished"].get<bool>());
+}
+
+}  // namespace
+}  // namespace vc::app
