@@ -51,7 +51,7 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
         for (int z = 0; z < voxel::kChunkSize; ++z) {
             for (int x = 0; x < voxel::kChunkSize; ++x) {
                 const int index = voxel::VoxelIndexOf(x, y, z);
-                if (voxel::VoxelEnvironment::IsEmpty(newChunk, index)) continue;
+                if (voxel::VoxelEnvironment::IsEmpty(newChunk, index) || IsStrandedDynamic(*newChunk, index)) continue;
                 voxelList.push_back(voxel::VoxelIndex{voxel::VoxelEnvironment::GetVoxelPosition(*newChunk, index),
                                                       engine::Ref<voxel::VoxelChunk>(newChunk), index});
                 ++totalModifiedVoxelsPerChunk;
@@ -64,13 +64,21 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
     }
 }
 
+bool ChunkController::IsStrandedDynamic(const voxel::VoxelChunk& chunk, int voxelIndex) {
+    const LevelManager* levels = LevelManager::Existing();
+    const voxel::VoxelEnvironment* environment = levels != nullptr ? levels->voxelEnvironment.Get() : nullptr;
+    if (environment == nullptr) return false;
+    const voxel::VoxelDefinition* definition = environment->voxelDefinitions.At(chunk.At(voxelIndex).typeIndex);
+    return definition != nullptr && definition->isDynamic;
+}
+
 int ChunkController::CountCollectableVoxels(const voxel::VoxelChunk& chunk, int worldIndex) {
     const double height = chunk.position.y;
     if (height < kMinTakeableHeight) return 0;
     const int firstLayer = height <= kGroundChunkMaxHeight ? GroundLayersLeftOut(worldIndex) : 0;
     int count = 0;
     for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
-        if (!chunk.IsEmptyAt(index)) ++count;
+        if (!chunk.IsEmptyAt(index) && !IsStrandedDynamic(chunk, index)) ++count;
     }
     return count;
 }

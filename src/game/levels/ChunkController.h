@@ -50,6 +50,9 @@ public:
     // How many voxel layers at the bottom of a ground chunk are left out: the road surface,
     // which is one layer thick in the first world and two in the others.
     static int GroundLayersLeftOut(int worldIndex) { return worldIndex == 0 ? 1 : 2; }
+    // A voxel still in its dynamic form: one whose flight could not be put back at a pause. It
+    // was counted as taken then and is left out of the world file, so it is never collected.
+    static bool IsStrandedDynamic(const voxel::VoxelChunk& chunk, int voxelIndex);
     // The voxels of the chunk the tornado can take, by the rules OnStartConfig collects them with.
     static int CountCollectableVoxels(const voxel::VoxelChunk& chunk, int worldIndex);
 };

@@ -174,6 +174,18 @@ void TornadoController::ToggleInTransitionState(bool state) {
     }
     // Converted voxels left when a level ends leave the world unpaid.
     voxel::VoxelEnvironment* environment = levelManager != nullptr ? levelManager->voxelEnvironment.Get() : nullptr;
+    // So do chunks caught whole on their way up: left hanging on their carriers, the next level's
+    // trigger would meet them as flying voxels.
+    for (const engine::Ref<ChunkController>& taken : nonDynamicTakenChunks) {
+        ChunkController* controller = taken.Get();
+        if (controller == nullptr || controller->hasBeenTaken) continue;
+        controller->hasBeenTaken = true;
+        if (voxel::VoxelChunk* chunk = controller->chunk.Get(); chunk != nullptr && environment != nullptr) {
+            environment->ClearChunk(chunk);
+        }
+        controller->gameObject().SetLayer(kDefaultLayer);
+        controller->gameObject().SetActive(false);
+    }
     while (!currentDynamicVoxelIndices.empty()) {
         const auto first = currentDynamicVoxelIndices.begin();
         voxel::VoxelChunk* chunk = first->second.chunk.Get();
@@ -230,7 +242,9 @@ void TornadoController::SetTornadoColliderRadius(bool oldLoad) {
 }
 
 float TornadoController::GetColliderSize() const {
-    const engine::CapsuleCollider* capsule = tornadoCollider.Get();
+    // A lost reference is looked up again: a pause must not save a radius of 0.
+    const engine::CapsuleCollider* capsule =
+        tornadoCollider != nullptr ? tornadoCollider.Get() : GetComponent<engine::CapsuleCollider>();
     return capsule != nullptr ? capsule->radius : 0.0f;
 }
 

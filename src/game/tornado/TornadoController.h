@@ -250,6 +250,8 @@ private:
     std::unordered_set<int> registeredChunkIds_;
     // Swirling particles whose routine has not paid yet.
     int pendingSwirlPayments_ = 0;
+    // How much of the voxel world's count of voxels not put back has been added to the level.
+    int triedToReplaceCounted_ = 0;
 };
 
 }  // namespace vc::game

@@ -30,8 +30,12 @@ void TornadoController::ReturnAllChunksToNonDynamic() {
                 environment->Modified_VoxelCancelDynamic(chunk, voxelIndex.voxelIndex, true);
             }
         }
-        if (environment->triedToReplaceCount > 0) {
-            levels->voxelsTaken += environment->triedToReplaceCount;
+        // The engine's count only grows; each voxel that could not be put back is added once,
+        // not again at every later pause.
+        const int notPutBack = environment->triedToReplaceCount - triedToReplaceCounted_;
+        if (notPutBack > 0) {
+            triedToReplaceCounted_ = environment->triedToReplaceCount;
+            levels->voxelsTaken += notPutBack;
             SecurePrefs::SetInt(keys::VoxelsTaken, levels->voxelsTaken);
         }
     }
