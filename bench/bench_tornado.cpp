@@ -66,11 +66,12 @@ struct HeavyGame {
         levels->currentLevelTotalVoxels = 100000000;
         levels->endGamePercentage = 1.0f;
         auto* upgrades = engine->Scenes().FindObjectOfType<vc::game::UpgradeManager>();
-        upgrades->maxRadiusUpgradesCount = 10;
-        upgrades->radiusUpgradeIndex = 9;
-        tornado->currentMaxTornadoLevel = 10;
-        vc::game::UpgradeManager::OnTornadoRadiusUpgrade.Raise(9);
-        vc::game::UpgradeManager::OnTornadoSpeedUpgrade.Raise(9);
+        vc::game::LevelBasedUpgradeConfig* ladder = upgrades->GetCurrentLevelBasedUpgradeConfig();
+        if (ladder == nullptr) throw std::runtime_error("the first level has no upgrade ladder");
+        ladder->radiusUpgradeIndex = ladder->maxRadiusUpgradesCount - 1;
+        tornado->currentMaxTornadoLevel = ladder->maxRadiusUpgradesCount;
+        vc::game::UpgradeManager::OnTornadoRadiusUpgrade.Raise(ladder->radiusUpgradeIndex);
+        vc::game::UpgradeManager::OnTornadoSpeedUpgrade.Raise(ladder->maxSpeedUpgradesCount);
         tornado->SetColliderSize(TornadoController::kLastStepColliderRadius);
         engine->Scenes().FindObjectOfType<vc::game::PlayerController>()->isFeverMode = true;
         tornado->UpdateFeverTornado(true);

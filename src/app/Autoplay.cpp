@@ -7,6 +7,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/levels/ChunkController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
@@ -59,6 +60,14 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
         record.money = tornado->money;
         record.voxelsOnTheWay = tornado->GetAllVoxelParticles();
     }
+    if (levels != nullptr) record.moneyEarned = levels->thisLevelMoneyEarned - earnedAtStart_;
+    if (const auto* upgrades = engine.Scenes().FindObjectOfType<game::UpgradeManager>()) {
+        if (upgrades->upgradesBought != record.upgradesBought) {
+            record.lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
+        }
+        record.upgradesBought = upgrades->upgradesBought;
+    }
+    record.taps = player_.taps();
     record.gameSeconds = engine.GetTime().time - levelStartedAt_;
 }
 
@@ -72,6 +81,8 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
     record.levelIndex = levels->levelIndex;
     record.levelTotalVoxels = levels->currentLevelTotalVoxels;
     levelStartedAt_ = engine.GetTime().time;
+    earnedAtStart_ = levels->thisLevelMoneyEarned;
+    player_.ResetCounts();
     Measure(engine, record);
     record.gameSeconds = 0.0;
     record.levelStartTotal = record.voxelsTaken + record.voxelsLeft + record.voxelsOnTheWay;
@@ -117,6 +128,11 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
         return;
     }
     if (current_ && !current_->finished) {
+        if (const auto* upgrades = engine.Scenes().FindObjectOfType<game::UpgradeManager>();
+            upgrades != nullptr && upgrades->upgradesBought != current_->upgradesBought) {
+            current_->lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
+            current_->upgradesBought = upgrades->upgradesBought;
+        }
         PrintProgress(engine);
         return;
     }
@@ -129,21 +145,32 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
         current_.reset();
         finishedSubscription_.Reset();
         waitingForNextLevel_ = true;
+        sawTransition_ = false;
         return;
     }
-    // Done once the next level stands ready, or the world is over.
+    // The next level starts once the transition has set it up; the world may be over instead.
     const auto* transitions = engine.Scenes().FindObjectOfType<game::LevelTransitionController>();
+    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
     const bool transitionRunning = transitions != nullptr && transitions->IsTransitionRunning();
     if (game->gameState == game::GameState::GameFinished) {
         fmt::print(out_, "autoplay: the world is finished\n");
         done_ = true;
-    } else if (!transitionRunning) {
+        return;
+    }
+    if (transitionRunning || (levels != nullptr && levels->loadingNextLevel)) {
+        if (!sawTransition_) {
+            sawTransition_ = true;
+            fmt::print(out_, "autoplay: the transition to the next level has started\n");
+        }
+        return;
+    }
+    if (static_cast<int>(levels_.size()) >= levelsToPlay_) {
         fmt::print(out_, "autoplay: the next level is set up\n");
         done_ = true;
-    } else if (!sawTransition_) {
-        sawTransition_ = true;
-        fmt::print(out_, "autoplay: the transition to the next level has started\n");
+        return;
     }
+    waitingForNextLevel_ = false;
+    if (game->gameState == game::GameState::Started) BeginLevel(engine);
 }
 
 void Autoplay::Finish(engine::Engine& engine) {
@@ -154,12 +181,13 @@ void Autoplay::Finish(engine::Engine& engine) {
     }
     finishedSubscription_.Reset();
     fmt::print(out_, "autoplay summary:\n");
-    fmt::print(out_, "  {:<10} {:>5} {:>9} {:>9} {:>9} {:>10} {:>14}  {}\n", "world", "level", "seconds", "taken",
-               "of", "left", "money", "");
+    fmt::print(out_, "  {:<10} {:>5} {:>8} {:>9} {:>9} {:>12} {:>8} {:>9} {:>6}  {}\n", "world", "level", "seconds",
+               "taken", "of", "earned", "upgrades", "last buy", "taps", "");
     for (const LevelRecord& record : levels_) {
-        fmt::print(out_, "  {:<10} {:>5} {:>9.1f} {:>9} {:>9} {:>10} {:>14}  {}\n", record.worldName, record.level,
-                   record.gameSeconds, record.voxelsTaken, record.levelTotalVoxels, record.voxelsLeft,
-                   Money(record.money), record.finished ? "finished" : "not finished");
+        fmt::print(out_, "  {:<10} {:>5} {:>8.1f} {:>9} {:>9} {:>12} {:>8} {:>8.1f}s {:>6}  {}\n", record.worldName,
+                   record.level, record.gameSeconds, record.voxelsTaken, record.levelTotalVoxels,
+                   Money(record.moneyEarned), record.upgradesBought, record.lastUpgradeSeconds, record.taps,
+                   record.finished ? "finished" : "not finished");
     }
 }
 
@@ -178,7 +206,11 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"voxelsLeft", record.voxelsLeft},
                                     {"voxelsOnTheWay", record.voxelsOnTheWay},
                                     {"levelStartTotal", record.levelStartTotal},
-                                    {"money", record.money}});
+                                    {"money", record.money},
+                                    {"moneyEarned", record.moneyEarned},
+                                    {"upgradesBought", record.upgradesBought},
+                                    {"lastUpgradeSeconds", std::round(record.lastUpgradeSeconds * 1000.0) / 1000.0},
+                                    {"taps", record.taps}});
     }
     return report.dump(2) + "\n";
 }

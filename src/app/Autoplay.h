@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayPlayer.h"
 #include "platform/engine/Notification.h"
 
 namespace vc::engine {
@@ -28,17 +30,24 @@ struct LevelRecord {
     // Taken plus left when the level was set up: what taken + left + on the way must stay.
     int levelStartTotal = 0;
     float money = 0.0f;
+    // What the level earned (voxels and taps), the upgrades bought and the taps made in it.
+    float moneyEarned = 0.0f;
+    int upgradesBought = 0;
+    // Game seconds into the level of the last purchase.
+    double lastUpgradeSeconds = 0.0;
+    int taps = 0;
     bool finished = false;
 };
 
-// Plays the game without a person: watches each frame for the level's start and end, prints a
-// progress bar and a summary, and says when it is done (the level finished and the next one
-// set up, or the world finished).
+// Plays the game without a person: a player that taps, buys and orbits, and an observer that
+// watches each frame for the levels' starts and ends, prints a progress bar and a summary, and
+// says when it is done (`levels` levels finished and the next one set up, or the world finished).
 class Autoplay {
 public:
-    explicit Autoplay(std::FILE* out) : out_(out) {}
+    Autoplay(std::FILE* out, std::uint32_t seed, int levels) : out_(out), player_(seed), levelsToPlay_(levels) {}
 
-    // After every frame.
+    // Before and after every frame.
+    void BeforeFrame(engine::Engine& engine) { player_.BeforeFrame(engine); }
     void AfterFrame(engine::Engine& engine);
     bool Done() const { return done_; }
     // At the end of the run, after the pause calls if the run was sent away: closes the level
@@ -52,6 +61,9 @@ private:
     void PrintProgress(engine::Engine& engine);
 
     std::FILE* out_;
+    AutoplayPlayer player_;
+    int levelsToPlay_;
+    float earnedAtStart_ = 0.0f;
     std::vector<LevelRecord> levels_;
     std::optional<LevelRecord> current_;
     double levelStartedAt_ = 0.0;

@@ -81,7 +81,9 @@ int GameRunner::Run() {
         engine.Scenes().LoadScene(scenes::kFirstSceneIndex);
 
         std::optional<Autoplay> autoplay;
-        if (options_.autoplay) autoplay.emplace(out_);
+        // The whole world in play unless told otherwise: no world has more levels than this.
+        constexpr int kWholeWorld = 1000;
+        if (options_.autoplay) autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorld));
         // Autoplay runs as fast as it can; a level that never ends still ends the run.
         const bool paced = !options_.frames && !options_.seconds && !options_.autoplay;
         constexpr double kAutoplayTimeLimit = 3600.0;
@@ -112,6 +114,7 @@ int GameRunner::Run() {
                 break;
             }
 
+            if (autoplay) autoplay->BeforeFrame(engine);
             engine.Frame(options_.fixedDt);
             ++frame;
 

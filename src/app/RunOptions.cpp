@@ -88,6 +88,12 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             options.pauseAt = *seconds;
         } else if (name == "--autoplay") {
             options.autoplay = true;
+        } else if (name == "--levels") {
+            const auto text = value();
+            if (!text) return fail("--levels needs a number of levels");
+            const auto count = ParseNumber<int>(*text);
+            if (!count || *count < 1) return fail(fmt::format("--levels takes a whole number of 1 or more, not \"{}\"", *text));
+            options.levels = *count;
         } else if (name == "--report") {
             const auto text = value();
             if (!text || text->empty()) return fail("--report needs a file name");
@@ -100,6 +106,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (options.reportPath && !options.autoplay) result.error = "--report writes the autoplay summary: add --autoplay";
+    if (options.levels && !options.autoplay) result.error = "--levels is for --autoplay: add --autoplay";
     return result;
 }
 
@@ -119,9 +126,10 @@ std::string UsageText(const std::string& programName) {
         "  --content-dir DIR folder of game.json and the generated worlds\n"
         "  --pause-at S      after S seconds of game time, send the game to the background\n"
         "                    (it saves) and quit, as a phone would\n"
-        "  --autoplay        play by itself as fast as it can: the tornado takes the city\n"
-        "                    until the level is finished and the next one is set up,\n"
-        "                    with a progress bar and a summary\n"
+        "  --autoplay        play by itself as fast as it can, tapping, buying upgrades and\n"
+        "                    turning the camera as a person would, through the world in\n"
+        "                    play, with a progress bar per level and a summary\n"
+        "  --levels N        with --autoplay: stop after N levels (default: the whole world)\n"
         "  --report FILE     write the autoplay summary to FILE as JSON\n"
         "  --version         print the version and exit\n"
         "  --help            print this text and exit\n"

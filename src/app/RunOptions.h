@@ -19,6 +19,8 @@ struct RunOptions {
     std::optional<double> pauseAt;
     // Plays without a person, as fast as it can, until the level is done.
     bool autoplay = false;
+    // With autoplay: levels to play before stopping; without, the whole world in play.
+    std::optional<int> levels;
     // Where the autoplay summary goes as JSON.
     std::optional<std::string> reportPath;
     bool showHelp = false;

@@ -4,6 +4,7 @@
 
 #include "platform/content/ContentReader.h"
 #include "scenes/PropLibrary.h"
+#include "scenes/UpgradeContent.h"
 
 namespace vc::scenes {
 namespace {
@@ -179,6 +180,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     std::vector<int> levelsPerWorld;
     for (const game::WorldConfig& world : result.worlds) levelsPerWorld.push_back(world.totalLevels);
     result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
+    result.upgrades = ReadUpgradeContent(root.Field("upgrades"), levelsPerWorld);
     return result;
 }
 

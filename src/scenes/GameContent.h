@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/levels/LevelConfigs.h"
+#include "game/economy/LevelBasedUpgradeConfig.h"
 #include "scenes/TornadoContent.h"
 
 namespace vc::scenes {
@@ -25,6 +26,7 @@ struct GameContent {
     std::vector<game::LevelTranstionConfig> transitions;
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
     TornadoContent tornado;
+    std::vector<game::LevelBasedUpgradeConfig> upgrades;
 };
 
 // Reads "game.json" of the content folder and, for each world, the generated

@@ -20,6 +20,8 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/ChunkController.h"
 #include "game/levels/InPlaceObjs.h"
+#include "game/levels/SolarSystemManager.h"
+#include "platform/engine/MeshRenderer.h"
 #include "game/player/CameraController.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
@@ -66,6 +68,50 @@ void BuildEffects() {
     };
 }
 
+// The camera circles the tornado after every frame's updates, looking at it, and never leaves
+// the box around the cities.
+void SetUpCamera(game::CameraController& camera, engine::GameObject& player) {
+    camera.target = &player;
+    camera.targetHolder = &player;
+    camera.onlyOnLate = true;
+    camera.lookAtTarget = true;
+    camera.hasCountdown = false;
+    camera.cameraOffset = glm::vec3(0.0f, 40.0f, -45.0f);
+    camera.curOffset = camera.cameraOffset;
+    camera.moveBoundaries.xMin = -60.0f;
+    camera.moveBoundaries.xMax = 300.0f;
+    camera.moveBoundaries.yMin = 62.0f;
+    camera.moveBoundaries.yMax = 400.0f;
+    camera.moveBoundaries.zMin = -60.0f;
+    camera.moveBoundaries.zMax = 300.0f;
+}
+
+// One ground surface per city, whose texture offset moves from level to level, and the strip
+// of planets, one per world, that slides to the world in play.
+void BuildWorldSurfaces(const GameContent& content) {
+    auto* planets = engine::GameObject::Create("Solar System")->AddComponent<game::SolarSystemManager>();
+    for (std::size_t i = 0; i < content.worlds.size(); ++i) {
+        const game::WorldConfig& world = content.worlds[i];
+        std::string ground;
+        for (const game::LevelTranstionConfig& level : content.transitions) {
+            if (level.worldIndex == static_cast<int>(i)) ground = level.worldTextureRenderer;
+        }
+        if (!ground.empty()) {
+            engine::GameObject* surface = engine::GameObject::Create(ground);
+            auto* renderer = surface->AddComponent<engine::MeshRenderer>();
+            renderer->meshName = "ground_plane";
+            renderer->material().name = ground;
+            surface->SetActive(false);
+        }
+        engine::GameObject* planet = engine::GameObject::Create("Planet " + world.name, &planets->transform());
+        planet->transform().localPosition = glm::vec3(0.0f, 0.0f, planets->planetSpacing * static_cast<float>(i));
+        planets->planets.emplace_back(planet);
+        engine::GameObject* planetGround = engine::GameObject::Create("Planet Ground " + world.name, &planet->transform());
+        planetGround->SetActive(i == 0);
+        planets->planetGrounds.emplace_back(planetGround);
+    }
+}
+
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
@@ -94,10 +140,17 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     engine::GameObject::Create("TimeController")->AddComponent<game::TimeController>();
     engine::GameObject::Create("FPS Counter")->AddComponent<game::SC_FPSCounter>();
     engine::GameObject* player = engine::GameObject::Create("Player");
-    player->AddComponent<game::PlayerController>();
+    auto* playerController = player->AddComponent<game::PlayerController>();
     SetUpTornadoLayers();
-    BuildTornado(player->transform(), settings.content ? settings.content->tornado : TornadoContent{});
-    engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
+    game::TornadoController* tornado =
+        BuildTornado(player->transform(), settings.content ? settings.content->tornado : TornadoContent{});
+    playerController->cam = cameraObject->GetComponent<engine::Camera>();
+    playerController->rotateAroundTranform = &tornado->gameObject();
+    playerController->getMoneyFromTap = true;
+    // Half a screen's swipe turns the camera about a quarter of the way round.
+    playerController->rotationSpeed = 9000.0f;
+    SetUpCamera(*cameraObject->GetComponent<game::CameraController>(), *player);
+    auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     BuildEffects();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
 
@@ -112,6 +165,8 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     transitions->levelTranstionConfigs = content.transitions;
     transitions->levelTransitionSpeed = content.levels.levelTransitionSpeed;
     placed->inPlaceObjects = content.placedObjects;
+    upgrades->levelBasedUpgradeConfigs = content.upgrades;
+    BuildWorldSurfaces(content);
 
     // The voxel world comes last, so every manager has run its Start when it calls the level in.
     auto* environment = engine::GameObject::Create("Voxel World")->AddComponent<voxel::VoxelEnvironment>();

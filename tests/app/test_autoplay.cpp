@@ -21,10 +21,11 @@ struct RunResult {
 };
 
 RunResult Play(const test::TempFolder& folder, std::uint32_t seed, std::optional<double> pauseAt,
-               const std::string& reportName) {
+               const std::string& reportName, int levels = 1) {
     RunOptions options;
     options.headless = true;
     options.autoplay = true;
+    options.levels = levels;
     options.seed = seed;
     options.pauseAt = pauseAt;
     options.dataDir = folder.path().string();
@@ -44,7 +45,7 @@ RunResult Play(const test::TempFolder& folder, std::uint32_t seed, std::optional
     return result;
 }
 
-TEST(Autoplay, TheTornadoAloneFinishesTheFirstLevelAndTheNextIsSetUp) {
+TEST(Autoplay, PlaysTheFirstLevelToItsEndAndTheNextIsSetUp) {
     test::TempFolder folder;
     test::LogCapture log;
     const RunResult run = Play(folder, 11, std::nullopt, "report.json");
@@ -62,8 +63,9 @@ TEST(Autoplay, TheTornadoAloneFinishesTheFirstLevelAndTheNextIsSetUp) {
     EXPECT_TRUE(level["finished"].get<bool>());
     EXPECT_GT(level["voxelsTaken"].get<int>(), 0);
     EXPECT_GT(level["gameSeconds"].get<double>(), 0.0);
-    // Every voxel taken was paid its income once, on top of the starting money.
-    EXPECT_GT(level["money"].get<double>(), 300.0);
+    EXPECT_GT(level["moneyEarned"].get<double>(), 0.0);
+    EXPECT_GT(level["upgradesBought"].get<int>(), 0) << "the player bought what it could afford";
+    EXPECT_GT(level["taps"].get<int>(), 0);
     // Nothing was lost or counted twice.
     EXPECT_EQ(level["voxelsTaken"].get<int>() + level["voxelsLeft"].get<int>() + level["voxelsOnTheWay"].get<int>(),
               level["levelStartTotal"].get<int>());

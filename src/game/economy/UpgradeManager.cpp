@@ -1,51 +1,276 @@
 #include "game/economy/UpgradeManager.h"
 
+#include <fmt/format.h>
+
+#include "game/core/MoneyManager.h"
 #include "game/core/SavedKeys.h"
 #include "game/player/CameraController.h"
+#include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
+#include "platform/engine/Log.h"
 
 namespace vc::game {
 
 using anticheat::SecurePrefs;
 
-int UpgradeManager::GetCurrentRadiusIndex() const { return maxRadiusUpgradesCount < 0 ? -1 : radiusUpgradeIndex; }
+namespace {
 
-int UpgradeManager::MaxRadiusUpgrades() const { return maxRadiusUpgradesCount; }
+// Every upgrade at its last step.
+constexpr int kAllUpgradesMaxedAchievement = 14;
 
-void UpgradeManager::SetUpgradeData(int currGameLevel, int /*worldIndex*/, bool didLoadFromData, bool isReset) {
-    radiusUpgradeIndex = SecurePrefs::GetInt(keys::RadiusUpgradeIndex, 0);
-    speedUpgradeIndex = SecurePrefs::GetInt(keys::SpeedUpgradeIndex, 0);
-    incomUpgradeIndex = SecurePrefs::GetInt(keys::IncomeUpgradeIndex, 0);
-    // The tornado is brought to the loaded steps without raising them.
-    if (OnTornadoRadiusUpgrade.HasHandlers()) OnTornadoRadiusUpgrade.Raise(radiusUpgradeIndex);
-    if (OnTornadoSpeedUpgrade.HasHandlers()) OnTornadoSpeedUpgrade.Raise(speedUpgradeIndex);
-    if (OnTornadoIncomeUpgrade.HasHandlers()) OnTornadoIncomeUpgrade.Raise(incomUpgradeIndex);
+std::string PriceText(float price) {
+    if (const MoneyManager* money = MoneyManager::Instance()) return money->FormatEveryThirdPower(price, "N2", false);
+    return fmt::format("{:.2f}", price);
+}
 
-    CameraController* camera = CameraController::instance();
+float TornadoMoney() {
+    const TornadoController* tornado = TornadoController::Existing();
+    return tornado != nullptr ? static_cast<float>(tornado->money) : 0.0f;
+}
+
+// One upgrade's fields of a ladder, so the three upgrades share one code path.
+struct Ladder {
+    anticheat::ObscuredInt& index;
+    anticheat::ObscuredInt& count;
+    anticheat::ObscuredFloat& price;
+    void (LevelBasedUpgradeConfig::*updatePrice)(int);
+};
+
+Ladder LadderOf(LevelBasedUpgradeConfig& entry, UpgradeType type) {
+    switch (type) {
+        case UpgradeType::Speed:
+            return {entry.speedUpgradeIndex, entry.maxSpeedUpgradesCount, entry.speedPrice,
+                    &LevelBasedUpgradeConfig::UpdateSpeedPrice};
+        case UpgradeType::Income:
+            return {entry.incomUpgradeIndex, entry.maxIncomeUpgradesCount, entry.incomePrice,
+                    &LevelBasedUpgradeConfig::UpdateIncomePrice};
+        case UpgradeType::Radius:
+        default:
+            return {entry.radiusUpgradeIndex, entry.maxRadiusUpgradesCount, entry.radiusPrice,
+                    &LevelBasedUpgradeConfig::UpdateRadiusPrice};
+    }
+}
+
+}  // namespace
+
+LevelBasedUpgradeConfig* UpgradeManager::Current() {
+    if (current_ < 0 || current_ >= static_cast<int>(levelBasedUpgradeConfigs.size())) return nullptr;
+    return &levelBasedUpgradeConfigs[static_cast<std::size_t>(current_)];
+}
+
+const LevelBasedUpgradeConfig* UpgradeManager::Current() const {
+    if (current_ < 0 || current_ >= static_cast<int>(levelBasedUpgradeConfigs.size())) return nullptr;
+    return &levelBasedUpgradeConfigs[static_cast<std::size_t>(current_)];
+}
+
+int UpgradeManager::GetCurrentRadiusIndex() const {
+    const LevelBasedUpgradeConfig* entry = Current();
+    return entry != nullptr ? static_cast<int>(entry->radiusUpgradeIndex) : -1;
+}
+
+int UpgradeManager::MaxRadiusUpgrades() const {
+    const LevelBasedUpgradeConfig* entry = Current();
+    return entry != nullptr ? static_cast<int>(entry->maxRadiusUpgradesCount) : -1;
+}
+
+LevelBasedUpgradeConfig* UpgradeManager::SelectLadder(int currGameLevel, int worldIndex) {
+    current_ = -1;
+    for (std::size_t i = 0; i < levelBasedUpgradeConfigs.size(); ++i) {
+        const LevelBasedUpgradeConfig& entry = levelBasedUpgradeConfigs[i];
+        if (entry.gameLevel == currGameLevel && entry.worldIndex == worldIndex) {
+            current_ = static_cast<int>(i);
+            break;
+        }
+    }
+    return Current();
+}
+
+void UpgradeManager::SetUpgradeData(int currGameLevel, int worldIndex, bool didLoadFromData, bool isReset) {
+    SelectLadder(currGameLevel, worldIndex);
+    upgradesBought = 0;
+    CameraController* camera = CameraController::Existing();
+    if (LevelBasedUpgradeConfig* entry = Current()) {
+        if (camera != nullptr) camera->SetRadiusData(entry->camYPosMultiplier, entry->maxRadius);
+        entry->radiusUpgradeIndex = SecurePrefs::GetInt(keys::RadiusUpgradeIndex, 0);
+        entry->speedUpgradeIndex = SecurePrefs::GetInt(keys::SpeedUpgradeIndex, 0);
+        entry->incomUpgradeIndex = SecurePrefs::GetInt(keys::IncomeUpgradeIndex, 0);
+        // Brought to the loaded steps without raising them.
+        DidUpgrade(UpgradeType::Radius, false, false);
+        DidUpgrade(UpgradeType::Speed, false, false);
+        DidUpgrade(UpgradeType::Income, false, false);
+    } else {
+        // Nothing to sell in this level: the tornado keeps its first steps.
+        engine::Log::Error(fmt::format("Level {} of world {} has no upgrade ladder; its upgrades are off",
+                                       currGameLevel, worldIndex));
+    }
+
     if (didLoadFromData && !isReset && camera != nullptr) {
-        const glm::vec3 current = camera->transform().Position();
-        camera->ChangePosition({SecurePrefs::GetFloat(keys::CamPosX, current.x),
-                                SecurePrefs::GetFloat(keys::CamPosY, current.y),
-                                SecurePrefs::GetFloat(keys::CamPosZ, current.z)});
+        const glm::vec3 here = camera->transform().Position();
+        camera->ChangePosition({SecurePrefs::GetFloat(keys::CamPosX, here.x), SecurePrefs::GetFloat(keys::CamPosY, here.y),
+                                SecurePrefs::GetFloat(keys::CamPosZ, here.z)});
     }
     SaveBackUpData(currGameLevel);
     TornadoController* tornado = TornadoController::instance();
     tornado->SetTornadoColliderRadius(didLoadFromData);
     tornado->money = SecurePrefs::GetFloat(keys::LevelMoney, tornado->startingMoney);
+    if (MenuManager* menu = MenuManager::Existing()) menu->UpdateMoneyText(tornado->money);
+    UpdateUIElements(tornado->money);
+}
+
+void UpgradeManager::DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool addIndex) {
+    LevelBasedUpgradeConfig* entry = Current();
+    if (entry != nullptr) {
+        Ladder ladder = LadderOf(*entry, upgradeType);
+        if (addIndex) {
+            ladder.index += 1;
+            ++upgradesBought;
+        }
+        const int index = ladder.index;
+        bool* adFlag = &ad_RadiusUpgrade;
+        switch (upgradeType) {
+            case UpgradeType::Radius:
+                UpgradeRadius(index);
+                if (OnTornadoRadiusUpgrade.HasHandlers()) OnTornadoRadiusUpgrade.Raise(index);
+                if (CameraController* camera = CameraController::Existing()) {
+                    camera->MoveCamOnScale(index, entry->maxRadiusUpgradesCount, !addIndex);
+                }
+                break;
+            case UpgradeType::Speed:
+                adFlag = &ad_SpeedUpgrade;
+                UpgradeSpeed(index);
+                if (OnTornadoSpeedUpgrade.HasHandlers()) OnTornadoSpeedUpgrade.Raise(index);
+                break;
+            case UpgradeType::Income:
+                adFlag = &ad_IncomeUpgrade;
+                UpgradeIncome(index);
+                if (OnTornadoIncomeUpgrade.HasHandlers()) OnTornadoIncomeUpgrade.Raise(index);
+                break;
+        }
+        if (didShowAd) *adFlag = false;
+        // With one step left the advert offer is always on.
+        if (index + 1 == ladder.count) *adFlag = true;
+    }
+    UpdateUIElements(TornadoMoney());
+}
+
+void UpgradeManager::UpgradeRadius(int index) {
+    LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr) return;
+    MenuManager* menu = MenuManager::Existing();
+    if (entry->radiusUpgradeIndex >= entry->maxRadiusUpgradesCount) {
+        if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Radius, "MAX");
+        return;
+    }
+    entry->UpdateRadiusPrice(index + 1);
+    if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Radius, PriceText(entry->radiusPrice));
+}
+
+void UpgradeManager::UpgradeSpeed(int index) {
+    LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr) return;
+    MenuManager* menu = MenuManager::Existing();
+    if (entry->speedUpgradeIndex >= entry->maxSpeedUpgradesCount) {
+        if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Speed, "MAX");
+        return;
+    }
+    entry->UpdateSpeedPrice(index + 1);
+    if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Speed, PriceText(entry->speedPrice));
+}
+
+void UpgradeManager::UpgradeIncome(int index) {
+    LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr) return;
+    MenuManager* menu = MenuManager::Existing();
+    if (entry->incomUpgradeIndex >= entry->maxIncomeUpgradesCount) {
+        if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Income, "MAX");
+        return;
+    }
+    entry->UpdateIncomePrice(index + 1);
+    if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Income, PriceText(entry->incomePrice));
+}
+
+void UpgradeManager::UpgradeTornadoRadius() {
+    if (!OnTornadoRadiusUpgrade.HasHandlers()) return;
+    Buy(UpgradeType::Radius);
+}
+
+void UpgradeManager::UpgradeTornadoSpeed() {
+    if (!OnTornadoSpeedUpgrade.HasHandlers()) return;
+    Buy(UpgradeType::Speed);
+}
+
+void UpgradeManager::UpgradeTornadoIncome() {
+    if (!OnTornadoIncomeUpgrade.HasHandlers()) return;
+    Buy(UpgradeType::Income);
+}
+
+void UpgradeManager::Buy(UpgradeType type) {
+    LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr) return;
+    Ladder ladder = LadderOf(*entry, type);
+    // A complete upgrade is not sold again, however the call came (a stale button, a script).
+    if (ladder.index >= ladder.count) return;
+    bool& adFlag = type == UpgradeType::Radius ? ad_RadiusUpgrade
+                   : type == UpgradeType::Speed ? ad_SpeedUpgrade
+                                                : ad_IncomeUpgrade;
+    const float price = ladder.price;
+    TornadoController* tornado = TornadoController::instance();
+    if (useAdUpgrades && adFlag && price > tornado->money) {
+        if (AdsManager* ads = AdsManager::Existing()) ads->ShowRewardAd(type);
+        return;
+    }
+    if (!tornado->SubMoney(price)) return;
+    adFlag = true;
+    DidUpgrade(type, false, true);
+}
+
+void UpgradeManager::UpdateUIElements(float currentMoney) {
+    LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr) return;
+    MenuManager* menu = MenuManager::Existing();
+    bool allAtLast = true;
+    for (const UpgradeType type : {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income}) {
+        Ladder ladder = LadderOf(*entry, type);
+        const bool adFlag = type == UpgradeType::Radius ? ad_RadiusUpgrade
+                            : type == UpgradeType::Speed ? ad_SpeedUpgrade
+                                                         : ad_IncomeUpgrade;
+        const float price = ladder.price;
+        const bool below = ladder.index < ladder.count;
+        allAtLast = allAtLast && !below;
+        if (menu == nullptr) continue;
+        if (below && useAdUpgrades && adFlag && currentMoney < price) {
+            menu->SwitchButtonAdState(type, true);
+        } else if (below) {
+            menu->SwitchButtonAdState(type, false);
+            menu->UpdateButtonText(type, PriceText(price));
+            menu->SwitchButtonState(type, currentMoney >= price, false);
+        } else {
+            menu->SwitchButtonAdState(type, false);
+            menu->SwitchButtonState(type, false, true);
+        }
+    }
+    if (allAtLast && onAchievementProgress) onAchievementProgress(kAllUpgradesMaxedAchievement);
 }
 
 void UpgradeManager::SaveUpgradesData(int levelIndex) {
     SecurePrefs::SetInt(keys::DidSaveData, 1);
     SecurePrefs::SetInt(keys::LevelUpgradesSaved, levelIndex);
-    SecurePrefs::SetInt(keys::RadiusUpgradeIndex, radiusUpgradeIndex);
-    SecurePrefs::SetInt(keys::SpeedUpgradeIndex, speedUpgradeIndex);
-    SecurePrefs::SetInt(keys::IncomeUpgradeIndex, incomUpgradeIndex);
+    if (const LevelBasedUpgradeConfig* entry = Current()) {
+        SecurePrefs::SetInt(keys::RadiusUpgradeIndex, entry->radiusUpgradeIndex);
+        SecurePrefs::SetInt(keys::SpeedUpgradeIndex, entry->speedUpgradeIndex);
+        SecurePrefs::SetInt(keys::IncomeUpgradeIndex, entry->incomUpgradeIndex);
+        return;
+    }
+    for (std::string_view key : {keys::RadiusUpgradeIndex, keys::SpeedUpgradeIndex, keys::IncomeUpgradeIndex}) {
+        SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0));
+    }
 }
 
 void UpgradeManager::SaveBackUpData(int levelIndex) {
     SecurePrefs::SetInt(keys::Backup(keys::LevelUpgradesSaved), levelIndex);
-    const CameraController* camera = CameraController::instance();
+    const CameraController* camera = CameraController::Existing();
     const glm::vec3 cameraPosition = camera != nullptr ? camera->oldCamPos : glm::vec3(0.0f);
     SecurePrefs::SetFloat(keys::Backup(keys::CamPosX), cameraPosition.x);
     SecurePrefs::SetFloat(keys::Backup(keys::CamPosY), cameraPosition.y);
@@ -53,15 +278,18 @@ void UpgradeManager::SaveBackUpData(int levelIndex) {
     SecurePrefs::SetFloat(keys::Backup(keys::LevelMoney), SecurePrefs::GetFloat(keys::LevelMoney, 0.0f));
     SecurePrefs::SetFloat(keys::Backup(keys::ColliderSize), SecurePrefs::GetFloat(keys::ColliderSize, 0.0f));
     SecurePrefs::SetInt(keys::Backup(keys::VoxelsTaken), SecurePrefs::GetInt(keys::VoxelsTaken, 0));
-    SecurePrefs::SetInt(keys::Backup(keys::RadiusUpgradeIndex), radiusUpgradeIndex);
-    SecurePrefs::SetInt(keys::Backup(keys::SpeedUpgradeIndex), speedUpgradeIndex);
-    SecurePrefs::SetInt(keys::Backup(keys::IncomeUpgradeIndex), incomUpgradeIndex);
+    // Without a ladder the stored steps are carried over as they are.
+    const LevelBasedUpgradeConfig* entry = Current();
+    const int radius = entry != nullptr ? static_cast<int>(entry->radiusUpgradeIndex) : SecurePrefs::GetInt(keys::RadiusUpgradeIndex, 0);
+    const int speed = entry != nullptr ? static_cast<int>(entry->speedUpgradeIndex) : SecurePrefs::GetInt(keys::SpeedUpgradeIndex, 0);
+    const int income = entry != nullptr ? static_cast<int>(entry->incomUpgradeIndex) : SecurePrefs::GetInt(keys::IncomeUpgradeIndex, 0);
+    SecurePrefs::SetInt(keys::Backup(keys::RadiusUpgradeIndex), radius);
+    SecurePrefs::SetInt(keys::Backup(keys::SpeedUpgradeIndex), speed);
+    SecurePrefs::SetInt(keys::Backup(keys::IncomeUpgradeIndex), income);
 }
 
 void UpgradeManager::SwapAllSavedDatasWithBackupData() {
-    auto copyInt = [](std::string_view key) {
-        SecurePrefs::SetInt(key, SecurePrefs::GetInt(keys::Backup(key), 0));
-    };
+    auto copyInt = [](std::string_view key) { SecurePrefs::SetInt(key, SecurePrefs::GetInt(keys::Backup(key), 0)); };
     auto copyFloat = [](std::string_view key) {
         SecurePrefs::SetFloat(key, SecurePrefs::GetFloat(keys::Backup(key), 0.0f));
     };

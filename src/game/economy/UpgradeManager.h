@@ -1,42 +1,78 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "game/core/MonoSingleton.h"
+#include "game/economy/LevelBasedUpgradeConfig.h"
+#include "game/economy/UpgradeType.h"
 #include "platform/engine/Notification.h"
 
 namespace vc::game {
 
-// The level's radius, speed and income upgrades and their saved state. The price ladders
-// arrive with the economy; the saved-state rules below are already the real ones.
+// Sells the tornado's radius, speed and income upgrades inside the level in play, keeps the
+// three upgrade buttons showing the next price, "MAX" or the free advert offer, and saves the
+// level's steps with a backup copy.
 class UpgradeManager final : public MonoSingleton<UpgradeManager> {
 public:
     // Raised with the step reached when a level is set up and after every purchase.
     static inline engine::Notification<int> OnTornadoSpeedUpgrade;
     static inline engine::Notification<int> OnTornadoRadiusUpgrade;
     static inline engine::Notification<int> OnTornadoIncomeUpgrade;
+    // Progress of an achievement (14: every upgrade at its last step); the missions listen.
+    static inline std::function<void(int)> onAchievementProgress;
 
-    int radiusUpgradeIndex = 0;
-    int speedUpgradeIndex = 0;
-    int incomUpgradeIndex = 0;
-    // Steps of the level's radius ladder; -1 until the level's ladder is chosen.
-    int maxRadiusUpgradesCount = -1;
+    std::vector<LevelBasedUpgradeConfig> levelBasedUpgradeConfigs;
+    bool useAdUpgrades = true;
+    bool ad_RadiusUpgrade = false;
+    bool ad_SpeedUpgrade = false;
+    bool ad_IncomeUpgrade = false;
 
     void Init() override {
         persistOnSceneLoad = false;
+        useAdUpgrades = true;
         MonoSingleton::Init();
     }
 
-    // The radius step reached, or -1 before a level's ladder is chosen.
+    // Chooses the level's ladder, brings tornado, camera and buttons to the saved steps, places
+    // the camera for a saved level, writes the backups and gives the tornado radius and money.
+    void SetUpgradeData(int currGameLevel, int worldIndex, bool didLoadFromData, bool isReset);
+    // The first ladder of the list for the level; null (and no ladder in force) when none matches.
+    LevelBasedUpgradeConfig* SelectLadder(int currGameLevel, int worldIndex);
+    void DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool addIndex);
+    // Bound to the three upgrade buttons.
+    void UpgradeTornadoRadius();
+    void UpgradeTornadoSpeed();
+    void UpgradeTornadoIncome();
+    // The price and button text of the step after `index`, or "MAX".
+    void UpgradeRadius(int index);
+    void UpgradeSpeed(int index);
+    void UpgradeIncome(int index);
+    void UpdateUIElements(float currentMoney);
+
+    // The radius step reached, or -1 without the level's ladder.
     int GetCurrentRadiusIndex() const;
     // The number of radius steps of the level's ladder, or -1 without one.
     int MaxRadiusUpgrades() const;
+    // The level's ladder; null until one is chosen or when the level has none.
+    LevelBasedUpgradeConfig* GetCurrentLevelBasedUpgradeConfig() { return Current(); }
+    const LevelBasedUpgradeConfig* GetCurrentLevelBasedUpgradeConfig() const { return Current(); }
 
-    // Loads the level's upgrade indices, tells the tornado the steps reached, places the camera
-    // for a saved level, writes the backups and gives the tornado its radius and money.
-    void SetUpgradeData(int currGameLevel, int worldIndex, bool didLoadFromData, bool isReset);
     void SaveUpgradesData(int levelIndex);
     void SaveBackUpData(int levelIndex);
     void SwapAllSavedDatasWithBackupData();
     void DeleteUpgradesData();
     void DeletAllBackUpData();
+
+    // Upgrades bought in this level so far, paid or through an advert (for the summary).
+    int upgradesBought = 0;
+
+private:
+    LevelBasedUpgradeConfig* Current();
+    const LevelBasedUpgradeConfig* Current() const;
+    void Buy(UpgradeType type);
+
+    // Index into levelBasedUpgradeConfigs; -1 without a ladder.
+    int current_ = -1;
 };
 
 }  // namespace vc::game

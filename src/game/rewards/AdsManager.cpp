@@ -8,3 +8,10 @@ void AdsManager::ShowBannerDelayed() { ++bannerRequests; }
 void AdsManager::UpdateButtonsUI(bool isBannerActive) { bannerActive = isBannerActive; }
 
 }  // namespace vc::game
+
+namespace vc::game {
+
+// Counted until the ad layer shows rewarded adverts; without one nothing is granted.
+void AdsManager::ShowRewardAd(UpgradeType /*type*/) { ++rewardAdRequests; }
+
+}  // namespace vc::game

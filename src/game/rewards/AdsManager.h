@@ -1,5 +1,6 @@
 #pragma once
 #include "game/core/MonoSingleton.h"
+#include "game/economy/UpgradeType.h"
 
 namespace vc::game {
 
@@ -16,10 +17,13 @@ public:
     void ShowBannerDelayed();
     // Moves the upgrade buttons for a shown or hidden banner.
     void UpdateButtonsUI(bool isBannerActive);
+    // Offers a rewarded advert that grants one step of the upgrade on success.
+    void ShowRewardAd(UpgradeType type);
 
     // False from the end of a level until the next one has started: no interstitial then.
     bool showAdState = true;
     int bannerRequests = 0;
+    int rewardAdRequests = 0;
     bool bannerActive = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "platform/engine/Time.h"
 
 namespace vc::game {
@@ -115,6 +116,33 @@ void MenuManager::ToggleAntiCheatPanel(bool show) {
 void MenuManager::UpdateMoneyText(float money) {
     const MoneyManager* format = MoneyManager::Instance();
     moneyTxt = format != nullptr ? format->FormatEveryThirdPower(money, "N2", false) : fmt::format("{:.2f}", money);
+    if (UpgradeManager* upgrades = UpgradeManager::Existing()) upgrades->UpdateUIElements(money);
+}
+
+void MenuManager::UpdateButtonText(UpgradeType type, const std::string& text) {
+    UpgradeButton& button = upgradeButtons[static_cast<std::size_t>(type)];
+    if (button.showsAd) return;
+    button.text = text;
+}
+
+void MenuManager::SwitchButtonState(UpgradeType type, bool interactable, bool isMax) {
+    UpgradeButton& button = upgradeButtons[static_cast<std::size_t>(type)];
+    button.interactable = interactable;
+    button.isMax = isMax;
+    if (isMax) button.text = "MAX";
+}
+
+void MenuManager::SwitchButtonAdState(UpgradeType type, bool showAd) {
+    UpgradeButton& button = upgradeButtons[static_cast<std::size_t>(type)];
+    button.showsAd = showAd;
+    if (showAd) {
+        button.icon = "rewardAdIcon";
+        button.text = "FREE";
+        button.interactable = true;
+    } else {
+        button.icon = "cashIcon";
+        button.interactable = false;
+    }
 }
 
 }  // namespace vc::game

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include <array>
+
 #include "game/core/MonoSingleton.h"
+#include "game/economy/UpgradeType.h"
 #include "game/ui/PanelType.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -44,9 +47,26 @@ public:
                             float progressPerc);
     void UpdateGameProgressSlider(float value, int currentLevel);
     void ShowCityDestroyedUI();
-    // The money shown at the top of the screen.
+    // The money shown at the top of the screen; the upgrade buttons follow every change.
     void UpdateMoneyText(float money);
     std::string moneyTxt;
+
+    // One upgrade button: its text (a price, "MAX" or "FREE"), whether it can be pressed and
+    // which icon it shows.
+    struct UpgradeButton {
+        std::string text;
+        bool interactable = false;
+        bool isMax = false;
+        bool showsAd = false;
+        std::string icon = "cashIcon";
+    };
+    std::array<UpgradeButton, 3> upgradeButtons;
+    const UpgradeButton& Button(UpgradeType type) const { return upgradeButtons[static_cast<std::size_t>(type)]; }
+    // Ignored while the button offers the advert.
+    void UpdateButtonText(UpgradeType type, const std::string& text);
+    // At isMax the text becomes "MAX".
+    void SwitchButtonState(UpgradeType type, bool interactable, bool isMax);
+    void SwitchButtonAdState(UpgradeType type, bool showAd);
     void UpdateEndGameData(float endGameTimeF, float moneyEarnedF);
 
     std::string firstWorldIcone;

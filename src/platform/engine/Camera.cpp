@@ -3,6 +3,8 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace vc::engine {
@@ -39,6 +41,20 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
 
 void Camera::OnDestroy() { std::erase(EnabledCameras(), this); }
+
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPosition) const {
+    const float width = static_cast<float>(Screen::width());
+    const float height = static_cast<float>(Screen::height());
+    const float distance = screenPosition.z;
+    // The view rectangle at that distance: fieldOfView spans the height, the aspect the width.
+    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * distance;
+    const float halfWidth = halfHeight * width / height;
+    const float ndcX = 2.0f * screenPosition.x / width - 1.0f;
+    const float ndcY = 2.0f * screenPosition.y / height - 1.0f;
+    const Transform& view = transform();
+    return view.Position() + view.Forward() * distance + view.Right() * (ndcX * halfWidth) +
+           view.Up() * (ndcY * halfHeight);
+}
 
 int Screen::width() { return screenWidth; }
 int Screen::height() { return screenHeight; }

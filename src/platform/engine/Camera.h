@@ -17,6 +17,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // The world point screenPosition.z units in front of the camera (along its forward axis)
+    // under the screen pixel (x, y) of Screen, origin at the bottom left.
+    glm::vec3 ScreenToWorldPoint(glm::vec3 screenPosition) const;
 };
 
 // The screen (or window) the game draws to, in pixels.

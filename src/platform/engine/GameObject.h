@@ -55,12 +55,28 @@ public:
     }
 
     // True when T (or a base between it and Component) declares a per-frame call: naming
-    // &T::Update finds the class that declares it, so an inherited one is Component's own.
+    // &T::Update finds the class that declares it, so an inherited one is Component's own. A
+    // call T hides from outside cannot be named here and counts as declared.
     template <class T>
     static constexpr bool HasFramePhase() {
-        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()> ||
-               !std::is_same_v<decltype(&T::Update), void (Component::*)()> ||
-               !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        using Own = void (Component::*)();
+        bool declares = false;
+        if constexpr (requires { &T::FixedUpdate; }) {
+            declares = declares || !std::is_same_v<decltype(&T::FixedUpdate), Own>;
+        } else {
+            declares = true;
+        }
+        if constexpr (requires { &T::Update; }) {
+            declares = declares || !std::is_same_v<decltype(&T::Update), Own>;
+        } else {
+            declares = true;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            declares = declares || !std::is_same_v<decltype(&T::LateUpdate), Own>;
+        } else {
+            declares = true;
+        }
+        return declares;
     }
 
     template <class T>

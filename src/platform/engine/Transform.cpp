@@ -84,6 +84,25 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
     SetRotation(turn * Rotation());
 }
 
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
+    const glm::vec3 toPoint = worldPoint - Position();
+    const float distance = glm::length(toPoint);
+    if (!(distance > 1e-6f) || !std::isfinite(distance)) return;
+    const glm::vec3 forward = toPoint / distance;
+    // Looking along the up axis leaves no roll to take from it; the object's own up, then
+    // the world's z and x axes, keep the turn defined (a camera straight above its target).
+    const glm::vec3 candidates[] = {up, Up(), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
+    for (const glm::vec3& candidate : candidates) {
+        const glm::vec3 side = glm::cross(candidate, forward);
+        const float sideLength = glm::length(side);
+        if (!(sideLength > 1e-4f * std::max(glm::length(candidate), 1e-6f))) continue;
+        const glm::vec3 right = side / sideLength;
+        const glm::mat3 basis(right, glm::cross(forward, right), forward);
+        SetRotation(glm::quat_cast(basis));
+        return;
+    }
+}
+
 glm::vec3 Transform::LossyScale() const {
     return parent_ != nullptr ? parent_->LossyScale() * localScale : localScale;
 }

@@ -35,6 +35,9 @@ public:
     void Rotate(const glm::vec3& eulerDegrees);
     // Swings the object about a world axis through a world point, turning it with the swing.
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+    // Turns the object so its forward axis points at a world point, its up axis as close to
+    // `up` as that allows. A point on the object itself leaves the rotation as it is.
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0.0f, 1.0f, 0.0f));
     glm::vec3 LossyScale() const;
 
     glm::vec3 Forward() const;

@@ -135,7 +135,7 @@ TEST_F(LevelManagerTest, AMissingSavedCityFallsBackToTheBackupAndThenToTheInitia
     EXPECT_FALSE(Levels().didLoadFromSavedData);
     EXPECT_EQ(Levels().voxelsTaken, 0);
     EXPECT_EQ(SecurePrefs::GetInt(keys::DidSaveNewFile, 5), -1);
-    EXPECT_EQ(UpgradeManager::instance()->radiusUpgradeIndex, 0);
+    EXPECT_EQ(UpgradeManager::instance()->GetCurrentRadiusIndex(), 0);
 }
 
 TEST_F(LevelManagerTest, ACorruptSavedCityIsNotUsedAndNothingCrashes) {
@@ -161,6 +161,7 @@ TEST_F(LevelManagerTest, AddingNothingNeverEndsALevel) {
 
 TEST_F(LevelManagerTest, AStalledLevelEndsTwoQuietChecksAfterPassingItsEndShare) {
     Launch();
+    Levels().endGamePercentage = 0.05f;
     Levels().currentLevelTotalVoxels = 1000;
     Levels().voxelsTaken = 0;
     Levels().AddVoxel(50);

@@ -104,6 +104,16 @@ protected:
         return controller;
     }
 
+    // Puts a radius ladder of `steps` steps in force with the tornado standing at `index`,
+    // without the set-up's other effects (growth, money, radius).
+    void UseRadiusLadder(int steps, int index) {
+        LevelBasedUpgradeConfig ladder;
+        ladder.maxRadiusUpgradesCount = steps;
+        ladder.radiusUpgradeIndex = index;
+        upgrades->levelBasedUpgradeConfigs = {ladder};
+        upgrades->SelectLadder(0, 0);
+    }
+
     void RunFrames(int count, double dt = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) engineInstance->Frame(dt);
     }

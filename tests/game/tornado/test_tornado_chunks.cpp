@@ -17,8 +17,7 @@ protected:
 
     // Sets the level's radius ladder so that the tornado stands at `index`.
     void AtRadiusIndex(int index) {
-        upgrades->maxRadiusUpgradesCount = 10;
-        upgrades->radiusUpgradeIndex = index;
+        UseRadiusLadder(10, index);
     }
 
     // One chunk request, as a chunk staying in the trigger makes it.

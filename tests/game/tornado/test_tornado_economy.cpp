@@ -314,7 +314,7 @@ TEST_F(TornadoEconomyTest, GrowthStandsStillWhileAnAdShowsAndResumes) {
 
 TEST_F(TornadoEconomyTest, TheColliderRadiusBecomesNineteenOnlyWhenTheLastStepIsReached) {
     GrowthDefaults();
-    upgrades->maxRadiusUpgradesCount = 5;
+    UseRadiusLadder(5, 0);
     ASSERT_FLOAT_EQ(Capsule().radius, 10.0f);
 
     tornado->UpgradeRadius(4);
@@ -334,7 +334,7 @@ TEST_F(TornadoEconomyTest, TheColliderRadiusBecomesNineteenOnlyWhenTheLastStepIs
 
 TEST_F(TornadoEconomyTest, AtMaxScaleNothingGrowsButTheLastStepStillSetsTheRadius) {
     GrowthDefaults();
-    upgrades->maxRadiusUpgradesCount = 5;
+    UseRadiusLadder(5, 0);
     struct Case {
         const char* name;
         float maxScale;

@@ -547,8 +547,7 @@ TEST_F(TornadoFlightsTest, GetRandomObjectIdentificationBounds) {
 TEST_F(TornadoFlightsTest, AWholeChunkCountsAllItsVoxelsAndPaysOneIncome) {
     transitions->currLevelConfig.canLevelTakeChunks = true;
     transitions->currLevelConfig.tornadoLevelToTakeChunks = 0;
-    upgrades->maxRadiusUpgradesCount = 10;
-    upgrades->radiusUpgradeIndex = 0;
+    UseRadiusLadder(10, 0);
     ChunkController* whole = MakeChunk(0, 5, 0, 300);
     ASSERT_EQ(whole->totalModifiedVoxelsPerChunk, 300);
     const int id = whole->gameObject().GetInstanceID();

@@ -1,0 +1,134 @@
+#include "app/AutoplayPlayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/core/GameManager.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/tornado/TornadoController.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+
+namespace vc::app {
+namespace {
+
+constexpr int kFinger = 0;
+// A quick thumb: about six taps a second inside a burst.
+constexpr double kTapGapMin = 0.12;
+constexpr double kTapGapMax = 0.22;
+// Bursts of four to fourteen taps; from the sixth on the tornado is in fever.
+constexpr int kBurstMin = 4;
+constexpr int kBurstMax = 14;
+constexpr double kRestMin = 0.8;
+constexpr double kRestMax = 3.5;
+// Upgrades are looked at twice a second, as a player glances at the buttons.
+constexpr double kPurchaseInterval = 0.5;
+constexpr double kDragIntervalMin = 15.0;
+constexpr double kDragIntervalMax = 30.0;
+constexpr int kDragFrames = 24;
+
+}  // namespace
+
+glm::vec2 AutoplayPlayer::SomewhereOnScreen() {
+    // The middle of the screen, away from the buttons at the bottom and the money at the top.
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    return {static_cast<float>(Uniform(0.2, 0.8)) * width, static_cast<float>(Uniform(0.3, 0.75)) * height};
+}
+
+void AutoplayPlayer::Tap(double now) {
+    fingerAt_ = SomewhereOnScreen();
+    engine::Input::PressFinger(kFinger, fingerAt_);
+    hand_ = Hand::Lifting;
+    ++taps_;
+    --tapsLeftInBurst_;
+    nextActionAt_ = now;
+}
+
+void AutoplayPlayer::StartDrag(double /*now*/) {
+    fingerAt_ = SomewhereOnScreen();
+    engine::Input::PressFinger(kFinger, fingerAt_);
+    hand_ = Hand::Dragging;
+    dragFramesLeft_ = kDragFrames;
+}
+
+void AutoplayPlayer::BuyWhatIsAffordable() {
+    game::UpgradeManager* upgrades = game::UpgradeManager::Existing();
+    const game::TornadoController* tornado = game::TornadoController::Existing();
+    if (upgrades == nullptr || tornado == nullptr) return;
+    const game::LevelBasedUpgradeConfig* ladder = upgrades->GetCurrentLevelBasedUpgradeConfig();
+    if (ladder == nullptr) return;
+    struct Offer {
+        game::UpgradeType type;
+        int index;
+        int count;
+        float price;
+    };
+    const Offer offers[] = {
+        {game::UpgradeType::Radius, ladder->radiusUpgradeIndex, ladder->maxRadiusUpgradesCount, ladder->radiusPrice},
+        {game::UpgradeType::Speed, ladder->speedUpgradeIndex, ladder->maxSpeedUpgradesCount, ladder->speedPrice},
+        {game::UpgradeType::Income, ladder->incomUpgradeIndex, ladder->maxIncomeUpgradesCount, ladder->incomePrice},
+    };
+    const Offer* cheapest = nullptr;
+    for (const Offer& offer : offers) {
+        if (offer.index >= offer.count || offer.price > tornado->money) continue;
+        if (cheapest == nullptr || offer.price < cheapest->price) cheapest = &offer;
+    }
+    if (cheapest == nullptr) return;
+    switch (cheapest->type) {
+        case game::UpgradeType::Radius: upgrades->UpgradeTornadoRadius(); break;
+        case game::UpgradeType::Speed: upgrades->UpgradeTornadoSpeed(); break;
+        case game::UpgradeType::Income: upgrades->UpgradeTornadoIncome(); break;
+    }
+}
+
+void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
+    const game::GameManager* game = engine.Scenes().FindObjectOfType<game::GameManager>();
+    const double now = engine.GetTime().time;
+    if (game == nullptr || game->gameState != game::GameState::Started) {
+        if (hand_ != Hand::Resting) engine::Input::ReleaseFinger(kFinger);
+        hand_ = Hand::Resting;
+        return;
+    }
+
+    if (now >= nextPurchaseCheckAt_) {
+        nextPurchaseCheckAt_ = now + kPurchaseInterval;
+        BuyWhatIsAffordable();
+    }
+
+    switch (hand_) {
+        case Hand::Lifting:
+            // A tap is a press and a lift on the next frame, in the same place.
+            engine::Input::ReleaseFinger(kFinger);
+            hand_ = tapsLeftInBurst_ > 0 ? Hand::Tapping : Hand::Resting;
+            nextActionAt_ = now + (hand_ == Hand::Tapping ? Uniform(kTapGapMin, kTapGapMax) : Uniform(kRestMin, kRestMax));
+            return;
+        case Hand::Dragging: {
+            const float step = static_cast<float>(engine::Screen::width()) * 0.012f;
+            fingerAt_.x = std::clamp(fingerAt_.x + step, 0.0f, static_cast<float>(engine::Screen::width()));
+            engine::Input::MoveFinger(kFinger, fingerAt_);
+            if (--dragFramesLeft_ <= 0) {
+                engine::Input::ReleaseFinger(kFinger);
+                hand_ = Hand::Resting;
+                nextActionAt_ = now + Uniform(kRestMin, kRestMax);
+                nextDragAt_ = now + Uniform(kDragIntervalMin, kDragIntervalMax);
+            }
+            return;
+        }
+        case Hand::Tapping:
+            if (now >= nextActionAt_) Tap(now);
+            return;
+        case Hand::Resting:
+            if (now < nextActionAt_) return;
+            if (now >= nextDragAt_) {
+                StartDrag(now);
+                return;
+            }
+            tapsLeftInBurst_ = std::uniform_int_distribution<int>(kBurstMin, kBurstMax)(random_);
+            Tap(now);
+            return;
+    }
+}
+
+}  // namespace vc::app

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+#include <glm/vec2.hpp>
+
+namespace vc::engine {
+class Engine;
+}
+
+namespace vc::app {
+
+// Plays like a person would, through the same touch input and buttons a player uses: taps at a
+// human rate in bursts that now and then reach fever, buys the cheapest upgrade it can afford,
+// and drags the camera round the tornado from time to time.
+class AutoplayPlayer {
+public:
+    explicit AutoplayPlayer(std::uint32_t seed) : random_(seed) {}
+
+    // Before every frame; acts only while the game is in play.
+    void BeforeFrame(engine::Engine& engine);
+
+    int taps() const { return taps_; }
+    void ResetCounts() { taps_ = 0; }
+
+private:
+    enum class Hand { Resting, Tapping, Lifting, Dragging };
+
+    void Tap(double now);
+    void StartDrag(double now);
+    void BuyWhatIsAffordable();
+    double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
+    glm::vec2 SomewhereOnScreen();
+
+    std::mt19937 random_;
+    Hand hand_ = Hand::Resting;
+    double nextActionAt_ = 0.0;
+    double nextPurchaseCheckAt_ = 0.0;
+    double nextDragAt_ = 12.0;
+    int tapsLeftInBurst_ = 0;
+    int dragFramesLeft_ = 0;
+    glm::vec2 fingerAt_{0.0f};
+    int taps_ = 0;
+};
+
+}  // namespace vc::app
