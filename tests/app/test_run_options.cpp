@@ -17,7 +17,7 @@ namespace {
 
 TEST(RunOptions, UnderstandsEveryOption) {
     const ParseResult parsed = ParseRunOptions({"--headless", "--frames", "120", "--seconds=2.5", "--fixed-dt", "0.02",
-                                                "--seed", "42", "--data-dir", "/tmp/x", "--autoplay", "--report", "r.json"});
+                                                "--seed", "42", "--data-dir", "/tmp/x", "--autoplay", "--report", "r.json", "--levels", "2"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -27,6 +27,7 @@ TEST(RunOptions, UnderstandsEveryOption) {
     EXPECT_EQ(parsed.options.dataDir, "/tmp/x");
     EXPECT_TRUE(parsed.options.autoplay);
     EXPECT_EQ(parsed.options.reportPath, "r.json");
+    EXPECT_EQ(parsed.options.levels, 2);
 }
 
 TEST(RunOptions, DefaultsToSixtyFramesASecond) {
@@ -58,6 +59,8 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--autoplay", "--report"}, "--report needs a file name"},
         {{"--report", "r.json"}, "--report writes the autoplay summary: add --autoplay"},
+        {{"--autoplay", "--levels", "0"}, "--levels takes a whole number of 1 or more, not \"0\""},
+        {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();

@@ -65,6 +65,15 @@ const LevelBasedUpgradeConfig* UpgradeManager::Current() const {
     return &levelBasedUpgradeConfigs[static_cast<std::size_t>(current_)];
 }
 
+bool& UpgradeManager::AdFlag(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::Speed: return ad_SpeedUpgrade;
+        case UpgradeType::Income: return ad_IncomeUpgrade;
+        case UpgradeType::Radius:
+        default: return ad_RadiusUpgrade;
+    }
+}
+
 int UpgradeManager::GetCurrentRadiusIndex() const {
     const LevelBasedUpgradeConfig* entry = Current();
     return entry != nullptr ? static_cast<int>(entry->radiusUpgradeIndex) : -1;
@@ -128,7 +137,6 @@ void UpgradeManager::DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool ad
             ++upgradesBought;
         }
         const int index = ladder.index;
-        bool* adFlag = &ad_RadiusUpgrade;
         switch (upgradeType) {
             case UpgradeType::Radius:
                 UpgradeRadius(index);
@@ -138,57 +146,39 @@ void UpgradeManager::DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool ad
                 }
                 break;
             case UpgradeType::Speed:
-                adFlag = &ad_SpeedUpgrade;
                 UpgradeSpeed(index);
                 if (OnTornadoSpeedUpgrade.HasHandlers()) OnTornadoSpeedUpgrade.Raise(index);
                 break;
             case UpgradeType::Income:
-                adFlag = &ad_IncomeUpgrade;
                 UpgradeIncome(index);
                 if (OnTornadoIncomeUpgrade.HasHandlers()) OnTornadoIncomeUpgrade.Raise(index);
                 break;
         }
-        if (didShowAd) *adFlag = false;
+        if (didShowAd) AdFlag(upgradeType) = false;
         // With one step left the advert offer is always on.
-        if (index + 1 == ladder.count) *adFlag = true;
+        if (index + 1 == ladder.count) AdFlag(upgradeType) = true;
     }
     UpdateUIElements(TornadoMoney());
 }
 
-void UpgradeManager::UpgradeRadius(int index) {
-    LevelBasedUpgradeConfig* entry = Current();
-    if (entry == nullptr) return;
-    MenuManager* menu = MenuManager::Existing();
-    if (entry->radiusUpgradeIndex >= entry->maxRadiusUpgradesCount) {
-        if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Radius, "MAX");
-        return;
-    }
-    entry->UpdateRadiusPrice(index + 1);
-    if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Radius, PriceText(entry->radiusPrice));
-}
+void UpgradeManager::UpgradeRadius(int index) { ShowNextPrice(UpgradeType::Radius, index); }
 
-void UpgradeManager::UpgradeSpeed(int index) {
-    LevelBasedUpgradeConfig* entry = Current();
-    if (entry == nullptr) return;
-    MenuManager* menu = MenuManager::Existing();
-    if (entry->speedUpgradeIndex >= entry->maxSpeedUpgradesCount) {
-        if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Speed, "MAX");
-        return;
-    }
-    entry->UpdateSpeedPrice(index + 1);
-    if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Speed, PriceText(entry->speedPrice));
-}
+void UpgradeManager::UpgradeSpeed(int index) { ShowNextPrice(UpgradeType::Speed, index); }
 
-void UpgradeManager::UpgradeIncome(int index) {
+void UpgradeManager::UpgradeIncome(int index) { ShowNextPrice(UpgradeType::Income, index); }
+
+void UpgradeManager::ShowNextPrice(UpgradeType type, int index) {
     LevelBasedUpgradeConfig* entry = Current();
     if (entry == nullptr) return;
+    Ladder ladder = LadderOf(*entry, type);
     MenuManager* menu = MenuManager::Existing();
-    if (entry->incomUpgradeIndex >= entry->maxIncomeUpgradesCount) {
-        if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Income, "MAX");
+    if (ladder.index >= ladder.count) {
+        if (menu != nullptr) menu->UpdateButtonText(type, "MAX");
         return;
     }
-    entry->UpdateIncomePrice(index + 1);
-    if (menu != nullptr) menu->UpdateButtonText(UpgradeType::Income, PriceText(entry->incomePrice));
+    // The button always shows the price of the step after the one reached.
+    (entry->*ladder.updatePrice)(index + 1);
+    if (menu != nullptr) menu->UpdateButtonText(type, PriceText(ladder.price));
 }
 
 void UpgradeManager::UpgradeTornadoRadius() {
@@ -212,9 +202,7 @@ void UpgradeManager::Buy(UpgradeType type) {
     Ladder ladder = LadderOf(*entry, type);
     // A complete upgrade is not sold again, however the call came (a stale button, a script).
     if (ladder.index >= ladder.count) return;
-    bool& adFlag = type == UpgradeType::Radius ? ad_RadiusUpgrade
-                   : type == UpgradeType::Speed ? ad_SpeedUpgrade
-                                                : ad_IncomeUpgrade;
+    bool& adFlag = AdFlag(type);
     const float price = ladder.price;
     TornadoController* tornado = TornadoController::instance();
     if (useAdUpgrades && adFlag && price > tornado->money) {
@@ -233,9 +221,7 @@ void UpgradeManager::UpdateUIElements(float currentMoney) {
     bool allAtLast = true;
     for (const UpgradeType type : {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income}) {
         Ladder ladder = LadderOf(*entry, type);
-        const bool adFlag = type == UpgradeType::Radius ? ad_RadiusUpgrade
-                            : type == UpgradeType::Speed ? ad_SpeedUpgrade
-                                                         : ad_IncomeUpgrade;
+        const bool adFlag = AdFlag(type);
         const float price = ladder.price;
         const bool below = ladder.index < ladder.count;
         allAtLast = allAtLast && !below;

@@ -70,6 +70,8 @@ private:
     LevelBasedUpgradeConfig* Current();
     const LevelBasedUpgradeConfig* Current() const;
     void Buy(UpgradeType type);
+    void ShowNextPrice(UpgradeType type, int index);
+    bool& AdFlag(UpgradeType type);
 
     // Index into levelBasedUpgradeConfigs; -1 without a ladder.
     int current_ = -1;

@@ -11,6 +11,7 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/InPlaceObjs.h"
 #include "game/levels/LevelTransitionController.h"
+#include "game/levels/SolarSystemManager.h"
 #include "game/levels/WorldAssets.h"
 #include "game/player/CameraController.h"
 #include "game/rewards/AdsManager.h"
@@ -123,6 +124,8 @@ void LevelManager::LoadLevel() {
     MenuManager::instance()->UpdateSliderIcones(currentWorld.worldIcone,
                                                 worldConfigs[static_cast<size_t>(nextWorld)].worldIcone, levelIndex,
                                                 CurrentWorldProgress());
+    // The planet strip is scenery: a scene without one plays the same.
+    if (SolarSystemManager* planets = SolarSystemManager::Existing()) planets->SurfPlanets(worldIndex, true);
     GetWorld();
     UpdateVoxelsUI();
 }

@@ -1,6 +1,7 @@
 #include "game/levels/LevelTransitionController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
@@ -8,12 +9,34 @@
 #include "game/levels/InPlaceObjs.h"
 #include "game/levels/LevelManager.h"
 #include "game/player/CameraController.h"
+#include "game/player/PlayerController.h"
 #include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
 #include "platform/engine/Time.h"
 
 namespace vc::game {
+
+void LevelTransitionController::Start() {
+    _playerController = PlayerController::instance();
+    _tornadoController = TornadoController::instance();
+    _cameraController = CameraController::instance();
+}
+
+PlayerController* LevelTransitionController::Player() {
+    if (_playerController == nullptr) _playerController = PlayerController::instance();
+    return _playerController.Get();
+}
+
+TornadoController* LevelTransitionController::Tornado() {
+    if (_tornadoController == nullptr) _tornadoController = TornadoController::instance();
+    return _tornadoController.Get();
+}
+
+CameraController* LevelTransitionController::Camera() {
+    if (_cameraController == nullptr) _cameraController = CameraController::instance();
+    return _cameraController.Get();
+}
 
 const LevelTranstionConfig* LevelTransitionController::FindConfig(int level, int worldIndex) const {
     for (const LevelTranstionConfig& config : levelTranstionConfigs) {
@@ -22,8 +45,29 @@ const LevelTranstionConfig* LevelTransitionController::FindConfig(int level, int
     return nullptr;
 }
 
-engine::Transform* LevelTransitionController::PlayerHolder() const {
-    engine::Transform& tornado = TornadoController::instance()->transform();
+engine::MeshRenderer* LevelTransitionController::FindGround(const std::string& name) {
+    // A record without a ground name has no surface to place.
+    if (name.empty()) return nullptr;
+    GroundEntry& entry = grounds_[name];
+    if (engine::MeshRenderer* renderer = entry.renderer.Get()) return renderer;
+    // A name looked for in vain is not searched again; one whose object was destroyed is.
+    if (entry.warned) return nullptr;
+    std::vector<engine::GameObject*> objects;
+    engine::Engine::Current().Scenes().CollectObjects(objects);
+    for (engine::GameObject* object : objects) {
+        if (object->name != name) continue;
+        if (engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>()) {
+            entry.renderer = renderer;
+            return renderer;
+        }
+    }
+    entry.warned = true;
+    engine::Log::Warning(fmt::format("No ground object \"{}\" with a mesh renderer; its texture is not placed", name));
+    return nullptr;
+}
+
+engine::Transform* LevelTransitionController::PlayerHolder() {
+    engine::Transform& tornado = Tornado()->transform();
     return tornado.Parent() != nullptr ? tornado.Parent() : &tornado;
 }
 
@@ -35,11 +79,14 @@ void LevelTransitionController::LoadWithoutTransition(int worldIndex, int target
         return;
     }
     currLevelConfig = *config;
-    CameraController* camera = CameraController::instance();
+    engine::MeshRenderer* ground = FindGround(config->worldTextureRenderer);
+    if (ground != nullptr) ground->material().SetTextureOffset(kMainTexture, config->levelWorldTextureOffset);
+    CameraController* camera = Camera();
     camera->ChangePosition(config->startCamPos);
     camera->SetMaxYPos(config->maxCameraYPos);
+    if (ground != nullptr) ground->gameObject().SetActive(true);
     PlayerHolder()->SetPosition(config->tornadoPosition);
-    TornadoController::instance()->transform().localScale = glm::vec3(config->tornadoScale);
+    Tornado()->transform().localScale = glm::vec3(config->tornadoScale);
     if (ResetAll.HasHandlers()) ResetAll.Raise();
 }
 
@@ -50,44 +97,90 @@ void LevelTransitionController::FinishedWorldLoading() {
 
 void LevelTransitionController::StartTransition(int currentWorldIndex, int targetWorldIndex, int levelIndex,
                                                 int targetLevel) {
-    TornadoController::instance()->AttractingStatus(false);
+    Tornado()->AttractingStatus(false);
     const LevelTranstionConfig* current = FindConfig(levelIndex, currentWorldIndex);
     const LevelTranstionConfig* target = FindConfig(targetLevel, targetWorldIndex);
     if (current == nullptr || target == nullptr) {
-        engine::Log::Error(fmt::format("No level record for the transition from level {} to level {} of world {}",
-                                       levelIndex, targetLevel, targetWorldIndex));
+        engine::Log::Error(fmt::format("No level record for the transition from level {} of world {} to level {} "
+                                       "of world {}",
+                                       levelIndex, currentWorldIndex, targetLevel, targetWorldIndex));
         return;
     }
     currLevelConfig = *target;
     InPlaceObjs::instance()->AllOff();
-    engine::Engine::Current().Routines().Kill(transitionHandle_);
+
+    // The camera follows from behind the direction of travel; levels on one spot give none.
+    glm::vec3 dir = target->tornadoPosition - current->tornadoPosition;
+    const float length = glm::length(dir);
+    dir = length > 0.00001f ? dir / length : glm::vec3(0.0f);
+    Camera()->EnableTransition(glm::vec3(dir.x * -50.0f, 100.0f, dir.z * -50.0f), target->maxCameraYPos,
+                               target->startCamPos.y);
+
+    if (!(levelTransitionSpeed > 0.0f) || !std::isfinite(levelTransitionSpeed)) {
+        engine::Log::Error(fmt::format("levelTransitionSpeed {} can never finish a transition; the level is placed "
+                                       "at once",
+                                       levelTransitionSpeed));
+    }
+    engine::Scheduler& routines = engine::Engine::Current().Routines();
+    routines.Kill(transitionHandle_);
+    routines.Kill(cameraTransitionHandle_);
     transitionHandle_ = StartCoroutine(LevelTransition(*current, *target));
+    cameraTransitionHandle_ = StartCoroutine(CameraTransition());
+}
+
+float LevelTransitionController::Advance(float t, float speed) {
+    if (!(speed > 0.0f) || !std::isfinite(speed)) return 1.0f;
+    return t + engine::Time::deltaTime() * speed;
 }
 
 engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig current,
                                                            LevelTranstionConfig target) {
-    engine::Transform* holder = PlayerHolder();
-    engine::Transform& tornado = TornadoController::instance()->transform();
+    engine::Transform* holderTransform = PlayerHolder();
+    // References, not pointers: a holder or tornado destroyed meanwhile is left alone.
+    const engine::Ref<engine::GameObject> holder = &holderTransform->gameObject();
+    const engine::Ref<engine::GameObject> tornado = &Tornado()->gameObject();
+    const bool tornadoIsHolder = holder.Get() == tornado.Get();
     const glm::vec3 start = current.tornadoPosition;
     const glm::vec3 end = target.tornadoPosition;
-    const glm::vec3 startScale = tornado.localScale;
-    const glm::vec3 startLocal = tornado.localPosition;
+    const glm::vec3 startScale = tornado->transform().localScale;
+    const glm::vec3 startLocal = tornado->transform().localPosition;
     const glm::vec3 targetScale(target.tornadoScale);
+    const engine::Ref<engine::MeshRenderer> surface = FindGround(target.worldTextureRenderer);
+    const glm::vec2 surfaceOffset = target.levelWorldTextureOffset;
+    Player()->stopAllBoosts = true;
     float t = 0.0f;
     while (t < 1.0f) {
         // The transition stands still while an advert shows.
         if (GameManager::instance()->gameState != GameState::ShowingAD) {
-            t += engine::Time::deltaTime() * levelTransitionSpeed;
+            t = Advance(t, levelTransitionSpeed);
             const float s = std::clamp(t, 0.0f, 1.0f);
-            tornado.localScale = glm::mix(startScale, targetScale, s);
-            holder->SetPosition(glm::mix(start, end, s));
-            if (holder != &tornado) tornado.localPosition = glm::mix(startLocal, glm::vec3(0.0f), s);
+            if (engine::GameObject* moved = tornado.Get()) {
+                moved->transform().localScale = glm::mix(startScale, targetScale, s);
+                if (!tornadoIsHolder) moved->transform().localPosition = glm::mix(startLocal, glm::vec3(0.0f), s);
+            }
+            if (engine::GameObject* carrier = holder.Get()) carrier->transform().SetPosition(glm::mix(start, end, s));
+            if (engine::MeshRenderer* ground = surface.Get()) {
+                ground->material().SetTextureOffset(kMainTexture, surfaceOffset);
+            }
         }
         co_await engine::NextFrame{};
     }
     ResetStats(target);
+    Player()->stopAllBoosts = false;
     AdsManager::instance()->showAdState = true;
     GameManager::instance()->LevelSegmentStarted();
+}
+
+engine::Routine LevelTransitionController::CameraTransition() {
+    // Faster than the level transition, so the camera is back at its usual offset before the
+    // new level starts; adverts do not hold it.
+    const float speed = levelTransitionSpeed * 1.5f;
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t = Advance(t, speed);
+        co_await engine::NextFrame{};
+    }
+    Camera()->ResetCameraOffsetToInit();
 }
 
 void LevelTransitionController::ResetStats(const LevelTranstionConfig& target) {
@@ -97,6 +190,10 @@ void LevelTransitionController::ResetStats(const LevelTranstionConfig& target) {
 
 bool LevelTransitionController::IsTransitionRunning() const {
     return engine::Engine::Current().Routines().IsRunning(transitionHandle_);
+}
+
+bool LevelTransitionController::IsCameraTransitionRunning() const {
+    return engine::Engine::Current().Routines().IsRunning(cameraTransitionHandle_);
 }
 
 }  // namespace vc::game
