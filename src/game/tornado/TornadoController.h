@@ -236,6 +236,10 @@ private:
     void ApplyWorkLimits(float share);
     void ReleaseTick();
     void StartVoxelFlight(engine::GameObject& object, int id);
+    // A uniform whole number below the thinning spacing for the present crowd.
+    int ThinningDraw() const;
+    // One frame of a flight's progress from t; the spinning part orbits the funnel and turns.
+    float FlightStep(float t, float topSpeed, float spin, engine::GameObject* spinning) const;
     bool IsShowingAd() const;
     bool IsFever() const;
     float SpeedBoost() const;

@@ -55,21 +55,23 @@ const ObjectIdentification* TornadoController::GetRandomObjectIdentification(int
     return nullptr;
 }
 
+int TornadoController::ThinningDraw() const {
+    // The more in flight, the wider the draw, and the likelier a newcomer is held back.
+    const float crowd = std::clamp(static_cast<float>(numberOfCubesAttracted) /
+                                       static_cast<float>(std::max(1, currentTopMaxCubesToAttract)),
+                                   0.0f, 1.0f);
+    const float spacing =
+        static_cast<float>(minSpacingValue) + crowd * static_cast<float>(maxSpacingValue - minSpacingValue);
+    const int whole = static_cast<int>(spacing);
+    return whole > 0 ? engine::Random::Range(0, whole) : 0;
+}
+
 void TornadoController::AttractVoxel(engine::Collider& collider, int /*layer*/) {
     if (numberOfCubesAttracted > currentTopMaxCubesToAttract) return;
     engine::GameObject& object = collider.gameObject();
-    if (numberOfCubesAttracted > maxCubesAttract) {
-        const float crowd = std::clamp(static_cast<float>(numberOfCubesAttracted) /
-                                           static_cast<float>(std::max(1, currentTopMaxCubesToAttract)),
-                                       0.0f, 1.0f);
-        const float spacing =
-            static_cast<float>(minSpacingValue) + crowd * static_cast<float>(maxSpacingValue - minSpacingValue);
-        const int whole = static_cast<int>(spacing);
-        const int draw = whole > 0 ? engine::Random::Range(0, whole) : 0;
-        if (draw > kVoxelHoldBackDraw) {
-            if (!isUsingTornadoVoxelFX) NoAnimCube(&object);
-            return;
-        }
+    if (numberOfCubesAttracted > maxCubesAttract && ThinningDraw() > kVoxelHoldBackDraw) {
+        if (!isUsingTornadoVoxelFX) NoAnimCube(&object);
+        return;
     }
     const int id = object.GetInstanceID();
     if (inTornadoObjsTransform.contains(id)) return;
@@ -121,15 +123,7 @@ void TornadoController::NoAnimCube(engine::GameObject* object) {
 }
 
 void TornadoController::AttractChunkAll(engine::Collider& collider, int /*layer*/) {
-    if (numberOfCubesAttracted > maxCubesAttract) {
-        const float crowd = std::clamp(static_cast<float>(numberOfCubesAttracted) /
-                                           static_cast<float>(std::max(1, currentTopMaxCubesToAttract)),
-                                       0.0f, 1.0f);
-        const float spacing =
-            static_cast<float>(minSpacingValue) + crowd * static_cast<float>(maxSpacingValue - minSpacingValue);
-        const int whole = static_cast<int>(spacing);
-        if ((whole > 0 ? engine::Random::Range(0, whole) : 0) > kChunkHoldBackDraw) return;
-    }
+    if (numberOfCubesAttracted > maxCubesAttract && ThinningDraw() > kChunkHoldBackDraw) return;
     engine::GameObject& object = collider.gameObject();
     object.SetLayer(kDefaultLayer);
     const int id = object.GetInstanceID();
@@ -148,6 +142,23 @@ void TornadoController::AttractOtherObjects(engine::Collider& collider, int /*la
     // Movers and achievement objects carry an achievement id; the rest pays without one.
     const int achievementId = -1;
     StartCoroutine(ObjectFlight(engine::Ref<engine::GameObject>(&object), achievementId));
+}
+
+float TornadoController::FlightStep(float t, float topSpeed, float spin, engine::GameObject* spinning) const {
+    const float dt = engine::Time::deltaTime();
+    float orbit = dt * spin;
+    if (IsFever()) {
+        t += maxLerpUpSpeed * feverSpeedMultiplier * SpeedBoost() * dt;
+        orbit *= feverRotationSpeedMultiplier;
+    } else {
+        // Slow off the ground, faster as it rises.
+        t += (minLerpUpSpeed + (topSpeed - minLerpUpSpeed) * std::clamp(t, 0.0f, 1.0f)) * SpeedBoost() * dt;
+    }
+    if (spinning != nullptr) {
+        spinning->transform().RotateAround(transform().Position(), glm::vec3(0.0f, 1.0f, 0.0f), orbit);
+        spinning->transform().Rotate(glm::vec3(1.0f) * dt * spin);
+    }
+    return t;
 }
 
 engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target, int /*unused*/, bool isChunk) {
@@ -201,19 +212,7 @@ engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target
 
         while (t < 1.0f - cutOff && moved != nullptr) {
             if (!IsShowingAd()) {
-                const float dt = engine::Time::deltaTime();
-                const glm::vec3 axisPoint = transform().Position();
-                float orbit = dt * spin;
-                if (IsFever()) {
-                    t += maxLerpUpSpeed * feverSpeedMultiplier * SpeedBoost() * dt;
-                    orbit *= feverRotationSpeedMultiplier;
-                } else {
-                    t += (minLerpUpSpeed + (topSpeed - minLerpUpSpeed) * std::clamp(t, 0.0f, 1.0f)) * SpeedBoost() * dt;
-                }
-                if (engine::GameObject* part = spinning.Get()) {
-                    part->transform().RotateAround(axisPoint, glm::vec3(0.0f, 1.0f, 0.0f), orbit);
-                    part->transform().Rotate(glm::vec3(1.0f) * dt * spin);
-                }
+                t = FlightStep(t, topSpeed, spin, spinning.Get());
                 const float k = std::clamp(t, 0.0f, 1.0f);
                 moved->transform().SetPosition(glm::mix(start, end, k));
                 moved->transform().localScale = glm::mix(startScale, glm::vec3(0.0f), k);
@@ -272,19 +271,7 @@ engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> 
         float t = 0.0f;
         while (t < 1.0f && target != nullptr && playerController != nullptr) {
             if (!IsShowingAd()) {
-                const float dt = engine::Time::deltaTime();
-                float orbit = dt * spin;
-                if (IsFever()) {
-                    t += maxLerpUpSpeed * feverSpeedMultiplier * SpeedBoost() * dt;
-                    orbit *= feverRotationSpeedMultiplier;
-                } else {
-                    t += (minLerpUpSpeed + (maxLerpUpSpeed - minLerpUpSpeed) * std::clamp(t, 0.0f, 1.0f)) *
-                         SpeedBoost() * dt;
-                }
-                if (engine::GameObject* part = spinning.Get()) {
-                    part->transform().RotateAround(transform().Position(), glm::vec3(0.0f, 1.0f, 0.0f), orbit);
-                    part->transform().Rotate(glm::vec3(1.0f) * dt * spin);
-                }
+                t = FlightStep(t, maxLerpUpSpeed, spin, spinning.Get());
                 const float k = std::clamp(t, 0.0f, 1.0f);
                 target->transform().SetPosition(glm::mix(start, end, k));
                 target->transform().localScale = glm::mix(startScale, kObjectEndScale, k);
