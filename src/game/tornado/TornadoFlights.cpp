@@ -259,7 +259,9 @@ engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target
     }
 }
 
-engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> target, int achievementID) {
+// The achievement id goes to the missions once caught objects carry one.
+engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> target,
+                                                [[maybe_unused]] int achievementID) {
     if (target != nullptr) {
         const glm::vec3 start = target->transform().Position();
         engine::Transform* child = FirstChild(*target);
@@ -279,7 +281,6 @@ engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> 
             co_await engine::WaitUntilTime{static_cast<double>(waitTimeBetweenCalculations)};
         }
     }
-    (void)achievementID;
     if (EffectsManager* effects = EffectsManager::Existing(); effects != nullptr && tornadoFXTr != nullptr) {
         const float scale = std::clamp(transform().localScale.x, 1.0f, 10.0f);
         effects->RequestEffect(EffectType::Coin, tornadoFXTr->transform().Position(), glm::vec3(0.0f), scale);
