@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libfmt-dev libspdlog-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl1 libegl-mesa0
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   xvfb xauth
 )

@@ -7,6 +7,7 @@
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "platform/engine/Application.h"
+#include "WindowView.h"
 
 namespace {
 
@@ -43,5 +44,7 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ignored);
     if (executable.empty()) executable = program;
-    return vc::app::GameRunner(parsed.options, executable.string()).Run();
+    vc::app::GameRunner runner(parsed.options, executable.string());
+    if (!parsed.options.headless) runner.SetViewFactory(vc::vortex::OpenWindowView);
+    return runner.Run();
 }

@@ -59,6 +59,23 @@ int GameRunner::Run() {
         return 1;
     }
 
+    // The window opens before the scenes are built, so the interface lays out for its size.
+    std::unique_ptr<GameView> view;
+    if (!options_.headless && viewFactory_) {
+        std::string error;
+        view = viewFactory_(error);
+        if (!view) {
+            fmt::print(stderr, "vortex: no window: {} (--headless runs without one)\n", error);
+            engine::AppPrefs::Close();
+            return 1;
+        }
+    }
+    if (options_.screenshotPath && !view) {
+        fmt::print(stderr, "vortex: --screenshot needs a window, and this run has none\n");
+        engine::AppPrefs::Close();
+        return 1;
+    }
+
     int status = 0;
     {
         engine::Engine engine;
@@ -89,6 +106,10 @@ int GameRunner::Run() {
         constexpr double kAutoplayTimeLimit = 3600.0;
         const auto frameTime = std::chrono::duration<double>(options_.fixedDt);
         auto nextFrame = std::chrono::steady_clock::now();
+        // A window in real time advances the game by the time that really passed (the engine caps
+        // a stall); everything else keeps the fixed frame time and stays reproducible.
+        const bool realTime = paced && view != nullptr;
+        auto lastFrameStart = nextFrame;
         int lastState = -1;
         int lastSceneIndex = engine.Scenes().ActiveScene()->BuildIndex();
         fmt::print(out_, "scene: {} ({})\n", engine.Scenes().ActiveScene()->Name(), lastSceneIndex);
@@ -107,6 +128,10 @@ int GameRunner::Run() {
                 stoppedFromOutside = true;
                 break;
             }
+            if (view && !view->PumpEvents()) {
+                stoppedFromOutside = true;
+                break;
+            }
             if (engine.QuitRequested()) break;
             if (autoplay && autoplay->Done()) break;
             if (autoplay && !options_.seconds && !options_.frames && engine.GetTime().time >= kAutoplayTimeLimit) {
@@ -115,7 +140,13 @@ int GameRunner::Run() {
             }
 
             if (autoplay) autoplay->BeforeFrame(engine);
-            engine.Frame(options_.fixedDt);
+            double frameSeconds = options_.fixedDt;
+            if (realTime) {
+                const auto now = std::chrono::steady_clock::now();
+                if (frame > 0) frameSeconds = std::chrono::duration<double>(now - lastFrameStart).count();
+                lastFrameStart = now;
+            }
+            engine.Frame(frameSeconds);
             ++frame;
 
             engine::Scene* active = engine.Scenes().ActiveScene();
@@ -140,6 +171,7 @@ int GameRunner::Run() {
                 }
             }
             if (autoplay) autoplay->AfterFrame(engine);
+            if (view) view->Draw(engine);
             std::fflush(out_);
 
             if (paced) {
@@ -151,6 +183,15 @@ int GameRunner::Run() {
             }
         }
 
+        if (view && options_.screenshotPath) {
+            std::string error;
+            if (view->Screenshot(engine, *options_.screenshotPath, error)) {
+                fmt::print(out_, "screenshot: {}\n", *options_.screenshotPath);
+            } else {
+                fmt::print(stderr, "vortex: the screenshot could not be written: {}\n", error);
+                status = 1;
+            }
+        }
         if (stoppedFromOutside) {
             // What a phone does when the game is sent away and later closed.
             fmt::print(out_, "pause: the game is sent to the background\n");

@@ -1,9 +1,32 @@
 #pragma once
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "app/RunOptions.h"
 
+namespace vc::engine {
+class Engine;
+}
+
 namespace vc::app {
+
+// The window a run draws into and takes its events from. The executable makes it, so the game's
+// library never links a renderer and headless runs never touch video.
+class GameView {
+public:
+    virtual ~GameView() = default;
+    // Before each frame: feeds the window's input to the game. False once the window was closed.
+    virtual bool PumpEvents() = 0;
+    // After each frame: draws the scene as the frame left it, reading only, and shows it.
+    virtual void Draw(engine::Engine& engine) = 0;
+    // Draws the scene and writes the picture to `path` as PNG; false with the reason.
+    virtual bool Screenshot(engine::Engine& engine, const std::string& path, std::string& error) = 0;
+};
+
+// Makes the window, or null with the reason.
+using GameViewFactory = std::function<std::unique_ptr<GameView>(std::string& error)>;
 
 // Runs the game from the start-up scene: one engine, the two scenes, the frame loop, and
 // the pause and quit calls at the end. Reports scene loads and state changes on `out`.
@@ -11,6 +34,8 @@ class GameRunner {
 public:
     GameRunner(RunOptions options, std::string executablePath, std::FILE* out = stdout)
         : options_(std::move(options)), executablePath_(std::move(executablePath)), out_(out) {}
+    // Without --headless, runs use a window from this factory; with none set they run as headless ones.
+    void SetViewFactory(GameViewFactory factory) { viewFactory_ = std::move(factory); }
     // Returns the process exit status.
     int Run();
 
@@ -21,6 +46,7 @@ private:
     RunOptions options_;
     std::string executablePath_;
     std::FILE* out_;
+    GameViewFactory viewFactory_;
 };
 
 }  // namespace vc::app

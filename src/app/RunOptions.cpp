@@ -98,6 +98,10 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             const auto text = value();
             if (!text || text->empty()) return fail("--report needs a file name");
             options.reportPath = *text;
+        } else if (name == "--screenshot") {
+            const auto text = value();
+            if (!text || text->empty()) return fail("--screenshot needs a file name");
+            options.screenshotPath = *text;
         } else {
             return fail(fmt::format("unknown option \"{}\" (see --help)", arguments[i]));
         }
@@ -107,6 +111,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
     }
     if (options.reportPath && !options.autoplay) result.error = "--report writes the autoplay summary: add --autoplay";
     if (options.levels && !options.autoplay) result.error = "--levels is for --autoplay: add --autoplay";
+    if (options.screenshotPath && options.headless) result.error = "--screenshot draws the window: drop --headless";
     return result;
 }
 
@@ -131,11 +136,15 @@ std::string UsageText(const std::string& programName) {
         "                    play, with a progress bar per level and a summary\n"
         "  --levels N        with --autoplay: stop after N levels (default: the whole world)\n"
         "  --report FILE     write the autoplay summary to FILE as JSON\n"
+        "  --screenshot FILE when the run ends (e.g. after --frames N), write what the window\n"
+        "                    shows to FILE as PNG; needs the window, so not with --headless\n"
         "  --version         print the version and exit\n"
         "  --help            print this text and exit\n"
         "\n"
-        "Without --frames or --seconds the game runs in real time until it is stopped\n"
-        "(Ctrl+C saves and quits, as a phone does when the game is sent away and closed).\n",
+        "Without --headless the game opens a window (SDL_VIDEODRIVER=offscreen draws without a\n"
+        "display). Without --frames or --seconds it runs in real time until it is stopped\n"
+        "(closing the window or Ctrl+C saves and quits, as a phone does when the game is sent\n"
+        "away and closed).\n",
         programName);
 }
 

@@ -23,6 +23,8 @@ struct RunOptions {
     std::optional<int> levels;
     // Where the autoplay summary goes as JSON.
     std::optional<std::string> reportPath;
+    // With a window: where the picture of the last frame goes as PNG when the run ends.
+    std::optional<std::string> screenshotPath;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -9,6 +9,7 @@
 #include "game/core/SavedKeys.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/AppPrefs.h"
+#include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -61,10 +62,22 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--report", "r.json"}, "--report writes the autoplay summary: add --autoplay"},
         {{"--autoplay", "--levels", "0"}, "--levels takes a whole number of 1 or more, not \"0\""},
         {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
+        {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--screenshot="}, "--screenshot needs a file name"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot draws the window: drop --headless"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
     }
+}
+
+TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {
+    const ParseResult parsed = ParseRunOptions({"--screenshot", "shot.png", "--frames=3"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.screenshotPath, "shot.png");
+    EXPECT_EQ(parsed.options.frames, 3);
+    EXPECT_NE(UsageText("vortex").find("--screenshot FILE"), std::string::npos);
 }
 
 std::string ReadAll(std::FILE* file) {
@@ -116,6 +129,117 @@ TEST(GameRunner, SecondsCountGameTime) {
     const std::string text = ReadAll(out);
     std::fclose(out);
     EXPECT_NE(text.find("quit after 20 frames, 1.00 s of game time"), std::string::npos) << text;
+}
+
+// Stands in for the window: counts what the runner asks of it and closes when told.
+struct ViewLog {
+    int pumps = 0;
+    int draws = 0;
+    int closeAtPump = -1;
+    std::vector<std::string> screenshots;
+    std::vector<int> framesAtDraw;
+};
+
+class FakeView final : public GameView {
+public:
+    explicit FakeView(ViewLog& log) : log_(log) {}
+    bool PumpEvents() override { return ++log_.pumps != log_.closeAtPump; }
+    void Draw(engine::Engine& engine) override {
+        ++log_.draws;
+        log_.framesAtDraw.push_back(engine.GetTime().frameCount);
+    }
+    bool Screenshot(engine::Engine& /*engine*/, const std::string& path, std::string& error) override {
+        log_.screenshots.push_back(path);
+        if (path.empty()) error = "no path";
+        return !path.empty();
+    }
+
+private:
+    ViewLog& log_;
+};
+
+struct WindowRun {
+    int status = 0;
+    std::string text;
+};
+
+WindowRun RunInFakeWindow(RunOptions options, ViewLog& views, const test::TempFolder& folder, bool windowOpens = true) {
+    options.dataDir = folder.path().string();
+    std::FILE* out = std::tmpfile();
+    GameRunner runner(options, "", out);
+    runner.SetViewFactory([&views, windowOpens](std::string& error) -> std::unique_ptr<GameView> {
+        if (!windowOpens) {
+            error = "no display";
+            return nullptr;
+        }
+        return std::make_unique<FakeView>(views);
+    });
+    WindowRun run;
+    run.status = runner.Run();
+    run.text = ReadAll(out);
+    std::fclose(out);
+    return run;
+}
+
+TEST(GameRunner, WindowDrawsAfterEveryFrameAndTakesTheScreenshotAtTheEnd) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    RunOptions options;
+    options.frames = 12;
+    options.screenshotPath = (folder.path() / "shot.png").string();
+    ViewLog views;
+    const WindowRun run = RunInFakeWindow(options, views, folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(views.pumps, 12);
+    EXPECT_EQ(views.draws, 12);
+    ASSERT_EQ(views.framesAtDraw.size(), 12u);
+    EXPECT_EQ(views.framesAtDraw.front(), 1);
+    EXPECT_EQ(views.framesAtDraw.back(), 12);
+    EXPECT_EQ(views.screenshots, std::vector<std::string>{*options.screenshotPath});
+    EXPECT_NE(run.text.find("screenshot: " + *options.screenshotPath), std::string::npos) << run.text;
+    // A run told how many frames to take keeps the fixed frame time, window or not.
+    EXPECT_NE(run.text.find("quit after 12 frames, 0.20 s of game time"), std::string::npos) << run.text;
+}
+
+TEST(GameRunner, ClosingTheWindowStopsAsAPhoneStopsTheGame) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    RunOptions options;
+    options.frames = 100;
+    ViewLog views;
+    views.closeAtPump = 8;
+    const WindowRun run = RunInFakeWindow(options, views, folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(views.draws, 7);
+    EXPECT_NE(run.text.find("pause: the game is sent to the background"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("quit after 7 frames"), std::string::npos) << run.text;
+}
+
+TEST(GameRunner, NoWindowIsAClearErrorAndHeadlessNeedsNone) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    RunOptions options;
+    options.frames = 3;
+    ViewLog views;
+    EXPECT_EQ(RunInFakeWindow(options, views, folder, false).status, 1);
+
+    // Headless runs never ask for a window.
+    options.headless = true;
+    const WindowRun headless = RunInFakeWindow(options, views, folder, false);
+    EXPECT_EQ(headless.status, 0);
+    EXPECT_EQ(views.pumps + views.draws, 0);
+    EXPECT_NE(headless.text.find("quit after 3 frames"), std::string::npos) << headless.text;
+}
+
+TEST(GameRunner, AFailedScreenshotFailsTheRun) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    RunOptions options;
+    options.frames = 2;
+    options.screenshotPath = "";
+    ViewLog views;
+    EXPECT_EQ(RunInFakeWindow(options, views, folder).status, 1);
+    EXPECT_EQ(views.screenshots.size(), 1u);
 }
 
 }  // namespace

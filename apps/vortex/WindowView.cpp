@@ -1,0 +1,72 @@
+#include "WindowView.h"
+
+#include <fmt/format.h>
+
+#include "game/levels/LevelManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/EventPump.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+
+namespace vc::vortex {
+namespace {
+
+class WindowView final : public app::GameView {
+public:
+    WindowView(std::unique_ptr<render::Window> window, std::unique_ptr<render::SceneRenderer> renderer)
+        : window_(std::move(window)),
+          renderer_(std::move(renderer)),
+          events_(window_->WindowSize(), window_->DrawableSize()) {}
+
+    bool PumpEvents() override { return !events_.Poll(*window_).quit; }
+
+    void Draw(engine::Engine& engine) override {
+        DrawScene(engine);
+        window_->Swap();
+    }
+
+    bool Screenshot(engine::Engine& engine, const std::string& path, std::string& error) override {
+        // Drawn again rather than read after the swap, whose back buffer GL leaves undefined.
+        DrawScene(engine);
+        return render::Screenshot(path, window_->DrawableSize(), error);
+    }
+
+private:
+    void DrawScene(engine::Engine& engine) {
+        renderer_->Render(engine, Sky(engine), window_->DrawableSize());
+    }
+
+    // The sky of the world in play; looked up without making a level manager where there is none
+    // (the start-up scene).
+    static render::SkyColors Sky(engine::Engine& engine) {
+        render::SkyColors sky;
+        if (const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>()) {
+            const game::SkyMaterial& material = levels->currentWorld.skyBoxMaterial;
+            sky.zenith = material.zenithColor;
+            sky.horizon = material.horizonColor;
+            sky.fog = material.fogColor;
+        }
+        return sky;
+    }
+
+    // The renderer's GL objects go before the context that holds them.
+    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<render::SceneRenderer> renderer_;
+    render::EventPump events_;
+};
+
+}  // namespace
+
+std::unique_ptr<app::GameView> OpenWindowView(std::string& error) {
+    std::unique_ptr<render::Window> window = render::Window::Open(render::WindowOptions{}, error);
+    if (!window) return nullptr;
+    std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(error);
+    if (!renderer) return nullptr;
+    const glm::ivec2 size = window->DrawableSize();
+    engine::Log::Info(fmt::format("Window {} x {} pixels, {}", size.x, size.y, window->Description()));
+    return std::make_unique<WindowView>(std::move(window), std::move(renderer));
+}
+
+}  // namespace vc::vortex

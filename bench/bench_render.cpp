@@ -1,0 +1,169 @@
+// Drawing the game at the phone's shape (720 x 1280) through Mesa offscreen: the whole first
+// city in view from above, and the game's own camera once play has started. Frames per second
+// and the triangles a frame draws. Without a GL 3.3 core context the benchmarks say so and skip.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "game/core/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/WorldAssets.h"
+#include "platform/engine/AppPrefs.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/voxel/VoxelEnvironment.h"
+#include "scenes/GameContent.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60.0;
+
+// The game as `vortex` runs it, in an offscreen window, played until the level has started and
+// its chunks are built.
+struct DrawnGame {
+    DrawnGame() {
+        vc::engine::Log::SetEchoToStderr(false);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        vc::render::WindowOptions options;
+        options.width = 720;
+        options.height = 1280;
+        window = vc::render::Window::Open(options, error);
+        if (!window) return;
+        renderer = vc::render::SceneRenderer::Create(error);
+        if (!renderer) return;
+
+        folder = fs::temp_directory_path() / "vc-render-bench";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        vc::engine::Application::SetPersistentDataPath(folder);
+        vc::engine::AppPrefs::OpenAt(folder);
+        vc::engine::Random::InitState(5);
+        const fs::path contentDir = VC_BUILD_CONTENT_DIR;
+        vc::game::SetContentFolder(contentDir);
+        vc::scenes::SceneSettings settings;
+        settings.content = std::make_shared<const vc::scenes::GameContent>(vc::scenes::LoadGameContent(contentDir));
+        engine = std::make_unique<vc::engine::Engine>();
+        vc::scenes::RegisterScenes(engine->Scenes(), settings);
+        engine->Scenes().LoadScene(vc::scenes::kFirstSceneIndex);
+        for (int i = 0; i < 60 * 20; ++i) {
+            engine->Frame(kFrame);
+            auto* game = engine->Scenes().FindObjectOfType<vc::game::GameManager>();
+            if (game != nullptr && game->gameState == vc::game::GameState::Started) break;
+        }
+        env = engine->Scenes().FindObjectOfType<vc::voxel::VoxelEnvironment>();
+        if (env == nullptr) {
+            error = "the game did not start";
+            return;
+        }
+        env->FlushRefreshRequests();
+        if (const auto* levels = engine->Scenes().FindObjectOfType<vc::game::LevelManager>()) {
+            sky.zenith = levels->currentWorld.skyBoxMaterial.zenithColor;
+            sky.horizon = levels->currentWorld.skyBoxMaterial.horizonColor;
+            sky.fog = levels->currentWorld.skyBoxMaterial.fogColor;
+        }
+    }
+    ~DrawnGame() {
+        renderer.reset();
+        window.reset();
+        engine.reset();
+        vc::engine::AppPrefs::Close();
+        std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+
+    bool Ready() const { return window && renderer && env != nullptr; }
+
+    // Lifts the main camera to where every chunk of the city is inside the picture.
+    void ViewWholeCity() {
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(std::numeric_limits<float>::lowest());
+        for (const vc::voxel::VoxelChunk* chunk : env->GetChunks()) {
+            if (chunk->mesh.Empty() || !chunk->gameObject) continue;
+            const glm::vec3 centre = chunk->gameObject->transform().Position();
+            low = glm::min(low, centre - 8.0f);
+            high = glm::max(high, centre + 8.0f);
+        }
+        vc::engine::Camera* camera = vc::engine::Camera::main();
+        const glm::vec3 middle = (low + high) * 0.5f;
+        const float reach = glm::length(high - low) * 0.5f;
+        // Far enough that the city's bounding sphere fits the narrow (horizontal) field of view,
+        // and no fog or visible-distance limit hides any of it.
+        const float distance = reach / std::sin(glm::radians(camera->fieldOfView * 0.5f * 720.0f / 1280.0f));
+        camera->transform().SetPosition(middle + glm::normalize(glm::vec3(0.0f, 1.0f, -0.6f)) * distance);
+        camera->transform().LookAt(middle);
+        camera->farClipPlane = distance * 3.0f;
+        env->SetFogDistance(0.0f);
+        env->SetVisibleChunksDistance(64);
+    }
+
+    std::string error;
+    fs::path folder;
+    std::unique_ptr<vc::render::Window> window;
+    std::unique_ptr<vc::render::SceneRenderer> renderer;
+    std::unique_ptr<vc::engine::Engine> engine;
+    vc::voxel::VoxelEnvironment* env = nullptr;
+    vc::render::SkyColors sky;
+};
+
+// With VC_BENCH_SHOTS=FOLDER set, each benchmark leaves its last frame there as NAME.png, to
+// see what the figures were measured on.
+void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name) {
+    for (auto _ : state) {
+        game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
+        // The frame counts once the GPU (here the CPU rasteriser) has finished it.
+        glFinish();
+        game.window->Swap();
+    }
+    if (const char* shots = std::getenv("VC_BENCH_SHOTS")) {
+        // Drawn once more: the back buffer after a swap holds nothing defined.
+        game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
+        std::string error;
+        if (!vc::render::Screenshot(fs::path(shots) / (std::string(name) + ".png"), game.window->DrawableSize(), error)) {
+            state.SkipWithError(("the frame could not be saved: " + error).c_str());
+        }
+    }
+    const vc::render::RenderStats& stats = game.renderer->Stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["chunks"] = stats.chunks;
+    state.counters["cubes"] = stats.cubes;
+    state.counters["particles"] = stats.particles;
+    state.counters["draw_calls"] = stats.drawCalls;
+}
+
+void BM_RenderWholeCity(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    game.ViewWholeCity();
+    DrawFrames(state, game, "whole_city");
+}
+BENCHMARK(BM_RenderWholeCity)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_RenderGameCamera(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    DrawFrames(state, game, "game_camera");
+}
+BENCHMARK(BM_RenderGameCamera)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/engine/Object.h"
+#include "platform/render/MeshBuffers.h"
+#include "platform/voxel/VoxelChunk.h"
+
+namespace vc::render {
+
+// The GPU copies of chunk meshes. A chunk's mesh is uploaded the first time it is drawn and again
+// only when its meshRevision has moved on; copies of chunks that are gone are dropped.
+class ChunkMeshCache {
+public:
+    // The chunk's buffers, uploaded now if they are missing or stale.
+    const MeshBuffers& Get(const voxel::VoxelChunk& chunk);
+    // Drops the copies of chunks that no longer exist; returns how many went.
+    int DropDeadChunks();
+
+    int Size() const { return static_cast<int>(entries_.size()); }
+    // Uploads since the cache was made.
+    int Uploads() const { return uploads_; }
+    std::size_t GpuBytes() const;
+
+private:
+    struct Entry {
+        // A chunk freed and another made at the same address must not inherit its mesh.
+        std::weak_ptr<const engine::ObjectLife> life;
+        int revision = 0;
+        MeshBuffers buffers;
+    };
+    std::unordered_map<const voxel::VoxelChunk*, Entry> entries_;
+    int uploads_ = 0;
+};
+
+}  // namespace vc::render

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include <glm/vec2.hpp>
+
+union SDL_Event;
+
+namespace vc::render {
+
+class Window;
+
+// What the window's events ask of the game loop.
+struct WindowEvents {
+    bool quit = false;
+    bool resized = false;
+};
+
+// Turns SDL's events into the game's touch input, as a phone reports fingers: the left mouse
+// button is finger 0 (pressed, dragged while held, released), real touches take fingers 1 and
+// up. Positions are drawable pixels with the origin at the bottom left, as engine::Screen counts.
+class EventPump {
+public:
+    EventPump(glm::ivec2 windowSize, glm::ivec2 drawableSize) { SetSizes(windowSize, drawableSize); }
+
+    // Drains SDL's queue; on a resize, re-reads the window's sizes and updates engine::Screen.
+    WindowEvents Poll(Window& window);
+    // One event; Poll's step, open for tests.
+    void Handle(const SDL_Event& event, WindowEvents& result);
+
+    void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    bool MouseHeld() const { return mouseHeld_; }
+    int FingersDown() const { return static_cast<int>(fingers_.size()); }
+
+    static constexpr int kMouseFinger = 0;
+
+private:
+    glm::vec2 FromWindowPoint(int x, int y) const;
+    glm::vec2 FromTouch(float x, float y) const;
+    int FingerFor(std::int64_t touchFinger);
+
+    glm::ivec2 windowSize_{1};
+    glm::ivec2 drawableSize_{1};
+    bool mouseHeld_ = false;
+    // SDL's finger ids to the game's, for fingers down now.
+    std::map<std::int64_t, int> fingers_;
+};
+
+}  // namespace vc::render

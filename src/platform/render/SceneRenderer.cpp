@@ -1,0 +1,289 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/BoxModel.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/render/DriverLeakScope.h"
+#include "platform/render/ShaderSources.h"
+#include "platform/render/Shapes.h"
+#include "platform/voxel/VoxelEnvironment.h"
+
+namespace vc::render {
+
+struct SceneRenderer::Lighting {
+    glm::vec3 sunDirection;
+    glm::vec3 sunColor;
+    glm::vec3 skyAmbient;
+    glm::vec3 groundAmbient;
+    glm::vec3 fogColor;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+};
+
+namespace {
+
+// The ground surface reaches past the farthest fog, so the city never stands at a visible edge.
+constexpr float kGroundSize = 4000.0f;
+constexpr float kGroundThickness = 0.1f;
+// Half the diagonal of a 16-voxel chunk: the sphere that holds any chunk for culling.
+const float kChunkRadius = 8.0f * std::sqrt(3.0f);
+// Fog starts thinning the view at this share of the fog distance.
+constexpr float kFogStartShare = 0.45f;
+// What a full tap intensity tints the funnel towards.
+constexpr glm::vec3 kFeverColor{1.0f, 0.32f, 0.16f};
+
+glm::u8vec4 ToBytes(const glm::vec4& color) {
+    const glm::vec4 clamped = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
+    return glm::u8vec4(clamped);
+}
+
+glm::mat4 ParticleMatrix(const glm::vec3& position, const glm::vec3& rotation, float size) {
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), position);
+    if (rotation != glm::vec3(0.0f)) model *= glm::mat4_cast(engine::EulerToQuat(rotation));
+    return glm::scale(model, glm::vec3(size));
+}
+
+bool IsShown(const engine::Component& component) {
+    return !component.IsDestroyed() && !component.IsBeingDestroyed() && component.IsActiveAndEnabled();
+}
+
+}  // namespace
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
+    if (!renderer->Build(error)) return nullptr;
+    return renderer;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVertexArray_ != 0) glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+bool SceneRenderer::Build(std::string& error) {
+    constexpr ShaderDialect dialect = ShaderDialect::Desktop330;
+    if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect, error)) return false;
+    if (!chunkProgram_.Build("chunk", shaders::kChunkVertex, shaders::kLitFragment, dialect, error)) return false;
+    if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kLitFragment, dialect, error)) return false;
+    if (!funnelProgram_.Build("funnel", shaders::kFunnelVertex, shaders::kFunnelFragment, dialect, error)) return false;
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVertexArray_);
+    cube_ = std::make_unique<MeshBuffers>();
+    cube_->Upload(UnitCube());
+    cube_->AttachInstances(instanceBuffer_);
+    funnel_ = std::make_unique<MeshBuffers>();
+    funnel_->Upload(Funnel(48, 24));
+
+    // One throwaway draw does the driver's first-draw set-up here, inside the leak scope.
+    {
+        DriverLeakScope driverSetup;
+        skyProgram_.Use();
+        glBindVertexArray(emptyVertexArray_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+        glBindVertexArray(0);
+    }
+    return true;
+}
+
+void SceneRenderer::Render(engine::Engine& engine, const SkyColors& sky, glm::ivec2 viewport) {
+    stats_ = RenderStats{};
+    if (viewport.x <= 0 || viewport.y <= 0) return;
+    const CameraView camera =
+        MakeCameraView(engine::Camera::main(), static_cast<float>(viewport.x) / static_cast<float>(viewport.y));
+    Collect(engine, camera);
+
+    Lighting lighting{};
+    lighting.sunDirection = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
+    lighting.sunColor = glm::vec3(0.62f);
+    lighting.skyAmbient = glm::mix(sky.zenith, glm::vec3(1.0f), 0.5f) * 0.5f;
+    lighting.groundAmbient = glm::vec3(0.24f);
+    lighting.fogColor = sky.fog;
+    if (environment_ != nullptr && environment_->FogDistance() > 0.0f) {
+        lighting.fogEnd = environment_->FogDistance();
+        lighting.fogStart = lighting.fogEnd * kFogStartShare;
+    }
+
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(camera, sky);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // The view flips handedness (see CameraView), so faces wound counter-clockwise from outside
+    // reach the screen clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    DrawChunks(camera, lighting);
+    DrawCubes(camera, lighting);
+    DrawFunnels(camera, lighting, static_cast<float>(engine.GetTime().time));
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Collect(engine::Engine& engine, const CameraView& camera) {
+    environment_ = nullptr;
+    instances_.clear();
+    funnels_.clear();
+    objects_.clear();
+    engine.Scenes().CollectObjects(objects_);
+    for (engine::GameObject* object : objects_) {
+        if (object->IsDestroyed() || object->IsBeingDestroyed() || !object->ActiveInHierarchy()) continue;
+        CollectObject(*object, camera);
+    }
+    // Far layers first, so each blends over the ones behind it.
+    std::sort(funnels_.begin(), funnels_.end(), [](const FunnelDraw& a, const FunnelDraw& b) { return a.distance > b.distance; });
+}
+
+void SceneRenderer::CollectObject(engine::GameObject& object, const CameraView& camera) {
+    const int count = object.ComponentCount();
+    for (int i = 0; i < count; ++i) {
+        engine::Component* component = object.ComponentAt(i);
+        if (component == nullptr || !IsShown(*component)) continue;
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component)) {
+            const glm::mat4 world = object.transform().LocalToWorldMatrix();
+            if (renderer->meshName == kFunnelMeshName) {
+                funnels_.push_back({renderer, world, glm::distance(glm::vec3(world[3]), camera.position)});
+            } else if (renderer->meshName == kGroundMeshName) {
+                glm::mat4 model = glm::translate(world, glm::vec3(0.0f, -kGroundThickness * 0.5f, 0.0f));
+                model = glm::scale(model, glm::vec3(kGroundSize, kGroundThickness, kGroundSize));
+                instances_.push_back({model, ToBytes(renderer->material().GetColor("_Color", {0.36f, 0.42f, 0.33f, 1.0f}))});
+            } else {
+                // "voxel_cube" and models of voxel definitions alike: a voxel-sized cube in the voxel's colour.
+                instances_.push_back({world, ToBytes(renderer->material().GetColor("_Color"))});
+            }
+        } else if (auto* box = dynamic_cast<engine::BoxModel*>(component)) {
+            glm::mat4 model = glm::translate(object.transform().LocalToWorldMatrix(), box->offset);
+            instances_.push_back({glm::scale(model, box->size), ToBytes(box->color)});
+        } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(component)) {
+            const auto positions = particles->Positions();
+            const auto rotations = particles->Rotations();
+            const auto colors = particles->Colors();
+            const auto sizes = particles->Sizes();
+            for (std::size_t p = 0; p < positions.size(); ++p) {
+                instances_.push_back({ParticleMatrix(positions[p], rotations[p], sizes[p]), colors[p]});
+            }
+            stats_.particles += static_cast<int>(positions.size());
+        } else if (auto* environment = dynamic_cast<voxel::VoxelEnvironment*>(component)) {
+            if (environment_ == nullptr) environment_ = environment;
+        }
+    }
+}
+
+void SceneRenderer::SetLighting(ShaderProgram& program, const CameraView& camera, const Lighting& lighting) {
+    program.Set("uViewProjection", camera.ViewProjection());
+    program.Set("uCameraPosition", camera.position);
+    program.Set("uSunDirection", lighting.sunDirection);
+    program.Set("uSunColor", lighting.sunColor);
+    program.Set("uSkyAmbient", lighting.skyAmbient);
+    program.Set("uGroundAmbient", lighting.groundAmbient);
+    program.Set("uFogColor", lighting.fogColor);
+    program.Set("uFogStart", lighting.fogStart);
+    program.Set("uFogEnd", lighting.fogEnd);
+}
+
+void SceneRenderer::DrawSky(const CameraView& camera, const SkyColors& sky) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.Use();
+    skyProgram_.Set("uInverseViewProjection", glm::inverse(camera.ViewProjection()));
+    skyProgram_.Set("uZenithColor", sky.zenith);
+    skyProgram_.Set("uHorizonColor", sky.horizon);
+    skyProgram_.Set("uFogColor", sky.fog);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
+}
+
+void SceneRenderer::DrawChunks(const CameraView& camera, const Lighting& lighting) {
+    const int uploadsBefore = chunks_.Uploads();
+    chunks_.DropDeadChunks();
+    if (environment_ == nullptr) return;
+    chunkProgram_.Use();
+    SetLighting(chunkProgram_, camera, lighting);
+    const Frustum frustum = MakeFrustum(camera.ViewProjection());
+    const glm::dvec3 viewer = environment_->SceneToWorld(glm::dvec3(camera.position));
+    for (const voxel::VoxelChunk* chunk : environment_->GetChunks()) {
+        if (chunk->mesh.Empty()) continue;
+        const engine::GameObject* object = chunk->gameObject.Get();
+        // A chunk without its object has no place in the scene; a hidden one has been taken.
+        if (object == nullptr || !object->ActiveInHierarchy()) continue;
+        if (!environment_->IsChunkInVisibleDistance(*chunk, viewer)) continue;
+        const glm::mat4 model = object->transform().LocalToWorldMatrix();
+        const glm::vec3 scale = object->transform().LossyScale();
+        const float radius = kChunkRadius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        if (!frustum.IntersectsSphere(glm::vec3(model[3]), radius)) continue;
+        const MeshBuffers& buffers = chunks_.Get(*chunk);
+        chunkProgram_.Set("uModel", model);
+        buffers.Draw();
+        ++stats_.chunks;
+        ++stats_.drawCalls;
+        stats_.triangles += buffers.IndexCount() / 3;
+    }
+    stats_.chunkUploads = chunks_.Uploads() - uploadsBefore;
+}
+
+void SceneRenderer::DrawCubes(const CameraView& camera, const Lighting& lighting) {
+    stats_.cubes = static_cast<int>(instances_.size()) - stats_.particles;
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // A fresh store each frame lets the driver keep drawing from the last one meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(CubeInstance)), instances_.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    cubeProgram_.Use();
+    SetLighting(cubeProgram_, camera, lighting);
+    cube_->DrawInstanced(static_cast<int>(instances_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += cube_->IndexCount() / 3 * static_cast<std::int64_t>(instances_.size());
+}
+
+void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighting, float time) {
+    if (funnels_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // The inside of the far wall shows through the holes of the near one.
+    glDisable(GL_CULL_FACE);
+    funnelProgram_.Use();
+    SetLighting(funnelProgram_, camera, lighting);
+    funnelProgram_.Set("uTime", time);
+    funnelProgram_.Set("uFeverColor", kFeverColor);
+    for (const FunnelDraw& funnel : funnels_) {
+        const engine::Material& material = funnel.renderer->material();
+        funnelProgram_.Set("uModel", funnel.model);
+        funnelProgram_.Set("uColor", material.GetColor("_Color", {0.6f, 0.62f, 0.68f, 0.7f}));
+        funnelProgram_.Set("uColorLerp", material.GetFloat("_ColorLerp", 0.0f));
+        funnelProgram_.Set("uDissolve", material.GetFloat("_Dissolve", 0.0f));
+        funnelProgram_.Set("uNoiseScale", material.GetFloat("_NoiseScale", 1.0f));
+        funnelProgram_.Set("uNoisePower", material.GetFloat("_NoisePower", 1.0f));
+        funnelProgram_.Set("uNoiseSpeedMultiplier", material.GetFloat("_NoiseSpeedMultiplier", 1.0f));
+        funnelProgram_.Set("uNoiseSpeed", glm::vec2(material.GetVector("_NoiseSpeed")));
+        funnelProgram_.Set("uTwirlAmount", material.GetFloat("_TwirlAmount", 0.0f));
+        funnelProgram_.Set("uTwirlSpeed", glm::vec2(material.GetVector("_TwirlSpeed")));
+        funnelProgram_.Set("uTwirlCenter", glm::vec2(material.GetVector("_TwirlCenter", {0.5f, 0.5f, 0.0f, 0.0f})));
+        funnel_->Draw();
+        ++stats_.funnels;
+        ++stats_.drawCalls;
+        stats_.triangles += funnel_->IndexCount() / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace vc::render

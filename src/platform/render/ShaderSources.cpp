@@ -1,0 +1,178 @@
+#include "platform/render/ShaderSources.h"
+
+namespace vc::render::shaders {
+
+const std::string_view kChunkVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string_view kCubeVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string_view kLitFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uSunDirection), 0.0);
+    // Faces turned up take the sky's light, faces turned down the ground's, so walls read apart.
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
+    float fog = 0.0;
+    if (uFogEnd > uFogStart) {
+        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+const std::string_view kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    // Three corners, (-1,-1), (3,-1) and (-1,3), cover the screen with one triangle.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const std::string_view kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uZenithColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float up = normalize(vDirection).y;
+    vec3 color = up >= 0.0 ? mix(uHorizonColor, uZenithColor, pow(clamp(up, 0.0, 1.0), 0.6))
+                           : mix(uHorizonColor, uFogColor, clamp(-up * 4.0, 0.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const std::string_view kFunnelVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec2 vUV;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vUV = aUV;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string_view kFunnelFragment = R"(
+in vec2 vUV;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uFeverColor;
+uniform float uColorLerp;
+uniform float uDissolve;
+uniform float uNoiseScale;
+uniform float uNoisePower;
+uniform float uNoiseSpeedMultiplier;
+uniform vec2 uNoiseSpeed;
+uniform float uTwirlAmount;
+uniform vec2 uTwirlSpeed;
+uniform vec2 uTwirlCenter;
+uniform float uTime;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+layout(location = 0) out vec4 fragColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float Noise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    vec3 u = f * f * (3.0 - 2.0 * f);
+    float a = mix(Hash(i), Hash(i + vec3(1.0, 0.0, 0.0)), u.x);
+    float b = mix(Hash(i + vec3(0.0, 1.0, 0.0)), Hash(i + vec3(1.0, 1.0, 0.0)), u.x);
+    float c = mix(Hash(i + vec3(0.0, 0.0, 1.0)), Hash(i + vec3(1.0, 0.0, 1.0)), u.x);
+    float d = mix(Hash(i + vec3(0.0, 1.0, 1.0)), Hash(i + vec3(1.0, 1.0, 1.0)), u.x);
+    return mix(mix(a, b, u.y), mix(c, d, u.y), u.z);
+}
+
+void main() {
+    const float kTau = 6.2831853;
+    // The angle around the funnel turns more the farther the height is from the twirl centre,
+    // and the whole pattern spins and climbs with the twirl speed.
+    vec2 fromCenter = vUV - uTwirlCenter;
+    vec2 scroll = uNoiseSpeed * uNoiseSpeedMultiplier * uTime;
+    float angle = (vUV.x + uTwirlSpeed.x * uTime + scroll.x) * kTau + uTwirlAmount * fromCenter.y;
+    float height = vUV.y + uTwirlSpeed.y * uTime + scroll.y;
+    // Noise on a circle rather than on u, so the seam where u wraps never shows.
+    vec3 p = vec3(cos(angle), sin(angle), height * 2.0) * max(uNoiseScale, 0.01);
+    float n = Noise(p) * 0.65 + Noise(p * 2.03 + vec3(7.1)) * 0.35;
+    n = pow(clamp(n, 0.0, 1.0), max(uNoisePower, 0.01));
+    float keep = smoothstep(uDissolve - 0.08, uDissolve + 0.08, n);
+    if (keep <= 0.01) discard;
+    vec3 tint = mix(uColor.rgb, uFeverColor, clamp(uColorLerp, 0.0, 1.0));
+    vec3 color = tint * (0.7 + 0.6 * n);
+    // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
+    float ends = smoothstep(0.0, 0.06, vUV.y) * (1.0 - smoothstep(0.85, 1.0, vUV.y));
+    float fog = 0.0;
+    if (uFogEnd > uFogStart) {
+        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    fragColor = vec4(mix(color, uFogColor, fog), clamp(uColor.a, 0.0, 1.0) * keep * ends);
+}
+)";
+
+}  // namespace vc::render::shaders

@@ -1,0 +1,68 @@
+#include "platform/render/Shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace vc::render {
+
+voxel::MeshData UnitCube() {
+    struct Face {
+        glm::vec3 normal;
+        std::array<glm::vec3, 4> corners;
+    };
+    // The same corners and order the chunk mesher uses, so one front-face rule serves both.
+    const std::array<Face, 6> faces = {{
+        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
+        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
+        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
+        {{0, -1, 0}, {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}}},
+        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
+        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
+    }};
+    voxel::MeshData mesh;
+    for (const Face& face : faces) {
+        const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+        for (const glm::vec3& corner : face.corners) {
+            mesh.positions.push_back(corner - glm::vec3(0.5f));
+            mesh.normals.push_back(face.normal);
+            mesh.colors.push_back(voxel::Color32{});
+        }
+        for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + offset);
+    }
+    return mesh;
+}
+
+float FunnelRadius(float v) {
+    // A narrow foot on the ground that widens faster towards the cloud.
+    const float t = std::clamp(v, 0.0f, 1.0f);
+    return 0.08f + 0.92f * std::pow(t, 1.4f);
+}
+
+FunnelShape Funnel(int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1);
+    FunnelShape shape;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float v = static_cast<float>(ring) / static_cast<float>(rings);
+        const float radius = FunnelRadius(v);
+        for (int segment = 0; segment <= segments; ++segment) {
+            const float u = static_cast<float>(segment) / static_cast<float>(segments);
+            const float angle = u * glm::two_pi<float>();
+            shape.positions.emplace_back(std::cos(angle) * radius, v, std::sin(angle) * radius);
+            shape.uvs.emplace_back(u, v);
+        }
+    }
+    const auto columns = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t ring = 0; ring < static_cast<std::uint32_t>(rings); ++ring) {
+        for (std::uint32_t segment = 0; segment < static_cast<std::uint32_t>(segments); ++segment) {
+            const std::uint32_t a = ring * columns + segment;
+            const std::uint32_t b = a + columns;
+            for (std::uint32_t index : {a, b, a + 1, a + 1, b, b + 1}) shape.indices.push_back(index);
+        }
+    }
+    return shape;
+}
+
+}  // namespace vc::render

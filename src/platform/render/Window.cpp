@@ -1,0 +1,128 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/render/DriverLeakScope.h"
+
+namespace vc::render {
+namespace {
+
+constexpr int kPortraitWidth = 540;
+constexpr int kPortraitHeight = 960;
+
+// SDL keeps one count of video users; each window holds one.
+bool AcquireVideo(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = fmt::format("video could not start: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void ReleaseVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+}  // namespace
+
+glm::ivec2 PortraitWindowSize(int displayWidth, int displayHeight) {
+    if (displayWidth <= 0 || displayHeight <= 0) return {kPortraitWidth, kPortraitHeight};
+    const double room = 0.9;
+    const double scale = std::min({1.0, room * displayWidth / kPortraitWidth, room * displayHeight / kPortraitHeight});
+    const int height = std::max(16, static_cast<int>(std::lround(kPortraitHeight * scale)));
+    // Width follows the height so the shape stays exactly 9:16 after rounding.
+    return {std::max(9, height * 9 / 16), height};
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (!AcquireVideo(error)) return nullptr;
+    std::unique_ptr<Window> window(new Window());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    glm::ivec2 size{options.width, options.height};
+    if (size.x <= 0 || size.y <= 0) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+        size = PortraitWindowSize(usable.w, usable.h);
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    {
+        DriverLeakScope driverSetup;
+        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           size.x, size.y, flags);
+    }
+    if (window->window_ == nullptr) {
+        error = fmt::format("the window could not be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (window->context_ == nullptr) {
+        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
+        error = fmt::format("the driver gives OpenGL {}.{}, 3.3 core is needed", epoxy_gl_version() / 10,
+                            epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    // The game paces its own frames; a blocking swap would stall offscreen and headless servers.
+    SDL_GL_SetSwapInterval(0);
+    window->UpdateScreenSize();
+    return window;
+}
+
+Window::~Window() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    ReleaseVideo();
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {width, height};
+}
+
+glm::ivec2 Window::WindowSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
+}
+
+glm::ivec2 Window::UpdateScreenSize() {
+    const glm::ivec2 size = DrawableSize();
+    engine::Screen::SetSize(size.x, size.y);
+    return size;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+std::string Window::Description() const {
+    auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value != nullptr ? value : "?");
+    };
+    return fmt::format("OpenGL {}, {} ({} video)", text(GL_VERSION), text(GL_RENDERER), SDL_GetCurrentVideoDriver());
+}
+
+}  // namespace vc::render

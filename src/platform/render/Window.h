@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace vc::render {
+
+struct WindowOptions {
+    std::string title = "Vortex City";
+    // Size in window points; 0 picks the largest upright 9:16 shape up to 540 x 960 that fits the display.
+    int width = 0;
+    int height = 0;
+    bool resizable = true;
+};
+
+// The portrait size a window opens at on a display whose usable area is the given size: 540 x 960,
+// shrunk (keeping 9:16) to nine tenths of the area when the display is smaller. A display of
+// unknown size (0 or less) gets the full size.
+glm::ivec2 PortraitWindowSize(int displayWidth, int displayHeight);
+
+// An SDL window with an OpenGL 3.3 core context, current on the calling thread. High-DPI aware:
+// the drawable may have more pixels than the window has points. With SDL_VIDEODRIVER=offscreen
+// it needs no display at all, which is how tests and CI draw.
+class Window {
+public:
+    // Null with a reason when video, the window or a 3.3 core context cannot be had.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    // Pixels the GL back buffer has.
+    glm::ivec2 DrawableSize() const;
+    // Points the window has, the unit of mouse events.
+    glm::ivec2 WindowSize() const;
+    // Re-reads the drawable size after a resize and tells engine::Screen; returns the new size.
+    glm::ivec2 UpdateScreenSize();
+    void Swap();
+    // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ...": for the log.
+    std::string Description() const;
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace vc::render

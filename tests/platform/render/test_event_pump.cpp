@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/render/EventPump.h"
+#include "support/LogCapture.h"
+
+namespace vc::render {
+namespace {
+
+// A window of 100 x 200 points with twice as many pixels each way, as on a high-DPI display.
+class EventPumpTest : public ::testing::Test {
+protected:
+    SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.which = which;
+        } else {
+            event.button.x = x;
+            event.button.y = y;
+            event.button.button = button;
+            event.button.which = which;
+        }
+        return event;
+    }
+    SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        return event;
+    }
+    void Send(const SDL_Event& event) { pump.Handle(event, result); }
+    void NextFrame() { engineInstance.Frame(1.0 / 60.0); }
+
+    test::LogCapture log;
+    engine::Engine engineInstance;
+    EventPump pump{{100, 200}, {200, 400}};
+    WindowEvents result;
+};
+
+TEST_F(EventPumpTest, LeftButtonIsFingerZeroInPixelsFromTheBottom) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    NextFrame();
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    engine::Touch touch = engine::Input::GetTouch(0);
+    EXPECT_EQ(touch.fingerId, 0);
+    EXPECT_EQ(touch.phase, engine::TouchPhase::Began);
+    EXPECT_EQ(touch.position, glm::vec2(20.0f, 360.0f));
+
+    Send(Mouse(SDL_MOUSEMOTION, 50, 100));
+    NextFrame();
+    touch = engine::Input::GetTouch(0);
+    EXPECT_EQ(touch.phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(touch.position, glm::vec2(100.0f, 200.0f));
+
+    Send(Mouse(SDL_MOUSEBUTTONUP, 50, 100));
+    NextFrame();
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+    EXPECT_FALSE(pump.MouseHeld());
+    NextFrame();
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+TEST_F(EventPumpTest, OtherButtonsMovesWithoutAPressAndTouchCopiesAreIgnored) {
+    Send(Mouse(SDL_MOUSEMOTION, 50, 100));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    NextFrame();
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_FALSE(pump.MouseHeld());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(EventPumpTest, TouchesTakeTheirOwnFingersScaledToPixels) {
+    Send(Finger(SDL_FINGERDOWN, 7001, 0.25f, 0.25f));
+    Send(Finger(SDL_FINGERDOWN, 7002, 1.0f, 0.0f));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+    NextFrame();
+    ASSERT_EQ(engine::Input::touchCount(), 3);
+    EXPECT_EQ(engine::Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).position, glm::vec2(50.0f, 300.0f));
+    EXPECT_EQ(engine::Input::GetTouch(1).fingerId, 2);
+    EXPECT_EQ(engine::Input::GetTouch(1).position, glm::vec2(200.0f, 400.0f));
+    EXPECT_EQ(engine::Input::GetTouch(2).fingerId, 0);
+    EXPECT_EQ(pump.FingersDown(), 2);
+
+    Send(Finger(SDL_FINGERMOTION, 7002, 0.5f, 0.5f));
+    Send(Finger(SDL_FINGERUP, 7001, 0.25f, 0.25f));
+    NextFrame();
+    EXPECT_EQ(engine::Input::GetTouch(1).phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(engine::Input::GetTouch(1).position, glm::vec2(100.0f, 200.0f));
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+
+    // The freed number goes to the next finger down.
+    Send(Finger(SDL_FINGERDOWN, 7003, 0.0f, 1.0f));
+    EXPECT_EQ(pump.FingersDown(), 2);
+    NextFrame();
+    NextFrame();
+    bool found = false;
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        const engine::Touch touch = engine::Input::GetTouch(i);
+        if (touch.position == glm::vec2(0.0f, 0.0f)) {
+            EXPECT_EQ(touch.fingerId, 1);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+    // A lift of a finger never seen going down changes nothing.
+    Send(Finger(SDL_FINGERUP, 9999, 0.0f, 0.0f));
+    EXPECT_EQ(pump.FingersDown(), 2);
+}
+
+TEST_F(EventPumpTest, QuitResizeAndLostFocus) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Send(quit);
+    EXPECT_TRUE(result.quit);
+
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Send(resize);
+    EXPECT_TRUE(result.resized);
+
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    Send(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    NextFrame();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Send(focus);
+    NextFrame();
+    ASSERT_EQ(engine::Input::touchCount(), 2);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Canceled);
+    EXPECT_FALSE(pump.MouseHeld());
+    EXPECT_EQ(pump.FingersDown(), 0);
+}
+
+}  // namespace
+}  // namespace vc::render

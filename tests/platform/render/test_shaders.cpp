@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/ShaderSources.h"
+#include "RenderTestWindow.h"
+
+namespace vc::render {
+namespace {
+
+struct Pair {
+    const char* name;
+    std::string_view vertex;
+    std::string_view fragment;
+};
+
+const Pair kPrograms[] = {
+    {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
+    {"chunk", shaders::kChunkVertex, shaders::kLitFragment},
+    {"cube", shaders::kCubeVertex, shaders::kLitFragment},
+    {"funnel", shaders::kFunnelVertex, shaders::kFunnelFragment},
+};
+
+TEST(Shaders, WrappingPutsTheVersionFirst) {
+    EXPECT_EQ(WrapShaderSource("void main() {}", ShaderDialect::Desktop330), "#version 330 core\nvoid main() {}");
+    const std::string es = WrapShaderSource("void main() {}", ShaderDialect::Es300);
+    EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u);
+}
+
+// Phones run GLSL ES 3.0: every program builds in both dialects. Mesa's desktop drivers accept
+// "#version 300 es" in a core context through ARB_ES3_compatibility.
+TEST(Shaders, EveryProgramBuildsAsDesktopAndAsEs) {
+    VC_OPEN_TEST_WINDOW_OR_SKIP(window, 16, 16);
+    std::vector<ShaderDialect> dialects{ShaderDialect::Desktop330};
+    if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) dialects.push_back(ShaderDialect::Es300);
+    for (const ShaderDialect dialect : dialects) {
+        for (const Pair& pair : kPrograms) {
+            ShaderProgram program;
+            std::string error;
+            EXPECT_TRUE(program.Build(pair.name, pair.vertex, pair.fragment, dialect, error)) << error;
+            EXPECT_TRUE(program.IsValid());
+        }
+    }
+    if (dialects.size() == 1) GTEST_SKIP() << "this driver compiles no GLSL ES in a core context";
+}
+
+TEST(Shaders, BrokenShadersReportTheirLog) {
+    VC_OPEN_TEST_WINDOW_OR_SKIP(window, 16, 16);
+    ShaderProgram program;
+    std::string error;
+    EXPECT_FALSE(program.Build("broken", shaders::kChunkVertex, "void main() { undefinedThing = 1.0; }",
+                               ShaderDialect::Desktop330, error));
+    EXPECT_FALSE(program.IsValid());
+    EXPECT_NE(error.find("the fragment shader of \"broken\" does not compile"), std::string::npos) << error;
+
+    // The stages disagree on the type of a value passed between them: the link fails.
+    error.clear();
+    EXPECT_FALSE(program.Build("unlinked",
+                               "out vec2 vNormal;\nout vec4 vColor;\nout vec3 vWorld;\n"
+                               "void main() { vNormal = vec2(1.0); vColor = vec4(1.0); vWorld = vec3(0.0);"
+                               " gl_Position = vec4(0.0); }",
+                               shaders::kLitFragment, ShaderDialect::Desktop330, error));
+    EXPECT_NE(error.find("\"unlinked\""), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vc::render
