@@ -1,0 +1,320 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <stb_truetype.h>
+
+#include "platform/engine/Files.h"
+#include "platform/engine/Log.h"
+#include "platform/render/DriverLeakScope.h"
+#include "platform/uikit/Canvas.h"
+
+namespace vc::render {
+namespace {
+
+// Sizes the atlas holds; texts between them use the next larger one scaled down, which keeps
+// edges sharp where scaling up would blur them.
+constexpr float kFontPixelSizes[] = {16.0f, 32.0f, 64.0f};
+
+// Latin-1, general punctuation (dashes, quotes, ellipsis), currency signs and arrows. Static:
+// the atlas keeps a pointer to the ranges until it is built.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0};
+
+// Makes one ImGui context current for a scope and puts back whatever was current before, so
+// neither this renderer nor anyone else finds a stranger's context current.
+class ContextScope {
+public:
+    explicit ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    ~ContextScope() { ImGui::SetCurrentContext(previous_); }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    ImGuiContext* previous_;
+};
+
+bool IsFinite(const uikit::Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// Our own conversion: ImGui's would turn a NaN channel into an undefined integer cast.
+ImU32 ToImColor(const glm::vec4& color) {
+    const auto channel = [](float value, int shift) {
+        const float clamped = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+        return static_cast<ImU32>(std::lround(clamped * 255.0f)) << shift;
+    };
+    return channel(color.r, IM_COL32_R_SHIFT) | channel(color.g, IM_COL32_G_SHIFT) |
+           channel(color.b, IM_COL32_B_SHIFT) | channel(color.a, IM_COL32_A_SHIFT);
+}
+
+// 0 left, 0.5 centre, 1 right.
+float HorizontalFraction(uikit::TextAlignment alignment) {
+    switch (alignment) {
+        case uikit::TextAlignment::UpperLeft:
+        case uikit::TextAlignment::MiddleLeft:
+        case uikit::TextAlignment::LowerLeft: return 0.0f;
+        case uikit::TextAlignment::UpperCenter:
+        case uikit::TextAlignment::MiddleCenter:
+        case uikit::TextAlignment::LowerCenter: return 0.5f;
+        case uikit::TextAlignment::UpperRight:
+        case uikit::TextAlignment::MiddleRight:
+        case uikit::TextAlignment::LowerRight: return 1.0f;
+    }
+    return 0.5f;
+}
+
+// In top-down space: 0 top, 0.5 middle, 1 bottom.
+float VerticalFraction(uikit::TextAlignment alignment) {
+    switch (alignment) {
+        case uikit::TextAlignment::UpperLeft:
+        case uikit::TextAlignment::UpperCenter:
+        case uikit::TextAlignment::UpperRight: return 0.0f;
+        case uikit::TextAlignment::MiddleLeft:
+        case uikit::TextAlignment::MiddleCenter:
+        case uikit::TextAlignment::MiddleRight: return 0.5f;
+        case uikit::TextAlignment::LowerLeft:
+        case uikit::TextAlignment::LowerCenter:
+        case uikit::TextAlignment::LowerRight: return 1.0f;
+    }
+    return 0.5f;
+}
+
+// A file that stb_truetype cannot open would trip an assertion inside the atlas build, so it
+// is checked here first.
+bool LooksLikeTrueType(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 12) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+    if (offset < 0) return false;
+    stbtt_fontinfo info;
+    return stbtt_InitFont(&info, bytes.data(), offset) != 0;
+}
+
+}  // namespace
+
+uikit::Rect FlipToTopDown(const uikit::Rect& rect, float screenHeight) {
+    return uikit::Rect{rect.x, screenHeight - rect.yMax(), rect.width, rect.height};
+}
+
+glm::vec2 AlignTextBlock(const uikit::Rect& topDownRect, glm::vec2 textSize, uikit::TextAlignment alignment) {
+    const glm::vec2 slack = topDownRect.Size() - textSize;
+    return topDownRect.Min() + slack * glm::vec2(HorizontalFraction(alignment), VerticalFraction(alignment));
+}
+
+std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error, const std::filesystem::path& fontPath) {
+    std::unique_ptr<UiRenderer> renderer(new UiRenderer());
+    if (!renderer->Start(fontPath, error)) return nullptr;
+    return renderer;
+}
+
+UiRenderer::~UiRenderer() {
+    if (context_ == nullptr) return;
+    if (backendStarted_) {
+        ContextScope scope(context_);
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+    // Restores the previously current context itself (or none, if it was this one).
+    ImGui::DestroyContext(context_);
+}
+
+bool UiRenderer::Start(const std::filesystem::path& fontPath, std::string& error) {
+    {
+        // CreateContext makes the new context current when none was; the scope undoes that.
+        ContextScope keep(ImGui::GetCurrentContext());
+        context_ = ImGui::CreateContext();
+    }
+    if (context_ == nullptr) {
+        error = "could not create an ImGui context";
+        return false;
+    }
+    ContextScope scope(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    // Nothing of ImGui's own windows is used, so it has nothing worth saving between runs.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    LoadFonts(fontPath);
+
+    bool started = false;
+    {
+        // Loading the GL entry points opens the driver library once more.
+        DriverLeakScope driverSetup;
+        started = ImGui_ImplOpenGL3_Init("#version 330 core");
+    }
+    if (!started) {
+        error = "the ImGui OpenGL 3 backend could not start (no GL 3.3 entry points)";
+        return false;
+    }
+    backendStarted_ = true;
+    WarmUp();
+    return true;
+}
+
+void UiRenderer::LoadFonts(const std::filesystem::path& fontPath) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    const engine::FileRead file = engine::ReadWholeFile(fontPath);
+    std::string problem;
+    if (!file.exists) {
+        problem = "it does not exist";
+    } else if (!file.error.empty()) {
+        problem = file.error;
+    } else if (!LooksLikeTrueType(file.bytes)) {
+        problem = "it is not a TrueType font";
+    }
+
+    if (problem.empty()) {
+        fontData_ = file.bytes;
+        for (const float size : kFontPixelSizes) {
+            ImFontConfig config;
+            config.FontDataOwnedByAtlas = false;
+            // Horizontal oversampling only pays at small sizes; large glyphs are sharp anyway and
+            // would double the atlas.
+            config.OversampleH = size < 24.0f ? 2 : 1;
+            config.OversampleV = 1;
+            ImFont* font = atlas.AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()), size,
+                                                      &config, kGlyphRanges);
+            if (font != nullptr) fonts_.push_back(font);
+        }
+        if (fonts_.size() == std::size(kFontPixelSizes) && atlas.Build()) {
+            trueType_ = true;
+            return;
+        }
+        problem = "its glyphs could not be built";
+    }
+
+    engine::Log::Warning(fmt::format("UI font {} not used ({}); using the built-in font", fontPath.string(), problem));
+    atlas.Clear();
+    fonts_.clear();
+    fontData_.clear();
+    fonts_.push_back(atlas.AddFontDefault());
+    atlas.Build();
+}
+
+ImFont* UiRenderer::FontFor(float pixelSize) const {
+    for (ImFont* font : fonts_) {
+        if (font->FontSize >= pixelSize) return font;
+    }
+    return fonts_.back();
+}
+
+void UiRenderer::Draw(const uikit::Canvas& canvas, glm::ivec2 drawableSize) {
+    std::vector<uikit::DrawCommand> commands;
+    canvas.CollectDrawCommands(commands);
+    Draw(commands, drawableSize);
+}
+
+void UiRenderer::Draw(const std::vector<uikit::DrawCommand>& commands, glm::ivec2 drawableSize) {
+    skipped_ = 0;
+    if (drawableSize.x < 1 || drawableSize.y < 1) {
+        skipped_ = static_cast<int>(commands.size());
+        return;
+    }
+    ContextScope scope(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(drawableSize.x), static_cast<float>(drawableSize.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    // Nothing here animates, but ImGui insists on a positive frame time.
+    io.DeltaTime = 1.0f / 60.0f;
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    const float screenHeight = io.DisplaySize.y;
+    for (const uikit::DrawCommand& command : commands) AddCommand(command, screenHeight);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::WarmUp() {
+    // The backend builds its shader and font texture on its first frame, and the driver sets up
+    // scissored, blended drawing on its first such draw: one-time driver set-up, done here
+    // inside the leak scope with a frame that shows nothing.
+    DriverLeakScope driverSetup;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(1.0f, 1.0f);
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), IM_COL32_WHITE);
+    ImGui::Render();
+    // Drawn with colour writes off, so the warm-up leaves no mark on the frame.
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glFinish();
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+}
+
+void UiRenderer::AddCommand(const uikit::DrawCommand& command, float screenHeight) {
+    if (!IsFinite(command.rect) || !IsFinite(command.clipRect) || command.clipRect.Empty()) {
+        ++skipped_;
+        return;
+    }
+    const uikit::Rect rect = FlipToTopDown(command.rect, screenHeight);
+    const uikit::Rect clip = FlipToTopDown(command.clipRect, screenHeight);
+    // Text may spill out of its rect (only the clip rect bounds it); shapes cannot.
+    if (command.kind != uikit::DrawKind::Text && uikit::Intersect(rect, clip).Empty()) {
+        ++skipped_;
+        return;
+    }
+
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    list.PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.xMax(), clip.yMax()), true);
+    switch (command.kind) {
+        case uikit::DrawKind::FilledRect:
+        // Sprites have no textures yet: an image shows as its tint over its rect.
+        case uikit::DrawKind::Image:
+            list.AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()), ToImColor(command.color));
+            break;
+        case uikit::DrawKind::Text: AddTextCommand(command, rect); break;
+    }
+    list.PopClipRect();
+}
+
+void UiRenderer::AddTextCommand(const uikit::DrawCommand& command, const uikit::Rect& rect) {
+    const float size = command.fontSize;
+    if (command.text.empty() || !std::isfinite(size) || !(size > 0.0f)) {
+        ++skipped_;
+        return;
+    }
+    ImFont* font = FontFor(size);
+    const std::string_view text = command.text;
+
+    // Each line is aligned on its own, as a centred label of two lines centres both.
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::vector<float> widths;
+    float blockWidth = 0.0f;
+    for (const std::string_view line : lines) {
+        const ImVec2 measured = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
+        widths.push_back(measured.x);
+        blockWidth = std::max(blockWidth, measured.x);
+    }
+    const float lineHeight = size;
+    const glm::vec2 blockOrigin =
+        AlignTextBlock(rect, {blockWidth, lineHeight * static_cast<float>(lines.size())}, command.alignment);
+
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const ImU32 color = ToImColor(command.color);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const uikit::Rect row{rect.x, blockOrigin.y + lineHeight * static_cast<float>(i), rect.width, lineHeight};
+        const glm::vec2 origin = AlignTextBlock(row, {widths[i], lineHeight}, command.alignment);
+        list.AddText(font, size, ImVec2(origin.x, origin.y), color, lines[i].data(), lines[i].data() + lines[i].size());
+    }
+}
+
+}  // namespace vc::render

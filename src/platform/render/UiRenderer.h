@@ -1,0 +1,73 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/uikit/DrawCommand.h"
+#include "platform/uikit/Rect.h"
+#include "platform/uikit/TextAlignment.h"
+
+struct ImGuiContext;
+struct ImFont;
+
+namespace vc::uikit {
+class Canvas;
+}
+
+namespace vc::render {
+
+inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A rectangle in pixels with the origin at the top left and y down (the space ImGui draws in),
+// from one with the origin at the bottom left and y up on a screen of the given height.
+uikit::Rect FlipToTopDown(const uikit::Rect& rect, float screenHeight);
+// Where a block of text of the given size starts (its top-left corner) in a top-down rect.
+glm::vec2 AlignTextBlock(const uikit::Rect& topDownRect, glm::vec2 textSize, uikit::TextAlignment alignment);
+
+// Draws an interface's commands over whatever the frame already holds: filled rects, images
+// (as their tint, until sprites have textures) and texts in DejaVu Sans, each scissored to its
+// clip rect, alpha blended and without a depth test. It owns its own ImGui context, so two
+// renderers (or other ImGui users) never see each other's fonts or frames, and it leaves no
+// context current after a call. Needs the GL context it was made under to be current.
+class UiRenderer {
+public:
+    // Null with the reason when the GL backend cannot start. A font file that is missing or
+    // unreadable is not fatal: ImGui's built-in font stands in and a warning is logged.
+    static std::unique_ptr<UiRenderer> Create(std::string& error,
+                                              const std::filesystem::path& fontPath = kUiFontPath);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    void Draw(const uikit::Canvas& canvas, glm::ivec2 drawableSize);
+    void Draw(const std::vector<uikit::DrawCommand>& commands, glm::ivec2 drawableSize);
+
+    // Whether the TTF font loaded (false: the built-in fallback font is in use).
+    bool usesTrueTypeFont() const { return trueType_; }
+    // Commands the last Draw skipped: outside their clip rect, empty or not finite.
+    int skippedLastFrame() const { return skipped_; }
+
+private:
+    UiRenderer() = default;
+    bool Start(const std::filesystem::path& fontPath, std::string& error);
+    void LoadFonts(const std::filesystem::path& fontPath);
+    void WarmUp();
+    // The loaded size closest above the wanted one, so glyphs shrink rather than blur.
+    ImFont* FontFor(float pixelSize) const;
+    void AddCommand(const uikit::DrawCommand& command, float screenHeight);
+    void AddTextCommand(const uikit::DrawCommand& command, const uikit::Rect& rect);
+
+    ImGuiContext* context_ = nullptr;
+    bool backendStarted_ = false;
+    bool trueType_ = false;
+    int skipped_ = 0;
+    // Ascending pixel sizes, one font each.
+    std::vector<ImFont*> fonts_;
+    // The TTF bytes every size reads from; the atlas borrows them rather than copying per size.
+    std::vector<unsigned char> fontData_;
+};
+
+}  // namespace vc::render
