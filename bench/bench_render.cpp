@@ -26,11 +26,12 @@
 #include "platform/voxel/VoxelEnvironment.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
+#include "StartedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kFrame = 1.0 / 60.0;
+using vc::bench::kFrame;
 
 // The game as `vortex` runs it, in an offscreen window, played until the level has started and
 // its chunks are built.
@@ -46,24 +47,8 @@ struct DrawnGame {
         renderer = vc::render::SceneRenderer::Create(error);
         if (!renderer) return;
 
-        folder = fs::temp_directory_path() / "vc-render-bench";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        vc::engine::Application::SetPersistentDataPath(folder);
-        vc::engine::AppPrefs::OpenAt(folder);
-        vc::engine::Random::InitState(5);
-        const fs::path contentDir = VC_BUILD_CONTENT_DIR;
-        vc::game::SetContentFolder(contentDir);
-        vc::scenes::SceneSettings settings;
-        settings.content = std::make_shared<const vc::scenes::GameContent>(vc::scenes::LoadGameContent(contentDir));
-        engine = std::make_unique<vc::engine::Engine>();
-        vc::scenes::RegisterScenes(engine->Scenes(), settings);
-        engine->Scenes().LoadScene(vc::scenes::kFirstSceneIndex);
-        for (int i = 0; i < 60 * 20; ++i) {
-            engine->Frame(kFrame);
-            auto* game = engine->Scenes().FindObjectOfType<vc::game::GameManager>();
-            if (game != nullptr && game->gameState == vc::game::GameState::Started) break;
-        }
+        started = std::make_unique<vc::bench::StartedGame>("vc-render-bench", 5);
+        engine = &started->Engine();
         env = engine->Scenes().FindObjectOfType<vc::voxel::VoxelEnvironment>();
         if (env == nullptr) {
             error = "the game did not start";
@@ -79,10 +64,7 @@ struct DrawnGame {
     ~DrawnGame() {
         renderer.reset();
         window.reset();
-        engine.reset();
-        vc::engine::AppPrefs::Close();
-        std::error_code ignored;
-        if (!folder.empty()) fs::remove_all(folder, ignored);
+        started.reset();
     }
 
     bool Ready() const { return window && renderer && env != nullptr; }
@@ -111,10 +93,10 @@ struct DrawnGame {
     }
 
     std::string error;
-    fs::path folder;
     std::unique_ptr<vc::render::Window> window;
     std::unique_ptr<vc::render::SceneRenderer> renderer;
-    std::unique_ptr<vc::engine::Engine> engine;
+    std::unique_ptr<vc::bench::StartedGame> started;
+    vc::engine::Engine* engine = nullptr;
     vc::voxel::VoxelEnvironment* env = nullptr;
     vc::render::SkyColors sky;
 };

@@ -29,36 +29,18 @@
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TornadoPrefab.h"
+#include "StartedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using vc::game::TornadoController;
 
-constexpr double kFrame = 1.0 / 60.0;
+using vc::bench::kFrame;
 
 // The game as `vortex` runs it, started and pushed to its heaviest state.
 struct HeavyGame {
-    HeavyGame() {
-        vc::engine::Log::SetEchoToStderr(false);
-        folder = fs::temp_directory_path() / "vc-tornado-bench";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        vc::engine::Application::SetPersistentDataPath(folder);
-        vc::engine::AppPrefs::OpenAt(folder);
-        vc::engine::Random::InitState(99);
-        const fs::path contentDir = VC_BUILD_CONTENT_DIR;
-        vc::game::SetContentFolder(contentDir);
-        vc::scenes::SceneSettings settings;
-        settings.content = std::make_shared<const vc::scenes::GameContent>(vc::scenes::LoadGameContent(contentDir));
-        engine = std::make_unique<vc::engine::Engine>();
-        vc::scenes::RegisterScenes(engine->Scenes(), settings);
-        engine->Scenes().LoadScene(vc::scenes::kFirstSceneIndex);
-        for (int i = 0; i < 60 * 20; ++i) {
-            engine->Frame(kFrame);
-            auto* game = engine->Scenes().FindObjectOfType<vc::game::GameManager>();
-            if (game != nullptr && game->gameState == vc::game::GameState::Started) break;
-        }
+    HeavyGame() : started("vc-tornado-bench", 99), engine(&started.Engine()) {
         tornado = engine->Scenes().FindObjectOfType<TornadoController>();
         auto* levels = engine->Scenes().FindObjectOfType<vc::game::LevelManager>();
         if (tornado == nullptr || levels == nullptr) throw std::runtime_error("the game did not start");
@@ -78,14 +60,8 @@ struct HeavyGame {
         // Until the swirl is full: particles live for the preset's lifetime.
         for (int i = 0; i < 60 * 4; ++i) engine->Frame(kFrame);
     }
-    ~HeavyGame() {
-        engine.reset();
-        vc::engine::AppPrefs::Close();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path folder;
-    std::unique_ptr<vc::engine::Engine> engine;
+    vc::bench::StartedGame started;
+    vc::engine::Engine* engine;
     TornadoController* tornado = nullptr;
 };
 
