@@ -50,8 +50,8 @@ std::string Count(int value) {
 }  // namespace
 
 void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
-    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
-    const auto* tornado = engine.Scenes().FindObjectOfType<game::TornadoController>();
+    const auto* levels = game::LevelManager::Existing();
+    const auto* tornado = game::TornadoController::Existing();
     if (levels != nullptr) {
         record.voxelsTaken = levels->voxelsTaken;
         record.voxelsLeft = VoxelsLeftInCity(*levels);
@@ -61,7 +61,7 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
         record.voxelsOnTheWay = tornado->GetAllVoxelParticles();
     }
     if (levels != nullptr) record.moneyEarned = levels->thisLevelMoneyEarned - earnedAtStart_;
-    if (const auto* upgrades = engine.Scenes().FindObjectOfType<game::UpgradeManager>()) {
+    if (const auto* upgrades = game::UpgradeManager::Existing()) {
         if (upgrades->upgradesBought != record.upgradesBought) {
             record.lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
         }
@@ -72,7 +72,7 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
 }
 
 void Autoplay::BeginLevel(engine::Engine& engine) {
-    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+    const auto* levels = game::LevelManager::Existing();
     if (levels == nullptr) return;
     LevelRecord record;
     record.worldIndex = levels->worldIndex;
@@ -102,8 +102,8 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
 }
 
 void Autoplay::PrintProgress(engine::Engine& engine) {
-    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
-    const auto* tornado = engine.Scenes().FindObjectOfType<game::TornadoController>();
+    const auto* levels = game::LevelManager::Existing();
+    const auto* tornado = game::TornadoController::Existing();
     if (levels == nullptr || tornado == nullptr || !current_) return;
     const float share = std::clamp(levels->CurrentGameProgress(), 0.0f, 1.0f);
     const int decile = static_cast<int>(share * 10.0f);
@@ -120,15 +120,15 @@ void Autoplay::PrintProgress(engine::Engine& engine) {
 
 void Autoplay::AfterFrame(engine::Engine& engine) {
     if (done_) return;
-    const auto* game = engine.Scenes().FindObjectOfType<game::GameManager>();
-    if (game == nullptr) return;
+    const auto* gameManager = game::GameManager::Existing();
+    if (gameManager == nullptr) return;
 
     if (!current_ && !waitingForNextLevel_) {
-        if (game->gameState == game::GameState::Started) BeginLevel(engine);
+        if (gameManager->gameState == game::GameState::Started) BeginLevel(engine);
         return;
     }
     if (current_ && !current_->finished) {
-        if (const auto* upgrades = engine.Scenes().FindObjectOfType<game::UpgradeManager>();
+        if (const auto* upgrades = game::UpgradeManager::Existing();
             upgrades != nullptr && upgrades->upgradesBought != current_->upgradesBought) {
             current_->lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
             current_->upgradesBought = upgrades->upgradesBought;
@@ -149,10 +149,10 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
         return;
     }
     // The next level starts once the transition has set it up; the world may be over instead.
-    const auto* transitions = engine.Scenes().FindObjectOfType<game::LevelTransitionController>();
-    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+    const auto* transitions = game::LevelTransitionController::Existing();
+    const auto* levels = game::LevelManager::Existing();
     const bool transitionRunning = transitions != nullptr && transitions->IsTransitionRunning();
-    if (game->gameState == game::GameState::GameFinished) {
+    if (gameManager->gameState == game::GameState::GameFinished) {
         fmt::print(out_, "autoplay: the world is finished\n");
         done_ = true;
         return;
@@ -170,7 +170,7 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
         return;
     }
     waitingForNextLevel_ = false;
-    if (game->gameState == game::GameState::Started) BeginLevel(engine);
+    if (gameManager->gameState == game::GameState::Started) BeginLevel(engine);
 }
 
 void Autoplay::Finish(engine::Engine& engine) {

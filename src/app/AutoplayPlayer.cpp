@@ -84,9 +84,9 @@ void AutoplayPlayer::BuyWhatIsAffordable() {
 }
 
 void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
-    const game::GameManager* game = engine.Scenes().FindObjectOfType<game::GameManager>();
+    const game::GameManager* gameManager = game::GameManager::Existing();
     const double now = engine.GetTime().time;
-    if (game == nullptr || game->gameState != game::GameState::Started) {
+    if (gameManager == nullptr || gameManager->gameState != game::GameState::Started) {
         if (hand_ != Hand::Resting) engine::Input::ReleaseFinger(kFinger);
         hand_ = Hand::Resting;
         return;

@@ -28,8 +28,8 @@ std::atomic<bool> stopRequested{false};
 
 // The state of the game scene's manager as a number, -1 while there is none; read without
 // creating a manager.
-int CurrentGameState(engine::Engine& engine) {
-    if (auto* manager = engine.Scenes().FindObjectOfType<game::GameManager>()) {
+int CurrentGameState() {
+    if (auto* manager = game::GameManager::Existing()) {
         return static_cast<int>(manager->gameState);
     }
     return -1;
@@ -85,12 +85,12 @@ int GameRunner::Run() {
         engine.AddLateHook([] { anticheat::CheatDetectors::Tick(); });
         const int speedListener = anticheat::CheatDetectors::AddSpeedHackListener([] {
             engine::Log::Warning("Speed hack detected");
-            if (auto* menu = engine::Engine::Current().Scenes().FindObjectOfType<game::MenuManager>())
+            if (auto* menu = game::MenuManager::Existing())
                 menu->SpeedHackDetected();
         });
         const int clockListener = anticheat::CheatDetectors::AddTimeCheatingListener([] {
             engine::Log::Warning("Clock manipulation detected");
-            if (auto* menu = engine::Engine::Current().Scenes().FindObjectOfType<game::MenuManager>())
+            if (auto* menu = game::MenuManager::Existing())
                 menu->TimeCheatingDetected();
         });
 
@@ -155,13 +155,13 @@ int GameRunner::Run() {
                 fmt::print(out_, "scene: {} ({}) at frame {}\n", active->Name(), lastSceneIndex, frame);
                 lastState = -1;
             }
-            if (const int state = CurrentGameState(engine); state >= 0 && state != lastState) {
+            if (const int state = CurrentGameState(); state >= 0 && state != lastState) {
                 fmt::print(out_, "state: {} at {:.2f} s\n", game::ToString(static_cast<game::GameState>(state)),
                            engine.GetTime().time);
                 lastState = state;
                 if (static_cast<game::GameState>(state) == game::GameState::Started && !levelReported) {
                     levelReported = true;
-                    const auto* levels = engine.Scenes().FindObjectOfType<game::LevelManager>();
+                    const auto* levels = game::LevelManager::Existing();
                     if (levels != nullptr) {
                         fmt::print(out_, "level: {} (world {}), level {} at position {}: {} voxels, {} taken{}\n",
                                    levels->currentWorld.name, levels->worldIndex, levels->currentLevel,

@@ -15,11 +15,7 @@ template <class T>
 class MonoSingleton : public engine::Component {
 public:
     static T* instance() {
-        if (m_Instance == nullptr) {
-            if (engine::Engine* engine = engine::Engine::TryCurrent()) {
-                m_Instance = engine->Scenes().template FindObjectOfType<T>();
-            }
-        }
+        if (m_Instance == nullptr) m_Instance = FindInScene();
         if (m_Instance == nullptr) {
             const std::string typeName = engine::TypeNameOf<T>();
             engine::Log::Warning("No instance of " + typeName + ", a temporary one is created.");
@@ -42,11 +38,7 @@ public:
 
     // The instance if one exists, never creating one: for optional collaborators.
     static T* Existing() {
-        if (m_Instance == nullptr) {
-            if (engine::Engine* engine = engine::Engine::TryCurrent()) {
-                m_Instance = engine->Scenes().template FindObjectOfType<T>();
-            }
-        }
+        if (m_Instance == nullptr) m_Instance = FindInScene();
         T* found = m_Instance.Get();
         if (found != nullptr && !_isInitialized) {
             _isInitialized = true;
@@ -88,6 +80,11 @@ protected:
     void OnApplicationQuit() override { m_Instance = nullptr; }
 
 private:
+    static T* FindInScene() {
+        engine::Engine* engine = engine::Engine::TryCurrent();
+        return engine != nullptr ? engine->Scenes().template FindObjectOfType<T>() : nullptr;
+    }
+
     static inline engine::Ref<T> m_Instance;
     static inline bool isTemporaryInstance_ = false;
     static inline bool _isInitialized = false;
