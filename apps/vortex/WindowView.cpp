@@ -2,12 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/levels/LevelManager.h"
+#include "game/ui/UiCanvas.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/EventPump.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/render/WorldTexts.h"
 #include "platform/render/Window.h"
 
 namespace vc::vortex {
@@ -15,9 +22,11 @@ namespace {
 
 class WindowView final : public app::GameView {
 public:
-    WindowView(std::unique_ptr<render::Window> window, std::unique_ptr<render::SceneRenderer> renderer)
+    WindowView(std::unique_ptr<render::Window> window, std::unique_ptr<render::SceneRenderer> renderer,
+               std::unique_ptr<render::UiRenderer> ui)
         : window_(std::move(window)),
           renderer_(std::move(renderer)),
+          ui_(std::move(ui)),
           events_(window_->WindowSize(), window_->DrawableSize()) {}
 
     bool PumpEvents() override { return !events_.Poll(*window_).quit; }
@@ -35,7 +44,17 @@ public:
 
 private:
     void DrawScene(engine::Engine& engine) {
-        renderer_->Render(engine, Sky(engine), window_->DrawableSize());
+        const glm::ivec2 size = window_->DrawableSize();
+        renderer_->Render(engine, Sky(engine), size);
+        // Floating coin texts, then the interface, front canvas last.
+        commands_.clear();
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+        render::AddWorldTextCommands(render::MakeCameraView(engine::Camera::main(), aspect), size, commands_);
+        for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) {
+            canvas->FitToScreen(size.x, size.y);
+            canvas->canvas().CollectDrawCommands(commands_);
+        }
+        ui_->Draw(commands_, size);
     }
 
     // The sky of the world in play; looked up without making a level manager where there is none
@@ -54,7 +73,10 @@ private:
     // The renderer's GL objects go before the context that holds them.
     std::unique_ptr<render::Window> window_;
     std::unique_ptr<render::SceneRenderer> renderer_;
+    std::unique_ptr<render::UiRenderer> ui_;
     render::EventPump events_;
+    // Kept to reuse their memory from frame to frame.
+    std::vector<uikit::DrawCommand> commands_;
 };
 
 }  // namespace
@@ -64,9 +86,11 @@ std::unique_ptr<app::GameView> OpenWindowView(std::string& error) {
     if (!window) return nullptr;
     std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(error);
     if (!renderer) return nullptr;
+    std::unique_ptr<render::UiRenderer> ui = render::UiRenderer::Create(error);
+    if (!ui) return nullptr;
     const glm::ivec2 size = window->DrawableSize();
     engine::Log::Info(fmt::format("Window {} x {} pixels, {}", size.x, size.y, window->Description()));
-    return std::make_unique<WindowView>(std::move(window), std::move(renderer));
+    return std::make_unique<WindowView>(std::move(window), std::move(renderer), std::move(ui));
 }
 
 }  // namespace vc::vortex

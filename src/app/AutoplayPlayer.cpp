@@ -6,6 +6,8 @@
 #include "game/core/GameManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/MenuManager.h"
+#include "platform/uikit/Canvas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -14,6 +16,8 @@ namespace vc::app {
 namespace {
 
 constexpr int kFinger = 0;
+// The thumb that presses the upgrade buttons while the other one taps.
+constexpr int kButtonFinger = 1;
 // A quick thumb: about six taps a second inside a burst.
 constexpr double kTapGapMin = 0.12;
 constexpr double kTapGapMax = 0.22;
@@ -76,11 +80,26 @@ void AutoplayPlayer::BuyWhatIsAffordable() {
         if (cheapest == nullptr || offer.price < cheapest->price) cheapest = &offer;
     }
     if (cheapest == nullptr) return;
+    if (PressUpgradeButton(cheapest->type)) return;
     switch (cheapest->type) {
         case game::UpgradeType::Radius: upgrades->UpgradeTornadoRadius(); break;
         case game::UpgradeType::Speed: upgrades->UpgradeTornadoSpeed(); break;
         case game::UpgradeType::Income: upgrades->UpgradeTornadoIncome(); break;
     }
+}
+
+bool AutoplayPlayer::PressUpgradeButton(game::UpgradeType type) {
+    game::MenuManager* menu = game::MenuManager::Existing();
+    const game::UpgradeButtonModel* model = menu != nullptr ? menu->Model(type) : nullptr;
+    if (model == nullptr || model->upgradeButton == nullptr || model->upgradeButton->canvas() == nullptr) return false;
+    uikit::Canvas& canvas = *model->upgradeButton->canvas();
+    const glm::vec2 centre = model->upgradeButton->screenRect().Center();
+    // Only where a person's thumb would find the button; anything else would be a game tap.
+    if (canvas.HitTest(centre) != model->upgradeButton) return false;
+    engine::Input::PressFinger(kButtonFinger, centre);
+    engine::Input::ReleaseFinger(kButtonFinger);
+    ++buttonPresses_;
+    return true;
 }
 
 void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {

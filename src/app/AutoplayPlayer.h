@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/economy/UpgradeType.h"
+
 namespace vc::engine {
 class Engine;
 }
@@ -21,7 +23,13 @@ public:
     void BeforeFrame(engine::Engine& engine);
 
     int taps() const { return taps_; }
-    void ResetCounts() { taps_ = 0; }
+    // Purchases made by pressing the button on the screen (the rest went straight to the
+    // upgrade manager, where no interface was up).
+    int buttonPresses() const { return buttonPresses_; }
+    void ResetCounts() {
+        taps_ = 0;
+        buttonPresses_ = 0;
+    }
 
 private:
     enum class Hand { Resting, Tapping, Lifting, Dragging };
@@ -29,6 +37,8 @@ private:
     void Tap(double now);
     void StartDrag(double now);
     void BuyWhatIsAffordable();
+    // A press and release on the type's upgrade button; false when it cannot be reached.
+    bool PressUpgradeButton(game::UpgradeType type);
     double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
     glm::vec2 SomewhereOnScreen();
 
@@ -41,6 +51,7 @@ private:
     int dragFramesLeft_ = 0;
     glm::vec2 fingerAt_{0.0f};
     int taps_ = 0;
+    int buttonPresses_ = 0;
 };
 
 }  // namespace vc::app

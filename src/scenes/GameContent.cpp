@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/ContentReader.h"
+#include "scenes/HudLayout.h"
 #include "scenes/PropLibrary.h"
 #include "scenes/UpgradeContent.h"
 
@@ -181,6 +182,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     for (const game::WorldConfig& world : result.worlds) levelsPerWorld.push_back(world.totalLevels);
     result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
     result.upgrades = ReadUpgradeContent(root.Field("upgrades"), levelsPerWorld);
+    result.hud = ContentDocument::Load(contentFolder / "hud.json");
+    CheckHudLayout(result.hud->Root());
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <vector>
+
+#include "platform/content/ContentReader.h"
 
 #include "game/levels/LevelConfigs.h"
 #include "game/economy/LevelBasedUpgradeConfig.h"
@@ -27,9 +30,11 @@ struct GameContent {
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
     TornadoContent tornado;
     std::vector<game::LevelBasedUpgradeConfig> upgrades;
+    // The interface layout ("hud.json"), checked by a trial build when it is read.
+    std::shared_ptr<const content::ContentDocument> hud;
 };
 
-// Reads "game.json" of the content folder and, for each world, the generated
+// Reads "game.json" and "hud.json" of the content folder and, for each world, the generated
 // "worlds/<city>.levels.json" beside its world file. Throws content::ContentError naming
 // the file and the JSON pointer of anything missing or wrong.
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);

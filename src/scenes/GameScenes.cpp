@@ -10,6 +10,7 @@
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
 #include "game/player/PlayerController.h"
+#include "scenes/HudLayout.h"
 #include "scenes/TornadoPrefab.h"
 #include "game/ui/Billboard.h"
 #include "game/ui/CoinTextController.h"
@@ -35,19 +36,13 @@ void BuildFirstScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     engine::GameObject::Create("MoneyManager")->AddComponent<game::MoneyManager>();
 }
 
-engine::GameObject* Panel(const char* name, engine::Transform& canvas, bool active) {
-    engine::GameObject* panel = engine::GameObject::Create(name, &canvas);
-    panel->SetActive(active);
-    return panel;
-}
-
 // The coin that rises from the tornado with one voxel's income on it.
 engine::Prefab CoinEffect() {
     return engine::Prefab{"Coin", [](engine::GameObject& coin) {
                               engine::GameObject* text = engine::GameObject::Create("Coin Text", &coin.transform());
                               auto* mesh = text->AddComponent<engine::TextMesh>();
                               mesh->color = glm::vec4(1.0f, 0.86f, 0.2f, 1.0f);
-                              mesh->fontSize = 6.0f;
+                              mesh->fontSize = 3.0f;
                               text->AddComponent<game::CoinTextController>()->tmp = mesh;
                               text->AddComponent<game::Billboard>();
                           }};
@@ -115,7 +110,7 @@ void BuildWorldSurfaces(const GameContent& content) {
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().localPosition = {0.0f, 60.0f, -60.0f};
+    cameraObject->transform().localPosition = {0.0f, 130.0f, -60.0f};
     cameraObject->transform().localEulerAngles = {40.0f, 0.0f, 0.0f};
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->AddComponent<game::CameraController>();
@@ -126,12 +121,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
 
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     auto* menu = canvas->AddComponent<game::MenuManager>();
-    menu->menuPanel = Panel("MenuPanel", canvas->transform(), true);
-    menu->gamePlayPanel = Panel("GamePlayPanel", canvas->transform(), false);
-    menu->gameOverPanel = Panel("GameOverPanel", canvas->transform(), false);
-    menu->gameFinishedPanel = Panel("GameFinishedPanel", canvas->transform(), false);
-    menu->antiCheatPanel = Panel("AntiCheatPanel", canvas->transform(), false);
-    menu->loadingPanel = Panel("LoadingPanel", canvas->transform(), true);
+    if (settings.content && settings.content->hud) BuildHud(settings.content->hud->Root(), *canvas, *menu);
 
     auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<game::LevelManager>();
     auto* transitions =
@@ -147,6 +137,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     playerController->cam = cameraObject->GetComponent<engine::Camera>();
     playerController->rotateAroundTranform = &tornado->gameObject();
     playerController->getMoneyFromTap = true;
+    AttachTapHint(*canvas, *playerController);
     // Half a screen's swipe turns the camera about a quarter of the way round.
     playerController->rotationSpeed = 9000.0f;
     SetUpCamera(*cameraObject->GetComponent<game::CameraController>(), *player);
@@ -167,6 +158,10 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     placed->inPlaceObjects = content.placedObjects;
     upgrades->levelBasedUpgradeConfigs = content.upgrades;
     BuildWorldSurfaces(content);
+    if (!content.transitions.empty()) {
+        // The tornado stands on the street; the camera's lift is counted from there.
+        cameraObject->GetComponent<game::CameraController>()->groundLevel = content.transitions.front().tornadoPosition.y;
+    }
 
     // The voxel world comes last, so every manager has run its Start when it calls the level in.
     auto* environment = engine::GameObject::Create("Voxel World")->AddComponent<voxel::VoxelEnvironment>();

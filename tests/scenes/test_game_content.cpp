@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "app/GameRunner.h"
@@ -21,6 +23,9 @@ protected:
         const std::filesystem::path shipped = FindContentFolder("");
         std::ifstream in(shipped / "game.json");
         game = Json::parse(in);
+        std::ifstream hudIn(shipped / "hud.json");
+        hud = Json::parse(hudIn);
+        WriteHud();
         std::filesystem::create_directories(folder.path() / "worlds");
         for (const auto& entry : std::filesystem::directory_iterator(shipped / "worlds")) {
             std::filesystem::copy_file(entry.path(), folder.path() / "worlds" / entry.path().filename(),
@@ -29,9 +34,11 @@ protected:
     }
 
     void Write() { std::ofstream(folder.path() / "game.json") << game.dump(2); }
+    void WriteHud() { std::ofstream(folder.path() / "hud.json") << hud.dump(2); }
 
     test::TempFolder folder;
     Json game;
+    Json hud;
 };
 
 TEST_F(GameContentTest, TheShippedContentReadsIntoWorldsLevelsAndPlacedObjects) {
@@ -100,6 +107,50 @@ TEST_F(GameContentTest, TheGameStopsWithTheErrorWhenItsContentIsBroken) {
     options.dataDir = data.path().string();
     options.contentDir = folder.path().string();
     EXPECT_EQ(app::GameRunner(options, "", std::tmpfile()).Run(), 1);
+}
+
+}  // namespace
+}  // namespace vc::scenes
+
+namespace vc::scenes {
+namespace {
+
+// A broken interface layout stops the game at start-up with the place of the fault, before any
+// scene is built on it.
+TEST_F(GameContentTest, ABrokenLayoutIsReportedWithItsFileAndPointer) {
+    struct Case {
+        std::function<void(Json&)> breakIt;
+        std::string pointer;
+    };
+    const Case cases[] = {
+        {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["color"] = "#12"; },
+         "/elements/0/children/0/children/0/color"},
+        {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["colour"] = "#123456"; },
+         "/elements/0/children/0/children/0/colour"},
+        {[](Json& j) { j["elements"][0]["type"] = "window"; }, "/elements/0/type"},
+        {[](Json& j) { j["elements"][1]["name"] = "GamePlayPanel"; }, "/elements/1/name"},
+        {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["anchor"] = Json::array({0.5, 1.5}); },
+         "/elements/0/children/0/children/0/anchor"},
+        {[](Json& j) { j["elements"][0]["size"] = Json::array({10, 10}); }, "/elements/0/stretch"},
+        // The money text renamed: the layout reads, but the game cannot find what it drives.
+        {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["children"][1]["name"] = "Amount"; },
+         "/elements"},
+        {[](Json& j) { j["progressBar"]["holders"].erase(0); }, "/progressBar/holders"},
+        {[](Json& j) { j["upgradeButtons"]["normalYAnchor"] = 2; }, "/upgradeButtons/normalYAnchor"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.breakIt(hud);
+        Write();
+        WriteHud();
+        try {
+            LoadGameContent(folder.path());
+            ADD_FAILURE() << "no error for " << c.pointer;
+        } catch (const content::ContentError& error) {
+            EXPECT_EQ(error.File(), (folder.path() / "hud.json").string());
+            EXPECT_EQ(error.Pointer(), c.pointer) << error.what();
+        }
+    }
 }
 
 }  // namespace

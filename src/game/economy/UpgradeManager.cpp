@@ -172,6 +172,7 @@ void UpgradeManager::ShowNextPrice(UpgradeType type, int index) {
     if (entry == nullptr) return;
     Ladder ladder = LadderOf(*entry, type);
     MenuManager* menu = MenuManager::Existing();
+    if (menu != nullptr) menu->UpdateButtonLevel(type, ladder.index, ladder.count);
     if (ladder.index >= ladder.count) {
         if (menu != nullptr) menu->UpdateButtonText(type, "MAX");
         return;

@@ -78,7 +78,9 @@ void CameraController::Orbit(float deltaTime) {
     glm::vec3 goal;
     goal.x = targetPosition.x + dir.x * radiusLength;
     goal.z = targetPosition.z + dir.z * radiusLength;
-    goal.y = (targetPosition.y + dir.y * radiusLength) * camYPosMultiplier;
+    // Lifted above the street rather than above y 0, so a city standing high is seen as one at
+    // the origin would be.
+    goal.y = groundLevel + (targetPosition.y - groundLevel + dir.y * radiusLength) * camYPosMultiplier;
     SmoothTowards(moveBoundaries.Clamp(goal), deltaTime);
     transform().LookAt(targetPosition);
 }

@@ -65,6 +65,8 @@ public:
     float initRadiusPerc = 0.5f;
     // The last settled position; saved as the camera position.
     glm::vec3 oldCamPos{0.0f};
+    // The height of the street the orbit's vertical multiplier lifts the camera above.
+    float groundLevel = 0.0f;
     // The height the rig returns to after a reset or a transition.
     float nextYPos = 0.0f;
 

@@ -155,7 +155,7 @@ void PlayerController::AdvanceTapHint(float intensity, float deltaTime) {
 
 void PlayerController::SetTapHintVisible(bool visible) {
     isShowingTutorial = visible;
-    if (engine::GameObject* hint = tapTutorialUI.Get()) hint->SetActive(visible);
+    if (tapTutorialUI != nullptr) tapTutorialUI->SetActive(visible);
 }
 
 void PlayerController::GiveMoneyFromTap(glm::vec3 screenPosition) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/uikit/Element.h"
 #include <functional>
 
 #include <glm/vec3.hpp>
@@ -65,7 +66,7 @@ public:
     bool isFeverMode = false;
 
     // The tap hint.
-    engine::Ref<engine::GameObject> tapTutorialUI;
+    uikit::Element* tapTutorialUI = nullptr;
     // Idle seconds before the next hint: 3, then one more after each hint, back to 3 after 10.
     float tapTutorialTime = 3.0f;
     float notTappingTime = 0.0f;

@@ -1,27 +1,47 @@
 #include "game/ui/MenuManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/ui/DynamicProgressBarController.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 namespace vc::game {
+namespace {
+
+void Show(uikit::Element* element, bool show) {
+    if (element != nullptr) element->SetActive(show);
+}
+
+std::string Formatted(float value) {
+    const MoneyManager* format = MoneyManager::Instance();
+    return format != nullptr ? format->FormatEveryThirdPower(value, "N2", false) : fmt::format("{:.2f}", value);
+}
+
+}  // namespace
 
 void MenuManager::Start() {
     ToggleAntiCheatPanel(false);
     ToggleLoadingBar(true, 10.0f);
+    // The mission and achievement buttons open panels that arrive with the achievement system;
+    // until it reports itself ready they stay hidden.
+    Show(missionBtn, false);
+    Show(achievementBtn, false);
     ToggleGamePlayPanels(0);
 }
 
-engine::GameObject* MenuManager::PanelFor(PanelType panelType) const {
+uikit::Element* MenuManager::PanelFor(PanelType panelType) const {
     switch (panelType) {
-        case PanelType::Menu: return menuPanel.Get();
-        case PanelType::GamePlay: return gamePlayPanel.Get();
-        case PanelType::GameOver: return gameOverPanel.Get();
-        case PanelType::GameFinished: return gameFinishedPanel.Get();
+        case PanelType::Menu: return menuPanel;
+        case PanelType::GamePlay: return gamePlayPanel;
+        case PanelType::GameOver: return gameOverPanel;
+        case PanelType::GameFinished: return gameFinishedPanel;
     }
     return nullptr;
 }
@@ -32,16 +52,19 @@ void MenuManager::TogglePanel(PanelType panelType, bool show) {
     if (std::find(std::begin(kMainPanels), std::end(kMainPanels), panelType) == std::end(kMainPanels)) return;
     if (show) {
         for (PanelType other : kMainPanels) {
-            if (other == panelType) continue;
-            if (engine::GameObject* panel = PanelFor(other)) panel->SetActive(false);
+            if (other != panelType) Show(PanelFor(other), false);
         }
     }
-    if (engine::GameObject* panel = PanelFor(panelType)) panel->SetActive(show);
+    Show(PanelFor(panelType), show);
 }
 
 void MenuManager::PlayGame() { GameManager::instance()->StartGame(); }
 void MenuManager::NextLevel() { GameManager::instance()->PlayNextLevel(); }
 void MenuManager::ReplayLevel() { GameManager::instance()->PlayNextLevel(); }
+
+void MenuManager::SetLoadingBar(float value) {
+    if (loadingBar != nullptr) loadingBar->SetValue(value);
+}
 
 void MenuManager::ToggleLoadingBar(bool show, float time) {
     if (show) {
@@ -51,16 +74,14 @@ void MenuManager::ToggleLoadingBar(bool show, float time) {
         return;
     }
     // Hiding takes two calls, the end of loading and the end of the bar, in either order.
-    if (canDeactivateLoadingBar) {
-        if (engine::GameObject* panel = loadingPanel.Get()) panel->SetActive(false);
-    }
+    if (canDeactivateLoadingBar) Show(loadingPanel, false);
     canDeactivateLoadingBar = true;
 }
 
 engine::Routine MenuManager::LoadingBarRoutine(float time) {
     constexpr float kMin = 0.05f;
-    if (engine::GameObject* panel = loadingPanel.Get()) panel->SetActive(true);
-    loadingBar = kMin;
+    Show(loadingPanel, true);
+    SetLoadingBar(kMin);
     float b = kMin;
     float t = 0.0f;
     const float step = time > 0.0f ? 1.0f / time : 1.0f;
@@ -69,80 +90,158 @@ engine::Routine MenuManager::LoadingBarRoutine(float time) {
         t += dt;
         if (!canDeactivateLoadingBar) {
             b += dt * step;
-            loadingBar = kMin + (1.0f - kMin) * std::clamp(b, 0.0f, 1.0f);
+            SetLoadingBar(kMin + (1.0f - kMin) * std::clamp(b, 0.0f, 1.0f));
         } else {
             // Loading is done: fill the rest quickly.
             b += 2.0f * dt;
-            loadingBar = kMin + std::clamp(b, 0.0f, 1.0f) * (1.0f - kMin);
+            SetLoadingBar(kMin + std::clamp(b, 0.0f, 1.0f) * (1.0f - kMin));
             if (b >= 1.0f) break;
         }
         co_await engine::NextFrame{};
     }
-    loadingBar = 1.0f;
+    SetLoadingBar(1.0f);
     co_await engine::WaitForSeconds{0.15f};
     ToggleLoadingBar(false, 1.0f);
     GameManager::instance()->StartGame();
 }
 
 void MenuManager::ToggleGamePlayPanels(int index) {
-    // The side panels themselves arrive with the missions and rewards; until then only the
-    // record of which one is open is kept.
-    currentGameplayPanelType = static_cast<GamePlayPanelsType>(std::clamp(index, 0, 6));
+    if (index < 0 || index > static_cast<int>(GamePlayPanelsType::UnlockRareItems)) {
+        engine::Log::Error(fmt::format("MenuManager.ToggleGamePlayPanels: {} names no panel; ignored", index));
+        return;
+    }
+    const auto type = static_cast<GamePlayPanelsType>(index);
+    if (type == GamePlayPanelsType::nothing) {
+        // Each side panel closes itself; the reward panels' own closing steps come with them.
+        for (const PopUpWindowModel& model : popUpWindowModels) {
+            if (model.popUpPanel != nullptr && model.popUpPanel->activeSelf()) model.popUpPanel->SetActive(false);
+        }
+    } else {
+        const auto found = std::find_if(popUpWindowModels.begin(), popUpWindowModels.end(),
+                                        [type](const PopUpWindowModel& model) { return model.panelType == type; });
+        if (found != popUpWindowModels.end()) Show(found->popUpPanel, true);
+    }
+    currentGameplayPanelType = type;
 }
 
-void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::string& secondIcon, int /*levelIndex*/,
+void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::string& secondIcon, int levelIndex,
                                      float progressPerc) {
-    firstWorldIcone = firstIcon;
-    secondWorldIcone = secondIcon;
-    gameProgressSlider = progressPerc;
+    if (isUsingDynamicProgressBar) {
+        if (dynamicProgressBarController != nullptr) {
+            dynamicProgressBarController->InitBar(levelIndex, progressPerc, firstIcon, secondIcon);
+        }
+        return;
+    }
+    if (firstWorldIcone != nullptr) firstWorldIcone->sprite = firstIcon;
+    if (secondWorldIcone != nullptr) secondWorldIcone->sprite = secondIcon;
 }
 
-void MenuManager::UpdateGameProgressSlider(float value, int /*currentLevel*/) { gameProgressSlider = value; }
+void MenuManager::UpdateGameProgressSlider(float value, int currentLevel) {
+    if (isUsingDynamicProgressBar) {
+        if (dynamicProgressBarController != nullptr) {
+            dynamicProgressBarController->UpdateGameProgressSlider(value, currentLevel);
+        }
+        return;
+    }
+    if (gameProgressSlider != nullptr) gameProgressSlider->SetValue(std::clamp(value, minSliderValue, 1.0f));
+    for (std::size_t i = 0; i < progressStageImages.size(); ++i) {
+        uikit::Image* image = progressStageImages[i];
+        if (image == nullptr) continue;
+        const int stage = static_cast<int>(i);
+        if (stage < currentLevel) {
+            image->SetFillAmount(1.0f);
+        } else if (stage > currentLevel) {
+            image->SetFillAmount(0.0f);
+        } else {
+            const float d = stagePercent * static_cast<float>(stage + 1) - value;
+            // A stage's image fills over the last diffToStartFill of its share of the bar.
+            image->SetFillAmount(d > diffToStartFill || !(diffToStartFill > 0.0f)
+                                     ? 0.0f
+                                     : std::min(1.0f, std::abs(d - diffToStartFill) / diffToStartFill));
+        }
+    }
+}
 
-void MenuManager::ShowCityDestroyedUI() { ++cityDestroyedShown; }
+void MenuManager::ShowCityDestroyedUI() {
+    if (cityDestroyedUI != nullptr && cityDestroyedUI->activeSelf()) return;
+    Show(cityDestroyedUI, true);
+    Show(cityDestroyedFX, true);
+    cityDestroyedCor_ = StartCoroutine(HideCityDestroyedLater());
+    if (isUsingDynamicProgressBar && dynamicProgressBarController != nullptr) {
+        if (const LevelManager* levels = LevelManager::Existing()) {
+            dynamicProgressBarController->UpdateStages(levels->levelIndex);
+        }
+    }
+}
+
+engine::Routine MenuManager::HideCityDestroyedLater() {
+    co_await engine::WaitForSeconds{kCityDestroyedSeconds};
+    DeactivateCityDestroyedUI();
+}
+
+void MenuManager::DeactivateCityDestroyedUI() {
+    Show(cityDestroyedUI, false);
+    Show(cityDestroyedFX, false);
+}
 
 void MenuManager::UpdateEndGameData(float endGameTimeF, float moneyEarnedF) {
-    endGameTime = endGameTimeF;
-    levelMoneyEarned = moneyEarnedF;
+    if (levelMoneyEarned != nullptr) levelMoneyEarned->text = fmt::format("{}", Formatted(moneyEarnedF));
+    if (endGameTime != nullptr) endGameTime->text = fmt::format("{}s", Formatted(endGameTimeF));
 }
 
 void MenuManager::SpeedHackDetected() { ToggleAntiCheatPanel(true); }
 void MenuManager::TimeCheatingDetected() { ToggleAntiCheatPanel(true); }
-
-void MenuManager::ToggleAntiCheatPanel(bool show) {
-    if (engine::GameObject* panel = antiCheatPanel.Get()) panel->SetActive(show);
-}
+void MenuManager::ToggleAntiCheatPanel(bool show) { Show(antiCheatPanel, show); }
 
 void MenuManager::UpdateMoneyText(float money) {
-    const MoneyManager* format = MoneyManager::Instance();
-    moneyTxt = format != nullptr ? format->FormatEveryThirdPower(money, "N2", false) : fmt::format("{:.2f}", money);
+    if (moneyTxt != nullptr) moneyTxt->text = Formatted(money);
     if (UpgradeManager* upgrades = UpgradeManager::Existing()) upgrades->UpdateUIElements(money);
 }
 
-void MenuManager::UpdateButtonText(UpgradeType type, const std::string& text) {
-    UpgradeButton& button = upgradeButtons[static_cast<std::size_t>(type)];
-    if (button.showsAd) return;
-    button.text = text;
+UpgradeButtonModel* MenuManager::Model(UpgradeType type) {
+    for (UpgradeButtonModel& model : upgradeButtonModels) {
+        if (model.upgradeType == type) return &model;
+    }
+    return nullptr;
 }
 
-void MenuManager::SwitchButtonState(UpgradeType type, bool interactable, bool isMax) {
-    UpgradeButton& button = upgradeButtons[static_cast<std::size_t>(type)];
-    button.interactable = interactable;
-    button.isMax = isMax;
-    if (isMax) button.text = "MAX";
+const UpgradeButtonModel* MenuManager::Model(UpgradeType type) const {
+    return const_cast<MenuManager*>(this)->Model(type);
+}
+
+void MenuManager::UpdateButtonText(UpgradeType type, const std::string& text) {
+    UpgradeButtonModel* model = Model(type);
+    if (model == nullptr || model->paymentState) return;
+    if (model->buttonText != nullptr) model->buttonText->text = text;
+}
+
+void MenuManager::SwitchButtonState(UpgradeType type, bool state, bool isMax) {
+    UpgradeButtonModel* model = Model(type);
+    if (model == nullptr) return;
+    if (model->upgradeButton != nullptr) model->upgradeButton->SetInteractable(state);
+    if (isMax && model->buttonText != nullptr) model->buttonText->text = "MAX";
 }
 
 void MenuManager::SwitchButtonAdState(UpgradeType type, bool showAd) {
-    UpgradeButton& button = upgradeButtons[static_cast<std::size_t>(type)];
-    button.showsAd = showAd;
-    if (showAd) {
-        button.icon = "rewardAdIcon";
-        button.text = "FREE";
-        button.interactable = true;
-    } else {
-        button.icon = "cashIcon";
-        button.interactable = false;
-    }
+    UpgradeButtonModel* model = Model(type);
+    if (model == nullptr || model->paymentState == showAd) return;
+    model->paymentState = showAd;
+    if (model->upgradeButton != nullptr) model->upgradeButton->SetInteractable(showAd);
+    if (model->buttonPaymentIcon != nullptr) model->buttonPaymentIcon->sprite = showAd ? rewardAdIcon : cashIcon;
+    if (showAd && model->buttonText != nullptr) model->buttonText->text = "FREE";
+}
+
+void MenuManager::UpdateButtonLevel(UpgradeType type, int index, int count) {
+    UpgradeButtonModel* model = Model(type);
+    if (model == nullptr || model->levelText == nullptr) return;
+    model->levelText->text = index >= count ? std::string("MAX LEVEL") : fmt::format("LEVEL {}", index + 1);
+}
+
+void MenuManager::UpdateUpgradesButtonHeight(bool isBannerActive) {
+    if (upgradeButtonsRect == nullptr) return;
+    const float y = isBannerActive ? risenYAnchorAndroid : normalYAnchor;
+    upgradeButtonsRect->SetAnchors({upgradeButtonsRect->anchorMin().x, y}, {upgradeButtonsRect->anchorMax().x, y});
+    upgradeButtonsRect->SetAnchoredPosition({upgradeButtonsRect->anchoredPosition().x, 0.0f});
 }
 
 }  // namespace vc::game

@@ -1,32 +1,92 @@
 #pragma once
 #include <string>
-
-#include <array>
+#include <vector>
 
 #include "game/core/MonoSingleton.h"
 #include "game/economy/UpgradeType.h"
+#include "game/ui/CustomButton.h"
 #include "game/ui/PanelType.h"
-#include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/uikit/Element.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/Slider.h"
+#include "platform/uikit/Text.h"
 
 namespace vc::game {
 
-// Owns the screen-space panels: the four main panels that follow the game state, the
-// loading screen with its bar, and the anti-cheat warning. It holds no game rules.
+class DynamicProgressBarController;
+
+// One upgrade button of the play screen.
+struct UpgradeButtonModel {
+    UpgradeType upgradeType = UpgradeType::Radius;
+    CustomButton* upgradeButton = nullptr;
+    uikit::Text* buttonText = nullptr;
+    uikit::Image* buttonPaymentIcon = nullptr;
+    // True while the button offers its upgrade for an advert.
+    bool paymentState = false;
+    // The step reached, shown under the button's name; optional.
+    uikit::Text* levelText = nullptr;
+};
+
+// One side panel of the play screen (missions, achievements, reward pop-ups).
+struct PopUpWindowModel {
+    uikit::Element* popUpPanel = nullptr;
+    GamePlayPanelsType panelType = GamePlayPanelsType::nothing;
+};
+
+// Owns the screen-space interface of the game scene: the four main panels that follow the game
+// state, the side panels, the money text, the upgrade buttons, the level progress bar and
+// world icons, the end-of-world figures, the city-destroyed banner, the loading screen and the
+// anti-cheat warning. It holds no game rules: other code tells it what to show.
+//
+// The elements belong to the scene's canvas, which lives on the same object and goes with it;
+// any of them may be missing (tests, a layout without it), and is then skipped.
 class MenuManager final : public MonoSingleton<MenuManager> {
 public:
-    engine::Ref<engine::GameObject> menuPanel;
-    engine::Ref<engine::GameObject> gamePlayPanel;
-    engine::Ref<engine::GameObject> gameOverPanel;
-    engine::Ref<engine::GameObject> gameFinishedPanel;
-    engine::Ref<engine::GameObject> antiCheatPanel;
-    engine::Ref<engine::GameObject> loadingPanel;
-    // The loading slider's value, 0..1.
-    float loadingBar = 0.0f;
+    uikit::Element* menuPanel = nullptr;
+    uikit::Element* gamePlayPanel = nullptr;
+    uikit::Element* gameOverPanel = nullptr;
+    uikit::Element* gameFinishedPanel = nullptr;
+    uikit::Text* moneyTxt = nullptr;
+
+    // The simple progress bar.
+    uikit::Slider* gameProgressSlider = nullptr;
+    uikit::Image* firstWorldIcone = nullptr;
+    uikit::Image* secondWorldIcone = nullptr;
+    std::vector<uikit::Image*> progressStageImages;
+    float stagePercent = 0.25f;
+    float diffToStartFill = 0.1f;
+    float minSliderValue = 0.06f;
+    bool isUsingDynamicProgressBar = false;
+    DynamicProgressBarController* dynamicProgressBarController = nullptr;
+
+    // The finished panel's figures.
+    uikit::Text* endGameTime = nullptr;
+    uikit::Text* levelMoneyEarned = nullptr;
+
+    std::vector<UpgradeButtonModel> upgradeButtonModels;
+    std::string cashIcon = "cashIcon";
+    std::string rewardAdIcon = "rewardAdIcon";
+    uikit::Element* upgradeButtonsRect = nullptr;
+    float normalYAnchor = 0.0f;
+    float risenYAnchorAndroid = 0.0f;
+
+    uikit::Element* cityDestroyedUI = nullptr;
+    uikit::Element* cityDestroyedFX = nullptr;
+    uikit::Element* antiCheatPanel = nullptr;
+    uikit::Element* loadingPanel = nullptr;
+    uikit::Slider* loadingBar = nullptr;
     engine::RoutineHandle loadingBarCor;
     bool canDeactivateLoadingBar = false;
+
+    uikit::Element* achievementBtn = nullptr;
+    uikit::Element* missionBtn = nullptr;
+    std::vector<PopUpWindowModel> popUpWindowModels;
     GamePlayPanelsType currentGameplayPanelType = GamePlayPanelsType::nothing;
+
+    // How long the city-destroyed banner stays up, in game seconds.
+    static constexpr float kCityDestroyedSeconds = 2.0f;
 
     void Init() override {
         persistOnSceneLoad = false;
@@ -42,39 +102,28 @@ public:
     void ToggleLoadingBar(bool show, float time);
     void ToggleGamePlayPanels(int index);
     bool HasMenuActive() const { return currentGameplayPanelType != GamePlayPanelsType::nothing; }
-    // Progress and end-of-world figures, kept for the HUD to draw.
+
     void UpdateSliderIcones(const std::string& firstIcon, const std::string& secondIcon, int levelIndex,
                             float progressPerc);
     void UpdateGameProgressSlider(float value, int currentLevel);
     void ShowCityDestroyedUI();
+    void DeactivateCityDestroyedUI();
+    void UpdateEndGameData(float endGameTimeF, float moneyEarnedF);
+
     // The money shown at the top of the screen; the upgrade buttons follow every change.
     void UpdateMoneyText(float money);
-    std::string moneyTxt;
-
-    // One upgrade button: its text (a price, "MAX" or "FREE"), whether it can be pressed and
-    // which icon it shows.
-    struct UpgradeButton {
-        std::string text;
-        bool interactable = false;
-        bool isMax = false;
-        bool showsAd = false;
-        std::string icon = "cashIcon";
-    };
-    std::array<UpgradeButton, 3> upgradeButtons;
-    const UpgradeButton& Button(UpgradeType type) const { return upgradeButtons[static_cast<std::size_t>(type)]; }
     // Ignored while the button offers the advert.
     void UpdateButtonText(UpgradeType type, const std::string& text);
     // At isMax the text becomes "MAX".
-    void SwitchButtonState(UpgradeType type, bool interactable, bool isMax);
+    void SwitchButtonState(UpgradeType type, bool state, bool isMax);
     void SwitchButtonAdState(UpgradeType type, bool showAd);
-    void UpdateEndGameData(float endGameTimeF, float moneyEarnedF);
-
-    std::string firstWorldIcone;
-    std::string secondWorldIcone;
-    float gameProgressSlider = 0.0f;
-    int cityDestroyedShown = 0;
-    float endGameTime = 0.0f;
-    float levelMoneyEarned = 0.0f;
+    // The step a ladder has reached, of its count, on the button's level line.
+    void UpdateButtonLevel(UpgradeType type, int index, int count);
+    // Lifts the upgrade buttons above a banner advert while one is shown.
+    void UpdateUpgradesButtonHeight(bool isBannerActive);
+    // Null when the scene has no button for the type.
+    UpgradeButtonModel* Model(UpgradeType type);
+    const UpgradeButtonModel* Model(UpgradeType type) const;
 
     void SpeedHackDetected();
     void TimeCheatingDetected();
@@ -82,7 +131,11 @@ public:
 
 private:
     engine::Routine LoadingBarRoutine(float time);
-    engine::GameObject* PanelFor(PanelType panelType) const;
+    engine::Routine HideCityDestroyedLater();
+    uikit::Element* PanelFor(PanelType panelType) const;
+    void SetLoadingBar(float value);
+
+    engine::RoutineHandle cityDestroyedCor_;
 };
 
 }  // namespace vc::game

@@ -52,6 +52,13 @@ bool ContentNode::Has(std::string_view name) const {
     return value_->is_object() && value_->contains(std::string(name));
 }
 
+std::vector<std::string> ContentNode::Keys() const {
+    if (!value_->is_object()) Fail("expected an object, found " + KindOf(*value_));
+    std::vector<std::string> keys;
+    for (auto it = value_->begin(); it != value_->end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
 ContentNode ContentNode::Field(std::string_view name) const {
     if (!value_->is_object()) Fail("expected an object, found " + KindOf(*value_));
     auto it = value_->find(std::string(name));

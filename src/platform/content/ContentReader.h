@@ -36,6 +36,8 @@ public:
     const std::string& Pointer() const { return pointer_; }
 
     bool Has(std::string_view name) const;
+    // The member names of an object, in file order.
+    std::vector<std::string> Keys() const;
     ContentNode Field(std::string_view name) const;
     std::optional<ContentNode> OptionalField(std::string_view name) const;
     std::vector<ContentNode> Elements() const;

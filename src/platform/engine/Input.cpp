@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -38,6 +39,56 @@ struct InputState {
 InputState& State() {
     static InputState state;
     return state;
+}
+
+struct InterfaceFinger {
+    int id = 0;
+    // Where it was last reported: a release happens where the finger was.
+    glm::vec2 position{0.0f};
+};
+
+struct InterfaceState {
+    Input::InterfaceFilter filter;
+    // Fingers whose press the interface took, until they lift.
+    std::vector<InterfaceFinger> fingers;
+};
+
+InterfaceState& Interface() {
+    static InterfaceState state;
+    return state;
+}
+
+InterfaceFinger* HeldFinger(int fingerId) {
+    for (InterfaceFinger& finger : Interface().fingers) {
+        if (finger.id == fingerId) return &finger;
+    }
+    return nullptr;
+}
+
+bool HeldByInterface(int fingerId) { return HeldFinger(fingerId) != nullptr; }
+
+// Offers a finger event to the interface; true when the game must not see it. Releases and
+// cancels report the finger's last position.
+bool OfferToInterface(FingerAction action, int fingerId, glm::vec2 position) {
+    InterfaceState& ui = Interface();
+    if (action != FingerAction::Press) {
+        InterfaceFinger* held = HeldFinger(fingerId);
+        if (held == nullptr) return false;
+        if (action == FingerAction::Move) {
+            held->position = position;
+        } else {
+            position = held->position;
+            std::erase_if(ui.fingers, [fingerId](const InterfaceFinger& finger) { return finger.id == fingerId; });
+        }
+        // A copy: the handler may clear the filter (a button that closes the last canvas).
+        if (const Input::InterfaceFilter filter = ui.filter) filter(action, fingerId, position);
+        return true;
+    }
+    if (!ui.filter) return false;
+    const Input::InterfaceFilter filter = ui.filter;
+    if (!filter(action, fingerId, position)) return false;
+    ui.fingers.push_back({fingerId, position});
+    return true;
 }
 
 // The finger of this id that is still down, if any.
@@ -119,12 +170,26 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<size_t>(index)];
 }
 
+void Input::SetInterfaceFilter(InterfaceFilter filter) {
+    Interface().filter = std::move(filter);
+    // Presses the old filter held are over as far as anyone will hear.
+    Interface().fingers.clear();
+}
+
+bool Input::IsInterfaceFinger(int fingerId) { return HeldByInterface(fingerId); }
+
 void Input::PressFinger(int fingerId, glm::vec2 screenPosition) {
     AttachToEngine();
     if (!IsFinite(screenPosition)) {
         Log::Error(fmt::format("Input: finger {} pressed at a position that is not a number; ignored", fingerId));
         return;
     }
+    if (HeldByInterface(fingerId)) {
+        Log::Warning(fmt::format("Input: finger {} is already down; the press counts as a move", fingerId));
+        OfferToInterface(FingerAction::Move, fingerId, screenPosition);
+        return;
+    }
+    if (DownFinger(fingerId) == nullptr && OfferToInterface(FingerAction::Press, fingerId, screenPosition)) return;
     if (Finger* finger = DownFinger(fingerId)) {
         Log::Warning(fmt::format("Input: finger {} is already down; the press counts as a move", fingerId));
         finger->position = screenPosition;
@@ -143,6 +208,7 @@ void Input::MoveFinger(int fingerId, glm::vec2 screenPosition) {
         Log::Error(fmt::format("Input: finger {} moved to a position that is not a number; ignored", fingerId));
         return;
     }
+    if (OfferToInterface(FingerAction::Move, fingerId, screenPosition)) return;
     Finger* finger = DownFinger(fingerId);
     if (finger == nullptr) {
         Log::Warning(fmt::format("Input: finger {} is not down; the move is ignored", fingerId));
@@ -153,6 +219,10 @@ void Input::MoveFinger(int fingerId, glm::vec2 screenPosition) {
 
 void Input::ReleaseFinger(int fingerId) {
     AttachToEngine();
+    if (HeldByInterface(fingerId)) {
+        OfferToInterface(FingerAction::Release, fingerId, glm::vec2(0.0f));
+        return;
+    }
     Finger* finger = DownFinger(fingerId);
     if (finger == nullptr) {
         Log::Warning(fmt::format("Input: finger {} is not down; the release is ignored", fingerId));
@@ -163,6 +233,9 @@ void Input::ReleaseFinger(int fingerId) {
 
 void Input::CancelAll() {
     AttachToEngine();
+    for (const InterfaceFinger& finger : std::vector<InterfaceFinger>(Interface().fingers)) {
+        OfferToInterface(FingerAction::Cancel, finger.id, glm::vec2(0.0f));
+    }
     std::vector<Finger>& fingers = State().fingers;
     // A press no frame has shown yet never happened as far as the game knows.
     std::erase_if(fingers, [](const Finger& finger) { return !finger.published; });

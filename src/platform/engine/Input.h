@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/vec2.hpp>
 
 namespace vc::engine {
@@ -24,8 +25,20 @@ struct Touch {
 //
 // The state belongs to the running engine: the first call under a new engine starts from an
 // empty screen and hooks the frame advance into that engine.
+// A finger event as the backend reports it, before the game's touch list sees it.
+enum class FingerAction { Press, Move, Release, Cancel };
+
 class Input {
 public:
+    // The interface is offered every press first. A press it takes (returns true for) keeps
+    // that finger away from the game until it lifts: the finger's moves, release or cancel go
+    // to the filter alone. Fingers the game owns are never offered again. An empty filter
+    // gives every finger to the game. Not tied to an engine: the interface sets and clears it.
+    using InterfaceFilter = std::function<bool(FingerAction action, int fingerId, glm::vec2 position)>;
+    static void SetInterfaceFilter(InterfaceFilter filter);
+    // Whether the interface holds the finger's current press.
+    static bool IsInterfaceFinger(int fingerId);
+
     static int touchCount();
     // The touch at index (0 = the finger down longest). Out of range gives an error in the
     // log and a Canceled touch with finger id -1.

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
@@ -15,6 +16,14 @@ public:
     glm::vec4 color{1.0f};
     // World units per line at scale 1.
     float fontSize = 4.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The enabled texts, in the order they were enabled: what a renderer has to draw, found
+    // without walking the scene.
+    static const std::vector<TextMesh*>& AllEnabled();
 };
 
 }  // namespace vc::engine

@@ -33,7 +33,10 @@ void Button::SetIcon(std::string spriteName) {
     TintIcon();
 }
 
-void Button::TintIcon() { icon_->color = interactable_ ? normalColor : disabledColor; }
+void Button::TintIcon() {
+    icon_->color = interactable_ ? normalColor : disabledColor;
+    OnVisualStateChanged();
+}
 
 bool Button::Click() {
     if (!interactable_ || !activeInHierarchy() || !onClick) return false;
@@ -61,7 +64,7 @@ void Button::OnPointerCancel() {
 }
 
 void Button::CollectOwnDrawCommands(std::vector<DrawCommand>& commands, float) const {
-    AddBox(commands, MakeCommand(DrawKind::FilledRect, CurrentColor()), sprite);
+    AddBox(commands, MakeCommand(DrawKind::FilledRect, CurrentColor() * baseColor), sprite);
 }
 
 bool Button::IsOwnPart(const Element& child) const { return &child == icon_ || &child == label_; }

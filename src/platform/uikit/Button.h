@@ -20,6 +20,8 @@ public:
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The background's own colour; the state colours above tint it, as they would a sprite.
+    glm::vec4 baseColor{1.0f};
     // The background sprite; a plain rectangle when empty.
     std::string sprite;
     std::function<void()> onClick;
@@ -49,6 +51,8 @@ protected:
     void OnPointerCancel() override;
     void CollectOwnDrawCommands(std::vector<DrawCommand>& commands, float scale) const override;
     bool IsOwnPart(const Element& child) const override;
+    // Runs after every change of the visual state (normal, pressed, disabled).
+    virtual void OnVisualStateChanged() {}
 
 private:
     void TintIcon();

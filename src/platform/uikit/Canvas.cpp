@@ -197,6 +197,14 @@ void Canvas::HandOverToScrollList(Capture& capture, const PointerEvent& event) {
         PointerEvent{PointerPhase::Down, event.fingerId, capture.pressPosition});
 }
 
+void Canvas::CancelAllPointers() {
+    std::map<int, Capture> captures = std::move(captures_);
+    captures_.clear();
+    for (auto& [finger, capture] : captures) {
+        if (capture.element != nullptr) capture.element->OnPointerCancel();
+    }
+}
+
 bool Canvas::IsPointerCaptured(int fingerId) const { return captures_.contains(fingerId); }
 
 Element* Canvas::selected() const {

@@ -66,6 +66,8 @@ public:
     // element that takes input, or any later event of a finger whose press it took. A press
     // on nothing returns false and clears the selection, so the game may use that touch.
     bool HandlePointer(const PointerEvent& event);
+    // Ends every press in flight unfinished (the interface is going away or being hidden).
+    void CancelAllPointers();
     // Whether the interface owns the finger's current press.
     bool IsPointerCaptured(int fingerId) const;
     // The element that took the last press, while it is active; null after a press on nothing.

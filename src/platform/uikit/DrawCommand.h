@@ -28,6 +28,8 @@ struct DrawCommand {
     std::string text;
     float fontSize = 0.0f;
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // Text: an outline of this colour keeps light text readable over a busy city; none at alpha 0.
+    glm::vec4 outlineColor{0.0f};
 };
 
 }  // namespace vc::uikit

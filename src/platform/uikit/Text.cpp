@@ -13,6 +13,7 @@ void Text::CollectOwnDrawCommands(std::vector<DrawCommand>& commands, float scal
     command.text = text;
     command.fontSize = fontSize * scale;
     command.alignment = alignment;
+    command.outlineColor = outlineColor;
     if (IsVisible(command)) commands.push_back(std::move(command));
 }
 

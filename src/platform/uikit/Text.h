@@ -17,6 +17,8 @@ public:
     float fontSize = 40.0f;
     glm::vec4 color{1.0f};
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    // None while its alpha is 0.
+    glm::vec4 outlineColor{0.0f};
 
 protected:
     void CollectOwnDrawCommands(std::vector<DrawCommand>& commands, float scale) const override;

@@ -58,10 +58,10 @@ TEST_F(GameManagerTest, StartUpReachesPlayByItself) {
     EXPECT_NE(SessionManager::Instance(), nullptr) << "the session object survives the scene load";
 
     MenuManager& menu = *MenuManager::instance();
-    EXPECT_TRUE(menu.gamePlayPanel->ActiveSelf());
-    EXPECT_FALSE(menu.menuPanel->ActiveSelf());
-    EXPECT_FALSE(menu.loadingPanel->ActiveSelf()) << "both hand-over calls have happened";
-    EXPECT_FLOAT_EQ(menu.loadingBar, 1.0f);
+    EXPECT_TRUE(menu.gamePlayPanel->activeSelf());
+    EXPECT_FALSE(menu.menuPanel->activeSelf());
+    EXPECT_FALSE(menu.loadingPanel->activeSelf()) << "both hand-over calls have happened";
+    EXPECT_FLOAT_EQ(menu.loadingBar->value(), 1.0f);
     EXPECT_TRUE(TornadoController::instance()->startAttracting) << "the tornado was reset for play";
     EXPECT_EQ(AdsManager::instance()->bannerRequests, 1);
     EXPECT_EQ(SecurePrefs::GetInt(keys::NeedToResetChunks, -5), 0);
@@ -148,8 +148,8 @@ TEST_F(GameManagerTest, GameOverShowsItsPanelAndSendsAFailEvent) {
     LevelManager::instance()->voxelsTaken = 10;
     LevelManager::instance()->currentLevelTotalVoxels = 10;
     Game().GameOver();
-    EXPECT_TRUE(MenuManager::instance()->gameOverPanel->ActiveSelf());
-    EXPECT_FALSE(MenuManager::instance()->gamePlayPanel->ActiveSelf());
+    EXPECT_TRUE(MenuManager::instance()->gameOverPanel->activeSelf());
+    EXPECT_FALSE(MenuManager::instance()->gamePlayPanel->activeSelf());
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].status, LevelStatus::Fail);
     EXPECT_EQ(events[1].score, 1);
@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, GameFinishedHidesTheBannerAndShowsTheFinishedPanel) {
     EXPECT_EQ(Game().gameState, GameState::GameFinished);
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(AdsManager::instance()->bannerActive);
-    EXPECT_TRUE(MenuManager::instance()->gameFinishedPanel->ActiveSelf());
+    EXPECT_TRUE(MenuManager::instance()->gameFinishedPanel->activeSelf());
 }
 
 TEST_F(GameManagerTest, CompletedLevelsAreCountedAndSurviveAReload) {

@@ -75,7 +75,19 @@ protected:
     }
 
     LevelBasedUpgradeConfig& Ladder() { return *upgrades->GetCurrentLevelBasedUpgradeConfig(); }
-    const MenuManager::UpgradeButton& Button(UpgradeType type) { return menu->Button(type); }
+    // What the player sees on an upgrade button.
+    struct ButtonView {
+        std::string text;
+        bool interactable = false;
+        bool showsAd = false;
+        std::string icon;
+        std::string level;
+    };
+    ButtonView Button(UpgradeType type) {
+        const UpgradeButtonModel& model = *menu->Model(type);
+        return {model.buttonText->text, model.upgradeButton->interactable(), model.paymentState,
+                model.buttonPaymentIcon->sprite, model.levelText->text};
+    }
     void SetUp2_1() { upgrades->SetUpgradeData(2, 1, false, false); }
 
     int lastRadius = -1;
@@ -130,7 +142,7 @@ TEST_F(UpgradeManagerTest, EqualMoneyBuysAndTheLastStepReadsMax) {
     ASSERT_EQ(Ladder().radiusUpgradeIndex, 3);
     EXPECT_EQ(Button(UpgradeType::Radius).text, "MAX");
     EXPECT_FALSE(Button(UpgradeType::Radius).interactable);
-    EXPECT_TRUE(Button(UpgradeType::Radius).isMax);
+    EXPECT_EQ(Button(UpgradeType::Radius).level, "MAX LEVEL");
     const float before = tornado->money;
     upgrades->UpgradeTornadoRadius();
     EXPECT_EQ(Ladder().radiusUpgradeIndex, 3) << "a complete upgrade is not sold again";

@@ -12,6 +12,7 @@
 #include "game/player/WorldBoundaries.h"
 #include "game/tornado/TornadoFixture.h"
 #include "game/ui/MenuManager.h"
+#include "platform/uikit/Element.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SmoothDamp.h"
@@ -454,8 +455,9 @@ class CameraCountDownTest : public test::TornadoTest {
 protected:
     void SetUp() override {
         TornadoTest::SetUp();
-        menu->gamePlayPanel = engine::GameObject::Create("GamePlayPanel");
-        menu->gamePlayPanel->SetActive(false);
+        gamePlayPanel = std::make_unique<uikit::Element>("GamePlayPanel");
+        gamePlayPanel->SetActive(false);
+        menu->gamePlayPanel = gamePlayPanel.get();
         // The level managers look the camera up as they start, so the rig may exist already.
         camera = CameraController::instance();
         rig = &camera->gameObject();
@@ -474,6 +476,7 @@ protected:
 
     engine::GameObject* rig = nullptr;
     CameraController* camera = nullptr;
+    std::unique_ptr<uikit::Element> gamePlayPanel;
     engine::GameObject* labelObject = nullptr;
     engine::TextMesh* label = nullptr;
 };
@@ -482,7 +485,7 @@ TEST_F(CameraCountDownTest, CountsDownBlendingThePoseThenStartsTheGame) {
     int started = 0;
     const engine::ScopedSubscription onStart = GameManager::OnGameStart.AddScoped([&] { ++started; });
     camera->StartCountDown();
-    EXPECT_TRUE(menu->gamePlayPanel->ActiveSelf()) << "the gameplay panel opens first";
+    EXPECT_TRUE(menu->gamePlayPanel->activeSelf()) << "the gameplay panel opens first";
     EXPECT_TRUE(labelObject->ActiveSelf());
     EXPECT_EQ(label->text, "3");
     EXPECT_FALSE(camera->countDownCor.IsNull());
@@ -525,7 +528,7 @@ TEST_F(CameraCountDownTest, WithoutCountdownTheGameStartsAtOnceAtTheEndPose) {
     EXPECT_EQ(rig->transform().Position(), camera->startEndPos);
     EXPECT_TRUE(Near(rig->transform().Forward(), engine::EulerToQuat(camera->startEndRot) * glm::vec3(0, 0, 1)));
     EXPECT_EQ(label->text, "ready") << "nothing is counted";
-    EXPECT_TRUE(menu->gamePlayPanel->ActiveSelf());
+    EXPECT_TRUE(menu->gamePlayPanel->activeSelf());
     RunSeconds(0.6);
     EXPECT_FALSE(labelObject->ActiveSelf());
 }

@@ -17,6 +17,7 @@
 #include "game/tornado/TornadoEffectConfig.h"
 #include "game/ui/EffectsManager.h"
 #include "game/ui/MenuManager.h"
+#include "platform/uikit/Element.h"
 #include "platform/engine/AppPrefs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
@@ -73,7 +74,8 @@ protected:
         cameraObject->transform().localEulerAngles = {40.0f, 0.0f, 0.0f};
         camera = cameraObject->AddComponent<engine::Camera>();
 
-        hint = GameObject::Create("TapHint");
+        hintElement = std::make_unique<uikit::Element>("TapHint");
+        hint = hintElement.get();
         hint->SetActive(false);
 
         holder = GameObject::Create("Player");
@@ -158,7 +160,8 @@ protected:
     EffectsManager* effects = nullptr;
     GameObject* rig = nullptr;
     engine::Camera* camera = nullptr;
-    GameObject* hint = nullptr;
+    std::unique_ptr<uikit::Element> hintElement;
+    uikit::Element* hint = nullptr;
     GameObject* holder = nullptr;
     PlayerController* player = nullptr;
     TornadoController* tornado = nullptr;
@@ -424,9 +427,9 @@ TEST_F(PlayerControllerTest, WhileAPanelIsOpenOrAnElementSelectedNoTouchIsHandle
         EXPECT_FALSE(player->isFeverMode);
         RunSeconds(3.1);
         EXPECT_TRUE(player->isShowingTutorial);
-        EXPECT_TRUE(hint->ActiveSelf());
+        EXPECT_TRUE(hint->activeSelf());
         player->GiveMoneyFromTap({500.0f, 1000.0f, 0.0f});
-        EXPECT_FALSE(hint->ActiveSelf());
+        EXPECT_FALSE(hint->activeSelf());
     }
 }
 
@@ -461,17 +464,17 @@ TEST_F(PlayerControllerTest, HintWaitsThreeToTenSecondsThenThreeAgain) {
             if (idle) ++idleFrames;
         }
         ASSERT_TRUE(player->isShowingTutorial);
-        EXPECT_TRUE(hint->ActiveSelf());
+        EXPECT_TRUE(hint->activeSelf());
         EXPECT_NEAR(static_cast<float>(idleFrames) * kFrame, wait, 2.5f * kFrame);
         EXPECT_GE(player->notTappingTime, wait);
         // The hint stays until a tap hides it, and counts nothing meanwhile.
         const float counted = player->notTappingTime;
         RunSeconds(2.0);
-        EXPECT_TRUE(hint->ActiveSelf());
+        EXPECT_TRUE(hint->activeSelf());
         EXPECT_FLOAT_EQ(player->notTappingTime, counted);
         Tap();
         EXPECT_FALSE(player->isShowingTutorial);
-        EXPECT_FALSE(hint->ActiveSelf());
+        EXPECT_FALSE(hint->activeSelf());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/GameManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -12,6 +13,7 @@
 #include "game/player/PlayerController.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/CustomButton.h"
 #include "game/ui/MenuManager.h"
 #include "platform/engine/AppPrefs.h"
 #include "platform/engine/Application.h"
@@ -20,6 +22,8 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Random.h"
 #include "platform/voxel/ChunkColliderPhysics.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/Text.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "scenes/TornadoPrefab.h"
 #include "support/LogCapture.h"
@@ -44,6 +48,7 @@ protected:
         game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
         engine::GameObject* canvas = engine::GameObject::Create("Canvas");
         menu = canvas->AddComponent<MenuManager>();
+        GiveMenuItsElements();
         levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
         transitions = engine::GameObject::Create("Transitions")->AddComponent<LevelTransitionController>();
         upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
@@ -122,6 +127,27 @@ protected:
     engine::ParticleSystem& StillParticles() { return *tornado->staticTornadoVoxelFX; }
     engine::ParticleSystem& SwirlParticles() { return *tornado->tornadoVoxelFX; }
 
+    // The money text and the three upgrade buttons, as a layout would make them.
+    void GiveMenuItsElements() {
+        hudMoney = std::make_unique<uikit::Text>("Money");
+        menu->moneyTxt = hudMoney.get();
+        for (UpgradeType type : {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income}) {
+            auto button = std::make_unique<CustomButton>("Upgrade");
+            UpgradeButtonModel model;
+            model.upgradeType = type;
+            model.upgradeButton = button.get();
+            model.buttonText = &button->AddChild<uikit::Text>("Price");
+            model.buttonPaymentIcon = &button->AddChild<uikit::Image>("PayIcon", "cashIcon");
+            model.levelText = &button->AddChild<uikit::Text>("Level");
+            button->SetButtonIcon("PayIcon");
+            menu->upgradeButtonModels.push_back(model);
+            hudButtons.push_back(std::move(button));
+        }
+    }
+
+    // Declared before the engine, so they outlive the menu that points at them.
+    std::unique_ptr<uikit::Text> hudMoney;
+    std::vector<std::unique_ptr<CustomButton>> hudButtons;
     vc::test::TempFolder folder;
     vc::test::LogCapture log;
     std::unique_ptr<engine::Engine> engineInstance;

@@ -70,7 +70,7 @@ TEST_F(TornadoEconomyTest, AddMoneyPaysOneIncomeValueOnlyForExactlyMinusOne) {
         tornado->AddMoney(c.value);
         EXPECT_FLOAT_EQ(tornado->money, 100.0f + c.added);
         EXPECT_FLOAT_EQ(levels->thisLevelMoneyEarned, 7.0f + c.added);
-        EXPECT_EQ(menu->moneyTxt, MoneyText(100.0f + c.added));
+        EXPECT_EQ(menu->moneyTxt->text, MoneyText(100.0f + c.added));
     }
 }
 
@@ -112,11 +112,11 @@ TEST_F(TornadoEconomyTest, SubMoneyPaysOnlyWhatIsThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tornado->money = c.money;
-        menu->moneyTxt = "before";
+        menu->moneyTxt->text = "before";
         levels->thisLevelMoneyEarned = 3.0f;
         EXPECT_EQ(tornado->SubMoney(c.price), c.paid);
         EXPECT_FLOAT_EQ(tornado->money, c.left);
-        EXPECT_EQ(menu->moneyTxt, c.paid ? MoneyText(c.left) : std::string("before"))
+        EXPECT_EQ(menu->moneyTxt->text, c.paid ? MoneyText(c.left) : std::string("before"))
             << "the menu is told only of a payment";
         EXPECT_FLOAT_EQ(levels->thisLevelMoneyEarned, 3.0f) << "spending is not earning";
     }

@@ -321,3 +321,68 @@ TEST_F(InputTest, ScreenCentreIsStraightAheadOfATiltedCamera) {
 
 }  // namespace
 }  // namespace vc::engine
+
+namespace vc::engine {
+namespace {
+
+// The interface takes presses in the top half of a 100-pixel-high screen.
+class InterfaceFilterTest : public InputTest {
+protected:
+    void SetUp() override {
+        Input::SetInterfaceFilter([this](FingerAction action, int fingerId, glm::vec2 position) {
+            heard.push_back(std::to_string(static_cast<int>(action)) + ":" + std::to_string(fingerId) + "@" +
+                            std::to_string(static_cast<int>(position.y)));
+            return action != FingerAction::Press || position.y > 50.0f;
+        });
+    }
+    void TearDown() override { Input::SetInterfaceFilter(nullptr); }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(InterfaceFilterTest, APressTheInterfaceTakesNeverReachesTheGameAndItsLaterEventsFollowIt) {
+    Input::PressFinger(0, {10.0f, 80.0f});
+    Frame();
+    EXPECT_TRUE(Describe().empty());
+    EXPECT_TRUE(Input::IsInterfaceFinger(0));
+    Input::MoveFinger(0, {10.0f, 20.0f});
+    Input::ReleaseFinger(0);
+    Frame();
+    EXPECT_TRUE(Describe().empty()) << "moving into the game's part of the screen changes nothing";
+    EXPECT_FALSE(Input::IsInterfaceFinger(0));
+    // Press, move, then the release where the finger last was.
+    EXPECT_EQ(heard, (std::vector<std::string>{"0:0@80", "1:0@20", "2:0@20"}));
+}
+
+TEST_F(InterfaceFilterTest, APressTheInterfaceLeavesIsTheGamesAndIsNeverOfferedAgain) {
+    Input::PressFinger(1, {10.0f, 20.0f});
+    Input::MoveFinger(1, {10.0f, 90.0f});
+    Frame();
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"1:Began@10,90"}));
+    Input::ReleaseFinger(1);
+    Frame();
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"1:Ended@10,90"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"0:1@20"}));
+}
+
+TEST_F(InterfaceFilterTest, CancellingEverythingCancelsTheInterfacesFingersToo) {
+    Input::PressFinger(0, {10.0f, 80.0f});
+    Input::PressFinger(2, {10.0f, 10.0f});
+    Frame();
+    Input::CancelAll();
+    Frame();
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"2:Canceled@10,10"}));
+    EXPECT_EQ(heard.back(), "3:0@80");
+    EXPECT_FALSE(Input::IsInterfaceFinger(0));
+}
+
+TEST_F(InterfaceFilterTest, WithoutAFilterEveryFingerIsTheGames) {
+    Input::SetInterfaceFilter(nullptr);
+    Input::PressFinger(0, {10.0f, 80.0f});
+    Frame();
+    EXPECT_EQ(Describe(), (std::vector<std::string>{"0:Began@10,80"}));
+    EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
+}  // namespace vc::engine

@@ -1,0 +1,95 @@
+#include "game/ui/UiCanvas.h"
+
+#include <algorithm>
+
+#include "platform/engine/Camera.h"
+
+namespace vc::game {
+namespace {
+
+struct Registry {
+    std::vector<UiCanvas*> canvases;
+    long long nextSerial = 0;
+};
+
+Registry& Canvases() {
+    static Registry registry;
+    return registry;
+}
+
+uikit::PointerPhase PhaseOf(engine::FingerAction action) {
+    switch (action) {
+        case engine::FingerAction::Press: return uikit::PointerPhase::Down;
+        case engine::FingerAction::Move: return uikit::PointerPhase::Move;
+        case engine::FingerAction::Release: return uikit::PointerPhase::Up;
+        case engine::FingerAction::Cancel: return uikit::PointerPhase::Cancel;
+    }
+    return uikit::PointerPhase::Cancel;
+}
+
+}  // namespace
+
+UiCanvas::UiCanvas() : canvas_(std::make_unique<uikit::Canvas>(kReferenceResolution)) {
+    FitToScreen(engine::Screen::width(), engine::Screen::height());
+}
+
+UiCanvas::~UiCanvas() { Unlist(); }
+
+void UiCanvas::FitToScreen(int width, int height) {
+    if (width < 1 || height < 1) return;
+    const bool wider = static_cast<float>(width) * kReferenceResolution.y > static_cast<float>(height) * kReferenceResolution.x;
+    canvas_->SetMatchWidthOrHeight(wider ? 1.0f : 0.0f);
+    canvas_->SetScreenSize(width, height);
+}
+
+void UiCanvas::Update() { FitToScreen(engine::Screen::width(), engine::Screen::height()); }
+
+void UiCanvas::OnEnable() {
+    Registry& registry = Canvases();
+    if (std::find(registry.canvases.begin(), registry.canvases.end(), this) == registry.canvases.end()) {
+        enabledSerial_ = registry.nextSerial++;
+        registry.canvases.push_back(this);
+    }
+    engine::Input::SetInterfaceFilter(&UiCanvas::Route);
+}
+
+void UiCanvas::OnDisable() {
+    // A press held by this canvas ends with it, as a hidden button lets go.
+    canvas_->CancelAllPointers();
+    Unlist();
+}
+
+void UiCanvas::OnDestroy() { Unlist(); }
+
+void UiCanvas::Unlist() {
+    Registry& registry = Canvases();
+    std::erase(registry.canvases, this);
+    if (registry.canvases.empty()) engine::Input::SetInterfaceFilter(nullptr);
+}
+
+std::vector<UiCanvas*> UiCanvas::AllEnabled() {
+    std::vector<UiCanvas*> canvases = Canvases().canvases;
+    std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enabledSerial_ < b->enabledSerial_;
+    });
+    return canvases;
+}
+
+bool UiCanvas::Route(engine::FingerAction action, int fingerId, glm::vec2 position) {
+    const std::vector<UiCanvas*> canvases = AllEnabled();
+    const uikit::PointerEvent event{PhaseOf(action), fingerId, position};
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        UiCanvas& canvas = **it;
+        canvas.FitToScreen(engine::Screen::width(), engine::Screen::height());
+        if (action == engine::FingerAction::Press) {
+            if (canvas.canvas_->HandlePointer(event)) return true;
+        } else if (canvas.canvas_->IsPointerCaptured(fingerId)) {
+            canvas.canvas_->HandlePointer(event);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vc::game

@@ -1,0 +1,268 @@
+#include "scenes/HudLayout.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/economy/UpgradeManager.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/CustomButton.h"
+#include "game/ui/DynamicProgressBarController.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/UiCanvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/LayoutReader.h"
+
+namespace vc::scenes {
+namespace {
+
+using content::ContentNode;
+
+uikit::LayoutTypes GameTypes() {
+    uikit::LayoutTypes types;
+    uikit::CustomType button;
+    button.base = "button";
+    button.make = [](const std::string& name) { return std::make_unique<game::CustomButton>(name); };
+    button.members = {"buttonIcon"};
+    button.finish = [](uikit::Element& element, const ContentNode& node) {
+        if (!node.Has("buttonIcon")) return;
+        auto& custom = dynamic_cast<game::CustomButton&>(element);
+        if (!custom.SetButtonIcon(node.String("buttonIcon"))) {
+            node.Field("buttonIcon").Fail(fmt::format("{} has no image at this path", custom.name));
+        }
+    };
+    types.custom.emplace("customButton", std::move(button));
+    return types;
+}
+
+// Finds the elements the game drives, failing with the path when one is missing or of the
+// wrong kind.
+class Parts {
+public:
+    Parts(const uikit::Element& root, const ContentNode& elements) : root_(root), elements_(elements) {}
+
+    template <class T>
+    T& Get(const std::string& path, const char* kind) const {
+        T* found = root_.FindAs<T>(path);
+        if (found == nullptr) elements_.Fail(fmt::format("the game needs {} at \"{}\"", kind, path));
+        return *found;
+    }
+    uikit::Element& Element(const std::string& path) const { return Get<uikit::Element>(path, "an element"); }
+    uikit::Text& Text(const std::string& path) const { return Get<uikit::Text>(path, "a text"); }
+    uikit::Image& Image(const std::string& path) const { return Get<uikit::Image>(path, "an image"); }
+    uikit::Slider& Slider(const std::string& path) const { return Get<uikit::Slider>(path, "a slider"); }
+    uikit::Button& Button(const std::string& path) const { return Get<uikit::Button>(path, "a button"); }
+
+private:
+    const uikit::Element& root_;
+    const ContentNode& elements_;
+};
+
+constexpr const char* kPlay = "GamePlayPanel/Safe";
+constexpr auto kStages = static_cast<std::size_t>(game::DynamicProgressBarController::kStageCount);
+
+struct UpgradeButtonParts {
+    game::UpgradeType type;
+    void (game::UpgradeManager::*buy)();
+    game::UpgradeButtonModel model;
+};
+
+// Everything the game drives in a built layout, and the layout's settings.
+struct HudParts {
+    std::vector<UpgradeButtonParts> upgrades;
+    uikit::Element* upgradeGroup = nullptr;
+    float normalYAnchor = 0.0f;
+    float risenYAnchor = 0.0f;
+
+    uikit::Slider* bar = nullptr;
+    uikit::Image* firstWorld = nullptr;
+    uikit::Image* secondWorld = nullptr;
+    std::vector<uikit::Image*> stageFills;
+    std::vector<uikit::Element*> backHolders;
+    std::vector<uikit::Element*> frontHolders;
+    float stagePercent = 0.25f;
+    float diffToStartFill = 0.1f;
+    float minSliderValue = 0.06f;
+    bool dynamicBar = false;
+    float animationSpeed = 1.0f;
+    std::array<float, kStages> fillDelays{};
+    std::vector<game::StageHolderPositionModel> holderPositions;
+
+    uikit::Element* menuPanel = nullptr;
+    uikit::Element* gamePlayPanel = nullptr;
+    uikit::Element* gameOverPanel = nullptr;
+    uikit::Element* gameFinishedPanel = nullptr;
+    uikit::Element* antiCheatPanel = nullptr;
+    uikit::Element* loadingPanel = nullptr;
+    uikit::Slider* loadingBar = nullptr;
+    uikit::Text* money = nullptr;
+    uikit::Element* cityDestroyed = nullptr;
+    uikit::Element* cityDestroyedFX = nullptr;
+    uikit::Text* endTime = nullptr;
+    uikit::Text* endMoney = nullptr;
+    uikit::Element* tapHint = nullptr;
+    uikit::Button* play = nullptr;
+    uikit::Button* gameOverReplay = nullptr;
+    uikit::Button* next = nullptr;
+    uikit::Button* finishedReplay = nullptr;
+};
+
+void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudParts& hud) {
+    struct Entry {
+        game::UpgradeType type;
+        const char* name;
+        void (game::UpgradeManager::*buy)();
+    };
+    const Entry entries[] = {{game::UpgradeType::Radius, "Radius", &game::UpgradeManager::UpgradeTornadoRadius},
+                             {game::UpgradeType::Speed, "Speed", &game::UpgradeManager::UpgradeTornadoSpeed},
+                             {game::UpgradeType::Income, "Income", &game::UpgradeManager::UpgradeTornadoIncome}};
+    const std::string group = fmt::format("{}/UpgradeButtons", kPlay);
+    hud.upgradeGroup = &parts.Element(group);
+    hud.normalYAnchor = settings.FloatIn("normalYAnchor", 0.0f, 1.0f);
+    hud.risenYAnchor = settings.FloatIn("risenYAnchorAndroid", 0.0f, 1.0f);
+    for (const Entry& entry : entries) {
+        const std::string path = group + "/" + entry.name;
+        game::UpgradeButtonModel model;
+        model.upgradeType = entry.type;
+        model.upgradeButton = &parts.Get<game::CustomButton>(path, "an upgrade button (customButton)");
+        model.buttonText = &parts.Text(path + "/PriceRow/Price");
+        model.buttonPaymentIcon = &parts.Image(path + "/PriceRow/PayIcon");
+        model.levelText = &parts.Text(path + "/Level");
+        hud.upgrades.push_back({entry.type, entry.buy, model});
+    }
+}
+
+void FindProgressBar(const Parts& parts, const ContentNode& settings, HudParts& hud) {
+    const std::string bar = fmt::format("{}/ProgressBar", kPlay);
+    const std::string track = bar + "/Track";
+    hud.bar = &parts.Slider(track + "/Bar");
+    hud.firstWorld = &parts.Image(bar + "/FirstWorld");
+    hud.secondWorld = &parts.Image(bar + "/SecondWorld");
+    hud.stagePercent = settings.FloatIn("stagePercent", 0.0f, 1.0f);
+    hud.diffToStartFill = settings.FloatIn("diffToStartFill", 0.0f, 1.0f);
+    hud.minSliderValue = settings.FloatIn("minSliderValue", 0.0f, 1.0f);
+    hud.dynamicBar = settings.Bool("dynamic");
+    hud.animationSpeed = settings.FloatIn("animationSpeed", 0.01f, 100.0f);
+    const std::vector<ContentNode> delays = settings.Elements("stageFillDelayDiff");
+    const std::vector<ContentNode> holders = settings.Elements("holders");
+    if (delays.size() != kStages) settings.Field("stageFillDelayDiff").Fail(fmt::format("expected {} values", kStages));
+    if (holders.size() != kStages) settings.Field("holders").Fail(fmt::format("expected {} holders", kStages));
+    for (std::size_t i = 0; i < kStages; ++i) {
+        const float delay = delays[i].Float();
+        if (!(delay > 0.0f && delay <= 1.0f)) delays[i].Fail("expected a width above 0 and at most 1");
+        hud.fillDelays[i] = delay;
+        hud.holderPositions.push_back({holders[i].Vec2("notCompleted"), holders[i].Vec2("completed")});
+        hud.stageFills.push_back(&parts.Image(fmt::format("{}/Front{}/Fill", track, i)));
+        hud.backHolders.push_back(&parts.Element(fmt::format("{}/Back{}", track, i)));
+        hud.frontHolders.push_back(&parts.Element(fmt::format("{}/Front{}", track, i)));
+    }
+}
+
+HudParts FindHudParts(const uikit::Element& root, const ContentNode& layout) {
+    const ContentNode elements = layout.Field("elements");
+    const Parts parts(root, elements);
+    HudParts hud;
+    hud.menuPanel = &parts.Element("MenuPanel");
+    hud.gamePlayPanel = &parts.Element("GamePlayPanel");
+    hud.gameOverPanel = &parts.Element("GameOverPanel");
+    hud.gameFinishedPanel = &parts.Element("GameFinishedPanel");
+    hud.antiCheatPanel = &parts.Element("AntiCheatPanel");
+    hud.loadingPanel = &parts.Element("LoadingPanel");
+    hud.loadingBar = &parts.Slider("LoadingPanel/Safe/Bar");
+    hud.money = &parts.Text(fmt::format("{}/Money/Text", kPlay));
+    hud.cityDestroyed = &parts.Element(fmt::format("{}/CityDestroyed", kPlay));
+    hud.cityDestroyedFX = &parts.Element(fmt::format("{}/CityDestroyedFX", kPlay));
+    hud.endTime = &parts.Text("GameFinishedPanel/Safe/Card/TimeRow/Value");
+    hud.endMoney = &parts.Text("GameFinishedPanel/Safe/Card/MoneyRow/Value");
+    hud.tapHint = &parts.Element(fmt::format("{}/TapHint", kPlay));
+    hud.play = &parts.Button("MenuPanel/Safe/Play");
+    hud.gameOverReplay = &parts.Button("GameOverPanel/Safe/Replay");
+    hud.next = &parts.Button("GameFinishedPanel/Safe/Card/Next");
+    hud.finishedReplay = &parts.Button("GameFinishedPanel/Safe/Replay");
+    FindUpgradeButtons(parts, layout.Field("upgradeButtons"), hud);
+    FindProgressBar(parts, layout.Field("progressBar"), hud);
+    return hud;
+}
+
+void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game::MenuManager& menu) {
+    auto* dynamic = canvasObject.AddComponent<game::DynamicProgressBarController>();
+    dynamic->progressBar = hud.bar;
+    dynamic->minValue = hud.minSliderValue;
+    dynamic->firstWorldIcone = hud.firstWorld;
+    dynamic->secondWorldIcone = hud.secondWorld;
+    dynamic->stageHolderAnimationSpeed = hud.animationSpeed;
+    dynamic->stageFillDelayDiff = hud.fillDelays;
+    dynamic->diffToStartFill = hud.fillDelays[0];
+    dynamic->stageHolderPositionModels = hud.holderPositions;
+    dynamic->backgroundItemHolders = hud.backHolders;
+    dynamic->foregroundItemHolders = hud.frontHolders;
+    dynamic->stageFillImages = hud.stageFills;
+    dynamic->InitElements();
+    menu.dynamicProgressBarController = dynamic;
+}
+
+}  // namespace
+
+void CheckHudLayout(const ContentNode& layout) {
+    uikit::Canvas canvas(game::UiCanvas::kReferenceResolution);
+    uikit::ReadLayout(layout.Field("elements"), canvas.root(), GameTypes());
+    FindHudParts(canvas.root(), layout);
+}
+
+void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu) {
+    auto* host = canvasObject.AddComponent<game::UiCanvas>();
+    uikit::Element& root = host->canvas().root();
+    uikit::ReadLayout(layout.Field("elements"), root, GameTypes());
+    const HudParts hud = FindHudParts(root, layout);
+
+    menu.menuPanel = hud.menuPanel;
+    menu.gamePlayPanel = hud.gamePlayPanel;
+    menu.gameOverPanel = hud.gameOverPanel;
+    menu.gameFinishedPanel = hud.gameFinishedPanel;
+    menu.antiCheatPanel = hud.antiCheatPanel;
+    menu.loadingPanel = hud.loadingPanel;
+    menu.loadingBar = hud.loadingBar;
+    menu.moneyTxt = hud.money;
+    menu.cityDestroyedUI = hud.cityDestroyed;
+    menu.cityDestroyedFX = hud.cityDestroyedFX;
+    menu.endGameTime = hud.endTime;
+    menu.levelMoneyEarned = hud.endMoney;
+
+    menu.upgradeButtonsRect = hud.upgradeGroup;
+    menu.normalYAnchor = hud.normalYAnchor;
+    menu.risenYAnchorAndroid = hud.risenYAnchor;
+    menu.upgradeButtonModels.clear();
+    for (const UpgradeButtonParts& button : hud.upgrades) {
+        button.model.upgradeButton->onClick = [buy = button.buy] {
+            if (game::UpgradeManager* upgrades = game::UpgradeManager::Existing()) (upgrades->*buy)();
+        };
+        menu.upgradeButtonModels.push_back(button.model);
+    }
+
+    menu.gameProgressSlider = hud.bar;
+    menu.firstWorldIcone = hud.firstWorld;
+    menu.secondWorldIcone = hud.secondWorld;
+    menu.progressStageImages = hud.stageFills;
+    menu.stagePercent = hud.stagePercent;
+    menu.diffToStartFill = hud.diffToStartFill;
+    menu.minSliderValue = hud.minSliderValue;
+    menu.isUsingDynamicProgressBar = hud.dynamicBar;
+    if (hud.dynamicBar) SetUpDynamicBar(hud, canvasObject, menu);
+
+    game::MenuManager* manager = &menu;
+    hud.play->onClick = [manager] { manager->PlayGame(); };
+    hud.gameOverReplay->onClick = [manager] { manager->ReplayLevel(); };
+    hud.next->onClick = [manager] { manager->NextLevel(); };
+    hud.finishedReplay->onClick = [manager] { manager->ReplayLevel(); };
+}
+
+void AttachTapHint(engine::GameObject& canvasObject, game::PlayerController& player) {
+    auto* host = canvasObject.GetComponent<game::UiCanvas>();
+    if (host == nullptr) return;
+    player.tapTutorialUI = host->canvas().root().Find(fmt::format("{}/TapHint", kPlay));
+}
+
+}  // namespace vc::scenes
