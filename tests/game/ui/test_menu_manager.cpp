@@ -1,0 +1,257 @@
+#include "game/ui/MenuManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/GameManager.h"
+#include "game/core/MoneyManager.h"
+#include "game/player/PlayerController.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/tornado/TornadoController.h"
+#include "game/ui/DynamicProgressBarController.h"
+#include "game/ui/UiCanvas.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "scenes/HudLayout.h"
+#include "support/GameFixture.h"
+
+namespace vc::game {
+namespace {
+
+// The shipped layout on a canvas of its own, with the managers it formats through, but no game.
+class MenuManagerTest : public test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::GameObject::Create("MoneyManager")->AddComponent<MoneyManager>();
+        canvasObject = engine::GameObject::Create("Canvas");
+        menu = canvasObject->AddComponent<MenuManager>();
+        scenes::BuildHud(SharedContent()->hud->Root(), *canvasObject, *menu);
+    }
+
+    uikit::Element& Element(const std::string& path) {
+        uikit::Element* found = canvasObject->GetComponent<UiCanvas>()->canvas().root().Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+
+    engine::GameObject* canvasObject = nullptr;
+    MenuManager* menu = nullptr;
+};
+
+TEST_F(MenuManagerTest, ShowingAMainPanelHidesTheOthersAndHidingOneTouchesNothingElse) {
+    for (PanelType shown : {PanelType::Menu, PanelType::GamePlay, PanelType::GameOver, PanelType::GameFinished}) {
+        menu->TogglePanel(shown, true);
+        EXPECT_EQ(menu->menuPanel->activeSelf(), shown == PanelType::Menu);
+        EXPECT_EQ(menu->gamePlayPanel->activeSelf(), shown == PanelType::GamePlay);
+        EXPECT_EQ(menu->gameOverPanel->activeSelf(), shown == PanelType::GameOver);
+        EXPECT_EQ(menu->gameFinishedPanel->activeSelf(), shown == PanelType::GameFinished);
+    }
+    menu->TogglePanel(PanelType::Menu, true);
+    menu->gameOverPanel->SetActive(true);
+    menu->TogglePanel(PanelType::GameOver, false);
+    EXPECT_FALSE(menu->gameOverPanel->activeSelf());
+    EXPECT_TRUE(menu->menuPanel->activeSelf()) << "hiding one panel leaves the others as they are";
+    menu->TogglePanel(static_cast<PanelType>(7), true);
+    EXPECT_TRUE(menu->menuPanel->activeSelf()) << "an unknown panel changes nothing";
+}
+
+TEST_F(MenuManagerTest, TheLoadingPanelGoesOnlyAtTheSecondHideWhicheverComesFirst) {
+    RunFrames(1);
+    ASSERT_TRUE(menu->loadingPanel->activeSelf());
+    EXPECT_LT(menu->loadingBar->value(), 0.15f) << "just started";
+    // Loading ends early: the first hide only lets the bar fill up fast.
+    menu->ToggleLoadingBar(false, 1.0f);
+    EXPECT_TRUE(menu->loadingPanel->activeSelf());
+    EXPECT_TRUE(menu->canDeactivateLoadingBar);
+    RunSeconds(0.4);
+    EXPECT_TRUE(menu->loadingPanel->activeSelf());
+    EXPECT_GT(menu->loadingBar->value(), 0.7f) << "filling twice a second now";
+    RunSeconds(0.5);
+    EXPECT_FALSE(menu->loadingPanel->activeSelf()) << "the routine's own hide was the second";
+    EXPECT_FLOAT_EQ(menu->loadingBar->value(), 1.0f);
+}
+
+TEST_F(MenuManagerTest, ASlowLoadingLetsTheBarEndAndTheLateEndOfLoadingHidesThePanel) {
+    RunSeconds(10.5);
+    EXPECT_TRUE(menu->loadingPanel->activeSelf()) << "the bar's routine ended first and only set the flag";
+    EXPECT_FLOAT_EQ(menu->loadingBar->value(), 1.0f);
+    menu->ToggleLoadingBar(false, 1.0f);
+    EXPECT_FALSE(menu->loadingPanel->activeSelf());
+}
+
+TEST_F(MenuManagerTest, AnUpgradeButtonInItsAdvertStateKeepsFreeUntilTheAdvertGoes) {
+    UpgradeButtonModel& speed = *menu->Model(UpgradeType::Speed);
+    menu->UpdateButtonText(UpgradeType::Speed, "120");
+    EXPECT_EQ(speed.buttonText->text, "120");
+    menu->SwitchButtonAdState(UpgradeType::Speed, true);
+    EXPECT_EQ(speed.buttonText->text, "FREE");
+    EXPECT_EQ(speed.buttonPaymentIcon->sprite, "rewardAdIcon");
+    EXPECT_TRUE(speed.upgradeButton->interactable());
+    menu->UpdateButtonText(UpgradeType::Speed, "130");
+    EXPECT_EQ(speed.buttonText->text, "FREE") << "a price never covers the advert offer";
+    // The same state again changes nothing, even what was changed by hand meanwhile.
+    speed.upgradeButton->SetInteractable(false);
+    menu->SwitchButtonAdState(UpgradeType::Speed, true);
+    EXPECT_FALSE(speed.upgradeButton->interactable());
+    menu->SwitchButtonAdState(UpgradeType::Speed, false);
+    EXPECT_EQ(speed.buttonPaymentIcon->sprite, "cashIcon");
+    EXPECT_EQ(speed.buttonText->text, "FREE") << "left until the next price";
+    menu->UpdateButtonText(UpgradeType::Speed, "130");
+    EXPECT_EQ(speed.buttonText->text, "130");
+    menu->SwitchButtonState(UpgradeType::Speed, false, true);
+    EXPECT_EQ(speed.buttonText->text, "MAX");
+    EXPECT_FALSE(speed.upgradeButton->interactable());
+}
+
+TEST_F(MenuManagerTest, ADisabledUpgradeButtonGreysItsPaymentIconWithIt) {
+    const UpgradeButtonModel& radius = *menu->Model(UpgradeType::Radius);
+    ASSERT_EQ(radius.upgradeButton->buttonIcon, radius.buttonPaymentIcon);
+    menu->SwitchButtonState(UpgradeType::Radius, false, false);
+    EXPECT_EQ(radius.buttonPaymentIcon->color, radius.upgradeButton->disabledColor);
+    menu->SwitchButtonState(UpgradeType::Radius, true, false);
+    EXPECT_EQ(radius.buttonPaymentIcon->color, radius.upgradeButton->normalColor);
+}
+
+TEST_F(MenuManagerTest, TheSimpleBarClampsItsValueAndFillsTheRunningStagesImage) {
+    menu->isUsingDynamicProgressBar = false;
+    menu->UpdateGameProgressSlider(0.01f, 0);
+    EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.06f);
+    menu->UpdateGameProgressSlider(0.45f, 1);
+    EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.45f);
+    ASSERT_EQ(menu->progressStageImages.size(), 4u);
+    EXPECT_FLOAT_EQ(menu->progressStageImages[0]->fillAmount(), 1.0f);
+    EXPECT_NEAR(menu->progressStageImages[1]->fillAmount(), 0.5f, 1e-5f) << "d = 0.05";
+    EXPECT_FLOAT_EQ(menu->progressStageImages[2]->fillAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(menu->progressStageImages[3]->fillAmount(), 0.0f);
+    menu->UpdateGameProgressSlider(0.3f, 1);
+    EXPECT_FLOAT_EQ(menu->progressStageImages[1]->fillAmount(), 0.0f) << "d = 0.2 is before the fill starts";
+    menu->UpdateSliderIcones("world2", "world3", 0, 0.0f);
+    EXPECT_EQ(menu->firstWorldIcone->sprite, "world2");
+    EXPECT_EQ(menu->secondWorldIcone->sprite, "world3");
+}
+
+TEST_F(MenuManagerTest, WithTheAnimatedBarTheCallsGoToIt) {
+    ASSERT_TRUE(menu->isUsingDynamicProgressBar) << "the shipped layout uses the animated bar";
+    DynamicProgressBarController& bar = *menu->dynamicProgressBarController;
+    menu->UpdateSliderIcones("world1", "world2", 0, 0.5f);
+    EXPECT_EQ(bar.secondWorldIcone->sprite, "world2");
+    EXPECT_NEAR(menu->gameProgressSlider->value(), 0.06f + 0.5f * (0.63f - 0.06f), 1e-5f);
+    menu->UpdateGameProgressSlider(1.0f, 0);
+    EXPECT_NEAR(menu->gameProgressSlider->value(), 0.63f, 1e-5f);
+}
+
+TEST_F(MenuManagerTest, TheEndOfWorldFiguresAreFormatted) {
+    menu->UpdateEndGameData(12.5f, 1234567.0f);
+    EXPECT_EQ(menu->endGameTime->text, "12.50s");
+    EXPECT_EQ(menu->levelMoneyEarned->text, "1.23M");
+}
+
+TEST_F(MenuManagerTest, TheCityDestroyedBannerStaysTwoSecondsAndASecondCallDoesNotProlongIt) {
+    RunFrames(1);
+    menu->ShowCityDestroyedUI();
+    EXPECT_TRUE(menu->cityDestroyedUI->activeSelf());
+    EXPECT_TRUE(menu->cityDestroyedFX->activeSelf());
+    RunSeconds(1.5);
+    menu->ShowCityDestroyedUI();
+    RunSeconds(0.6);
+    EXPECT_FALSE(menu->cityDestroyedUI->activeSelf());
+    EXPECT_FALSE(menu->cityDestroyedFX->activeSelf());
+}
+
+TEST_F(MenuManagerTest, TheUpgradeButtonsRiseOverABannerAndComeBack) {
+    menu->upgradeButtonsRect->SetAnchoredPosition({12.0f, 30.0f});
+    menu->UpdateUpgradesButtonHeight(true);
+    EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMin().y, menu->risenYAnchorAndroid);
+    EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMax().y, menu->risenYAnchorAndroid);
+    EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMin().x, 0.5f) << "x is kept";
+    EXPECT_EQ(menu->upgradeButtonsRect->anchoredPosition(), glm::vec2(12.0f, 0.0f));
+    menu->UpdateUpgradesButtonHeight(false);
+    EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMax().y, menu->normalYAnchor);
+}
+
+TEST_F(MenuManagerTest, SidePanelsRecordWhichIsOpenAndAnUnknownIndexIsRefused) {
+    menu->ToggleGamePlayPanels(static_cast<int>(GamePlayPanelsType::Missions));
+    EXPECT_TRUE(menu->HasMenuActive()) << "recorded even without a panel of that type";
+    menu->ToggleGamePlayPanels(0);
+    EXPECT_FALSE(menu->HasMenuActive());
+    menu->ToggleGamePlayPanels(42);
+    EXPECT_FALSE(menu->HasMenuActive());
+    EXPECT_TRUE(log.Mentions(engine::LogType::Error, "42 names no panel"));
+}
+
+TEST_F(MenuManagerTest, TheAntiCheatPanelShowsOnEitherReport) {
+    menu->SpeedHackDetected();
+    EXPECT_TRUE(menu->antiCheatPanel->activeSelf());
+    menu->ToggleAntiCheatPanel(false);
+    menu->TimeCheatingDetected();
+    EXPECT_TRUE(menu->antiCheatPanel->activeSelf());
+}
+
+// The whole game with its interface: what a person sees and presses.
+class PlayScreenTest : public test::GameFixture {
+protected:
+    void StartUp() {
+        Engine().Scenes().LoadScene(scenes::kFirstSceneIndex);
+        RunSeconds(4.0);
+        ASSERT_EQ(GameManager::instance()->gameState, GameState::Started);
+    }
+    static glm::vec2 CentreOf(const uikit::Element& element) { return element.screenRect().Center(); }
+};
+
+TEST_F(PlayScreenTest, ATapOnAnUpgradeButtonBuysItAndNeverReachesTheGame) {
+    StartUp();
+    MenuManager& menu = *MenuManager::instance();
+    TornadoController& tornado = *TornadoController::instance();
+    UpgradeManager& upgrades = *UpgradeManager::instance();
+    tornado.money = 1.0e9f;
+    menu.UpdateMoneyText(tornado.money);
+    const int tapsBefore = PlayerController::instance()->tapCount;
+    const int before = upgrades.GetCurrentRadiusIndex();
+    const glm::vec2 centre = CentreOf(*menu.Model(UpgradeType::Radius)->upgradeButton);
+    engine::Input::PressFinger(0, centre);
+    RunFrames(1);
+    EXPECT_EQ(engine::Input::touchCount(), 0) << "the button took the press";
+    engine::Input::ReleaseFinger(0);
+    RunFrames(2);
+    EXPECT_EQ(upgrades.GetCurrentRadiusIndex(), before + 1);
+    EXPECT_EQ(PlayerController::instance()->tapCount, tapsBefore) << "no tap income from a button press";
+    EXPECT_EQ(menu.Model(UpgradeType::Radius)->levelText->text, "LEVEL " + std::to_string(before + 2));
+}
+
+TEST_F(PlayScreenTest, ATapOnTheCityIsTheGamesAndTheMoneyTextFollows) {
+    StartUp();
+    MenuManager& menu = *MenuManager::instance();
+    const float before = TornadoController::instance()->money;
+    const glm::vec2 middle(static_cast<float>(engine::Screen::width()) * 0.5f,
+                           static_cast<float>(engine::Screen::height()) * 0.5f);
+    engine::Input::PressFinger(0, middle);
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunFrames(2);
+    EXPECT_GT(TornadoController::instance()->money, before);
+    EXPECT_EQ(menu.moneyTxt->text, MoneyManager::Instance()->FormatEveryThirdPower(
+                                       TornadoController::instance()->money, "N2", false));
+}
+
+TEST_F(PlayScreenTest, TheFinishedPanelsNextButtonStartsTheNextRound) {
+    StartUp();
+    GameManager::instance()->GameFinished();
+    MenuManager& menu = *MenuManager::instance();
+    ASSERT_TRUE(menu.gameFinishedPanel->activeInHierarchy());
+    uikit::Element* next = menu.gameFinishedPanel->Find("Safe/Card/Next");
+    ASSERT_NE(next, nullptr);
+    engine::Input::PressFinger(0, CentreOf(*next));
+    engine::Input::ReleaseFinger(0);
+    RunSeconds(3.0);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::Started) << "the scene was loaded again and play began";
+    EXPECT_TRUE(MenuManager::instance()->gamePlayPanel->activeSelf());
+}
+
+}  // namespace
+}  // namespace vc::game
