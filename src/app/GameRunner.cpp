@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include "app/ShotTaker.h"
+
 #include "app/Autoplay.h"
 
 #include <atomic>
@@ -70,8 +72,9 @@ int GameRunner::Run() {
             return 1;
         }
     }
-    if (options_.screenshotPath && !view) {
-        fmt::print(stderr, "vortex: --screenshot needs a window, and this run has none\n");
+    if ((options_.screenshotPath || options_.shotsFolder) && !view) {
+        fmt::print(stderr, "vortex: {} needs a window, and this run has none\n",
+                   options_.shotsFolder ? "--shots" : "--screenshot");
         engine::AppPrefs::Close();
         return 1;
     }
@@ -98,6 +101,8 @@ int GameRunner::Run() {
         engine.Scenes().LoadScene(scenes::kFirstSceneIndex);
 
         std::optional<Autoplay> autoplay;
+        std::optional<ShotTaker> shots;
+        if (options_.shotsFolder) shots.emplace(*options_.shotsFolder);
         // The whole world in play unless told otherwise: no world has more levels than this.
         constexpr int kWholeWorld = 1000;
         if (options_.autoplay) autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorld));
@@ -171,7 +176,20 @@ int GameRunner::Run() {
                 }
             }
             if (autoplay) autoplay->AfterFrame(engine);
-            if (view) view->Draw(engine);
+            if (shots) {
+                std::string error;
+                if (!shots->AfterFrame(engine, *view, error)) {
+                    fmt::print(stderr, "vortex: a picture could not be written: {}\n", error);
+                    status = 1;
+                    break;
+                }
+                if (shots->Done()) {
+                    fmt::print(out_, "shots: loading.png, playing.png and finished.png in {}\n", *options_.shotsFolder);
+                    break;
+                }
+            } else if (view) {
+                view->Draw(engine);
+            }
             std::fflush(out_);
 
             if (paced) {
@@ -183,6 +201,10 @@ int GameRunner::Run() {
             }
         }
 
+        if (shots && !shots->Done() && status == 0) {
+            fmt::print(stderr, "vortex: the run ended before it reached {}\n", shots->Missing());
+            status = 1;
+        }
         if (view && options_.screenshotPath) {
             std::string error;
             if (view->Screenshot(engine, *options_.screenshotPath, error)) {

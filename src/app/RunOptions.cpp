@@ -102,6 +102,11 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             const auto text = value();
             if (!text || text->empty()) return fail("--screenshot needs a file name");
             options.screenshotPath = *text;
+        } else if (name == "--shots") {
+            const auto text = value();
+            if (!text || text->empty()) return fail("--shots needs a folder");
+            options.shotsFolder = *text;
+            options.autoplay = true;
         } else {
             return fail(fmt::format("unknown option \"{}\" (see --help)", arguments[i]));
         }
@@ -112,6 +117,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
     if (options.reportPath && !options.autoplay) result.error = "--report writes the autoplay summary: add --autoplay";
     if (options.levels && !options.autoplay) result.error = "--levels is for --autoplay: add --autoplay";
     if (options.screenshotPath && options.headless) result.error = "--screenshot draws the window: drop --headless";
+    if (options.shotsFolder && options.headless) result.error = "--shots draws the window: drop --headless";
     return result;
 }
 
@@ -138,6 +144,8 @@ std::string UsageText(const std::string& programName) {
         "  --report FILE     write the autoplay summary to FILE as JSON\n"
         "  --screenshot FILE when the run ends (e.g. after --frames N), write what the window\n"
         "                    shows to FILE as PNG; needs the window, so not with --headless\n"
+        "  --shots DIR       play the world by itself and write DIR/loading.png, playing.png\n"
+        "                    and finished.png as it reaches each; draws only those frames\n"
         "  --version         print the version and exit\n"
         "  --help            print this text and exit\n"
         "\n"

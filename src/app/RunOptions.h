@@ -25,6 +25,9 @@ struct RunOptions {
     std::optional<std::string> reportPath;
     // With a window: where the picture of the last frame goes as PNG when the run ends.
     std::optional<std::string> screenshotPath;
+    // With a window: plays by itself and leaves loading.png, playing.png and finished.png here,
+    // drawing only those frames.
+    std::optional<std::string> shotsFolder;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -17,11 +17,10 @@
 #include "platform/uikit/LayoutReader.h"
 
 namespace vc::scenes {
-namespace {
 
 using content::ContentNode;
 
-uikit::LayoutTypes GameTypes() {
+uikit::LayoutTypes HudLayoutTypes() {
     uikit::LayoutTypes types;
     uikit::CustomType button;
     button.base = "button";
@@ -37,6 +36,8 @@ uikit::LayoutTypes GameTypes() {
     types.custom.emplace("customButton", std::move(button));
     return types;
 }
+
+namespace {
 
 // Finds the elements the game drives, failing with the path when one is missing or of the
 // wrong kind.
@@ -208,14 +209,14 @@ void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game
 
 void CheckHudLayout(const ContentNode& layout) {
     uikit::Canvas canvas(game::UiCanvas::kReferenceResolution);
-    uikit::ReadLayout(layout.Field("elements"), canvas.root(), GameTypes());
+    uikit::ReadLayout(layout.Field("elements"), canvas.root(), HudLayoutTypes());
     FindHudParts(canvas.root(), layout);
 }
 
 void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu) {
     auto* host = canvasObject.AddComponent<game::UiCanvas>();
     uikit::Element& root = host->canvas().root();
-    uikit::ReadLayout(layout.Field("elements"), root, GameTypes());
+    uikit::ReadLayout(layout.Field("elements"), root, HudLayoutTypes());
     const HudParts hud = FindHudParts(root, layout);
 
     menu.menuPanel = hud.menuPanel;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/content/ContentReader.h"
+#include "platform/uikit/LayoutReader.h"
 
 namespace vc::engine {
 class GameObject;
@@ -11,6 +12,9 @@ class PlayerController;
 }  // namespace vc::game
 
 namespace vc::scenes {
+
+// The element types the game's layouts use besides the toolkit's ("customButton").
+uikit::LayoutTypes HudLayoutTypes();
 
 // Builds the game scene's interface from the layout document ("hud.json") on the canvas
 // object: a UiCanvas holding every panel, the menu manager's elements and settings, the upgrade

@@ -12,7 +12,7 @@ namespace {
 
 // Smaller is unreadable; larger would be a text right in front of the lens.
 constexpr float kSmallestPixels = 10.0f;
-constexpr float kLargestPixels = 72.0f;
+constexpr float kLargestPixels = 44.0f;
 // A dark rim keeps the gold coin texts readable over a light sky or a white wall.
 constexpr glm::vec4 kOutline{0.12f, 0.08f, 0.0f, 0.75f};
 
