@@ -1,0 +1,97 @@
+// The shipped play screen on screens of many shapes: everything a player needs stays on the
+// screen, readable, and the parts never cover one another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ui/UiCanvas.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/Text.h"
+#include "scenes/GameContent.h"
+#include "scenes/HudLayout.h"
+#include "support/LogCapture.h"
+
+namespace vc::game {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+class HudFitTest : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    void SetUp() override {
+        const auto document = content::ContentDocument::Load(scenes::FindContentFolder("") / "hud.json");
+        canvas = std::make_unique<uikit::Canvas>(UiCanvas::kReferenceResolution);
+        uikit::ReadLayout(document->Root().Field("elements"), canvas->root(), scenes::HudLayoutTypes());
+    }
+    // As the game's canvas fits itself.
+    void Fit(int width, int height) {
+        const bool wider = static_cast<float>(width) * UiCanvas::kReferenceResolution.y >
+                           static_cast<float>(height) * UiCanvas::kReferenceResolution.x;
+        canvas->SetMatchWidthOrHeight(wider ? 1.0f : 0.0f);
+        canvas->SetScreenSize(width, height);
+    }
+    uikit::Rect RectOf(const std::string& path) const { return canvas->root().Find(path)->screenRect(); }
+
+    test::LogCapture log;
+    std::unique_ptr<uikit::Canvas> canvas;
+};
+
+bool Inside(const uikit::Rect& inner, const uikit::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+           inner.yMax() <= outer.yMax() + 0.5f;
+}
+
+TEST_P(HudFitTest, ThePlayScreenStaysOnScreenReadableAndApart) {
+    const ScreenCase& screen = GetParam();
+    Fit(screen.width, screen.height);
+    canvas->root().Find("GamePlayPanel")->SetActive(true);
+    const uikit::Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    const std::string play = "GamePlayPanel/Safe/";
+    const std::vector<std::string> parts = {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Speed",
+                                            "UpgradeButtons/Income"};
+    for (const std::string& part : parts) {
+        EXPECT_TRUE(Inside(RectOf(play + part), whole)) << screen.name << ": " << part;
+    }
+    for (std::size_t a = 0; a < parts.size(); ++a) {
+        for (std::size_t b = a + 1; b < parts.size(); ++b) {
+            EXPECT_TRUE(uikit::Intersect(RectOf(play + parts[a]), RectOf(play + parts[b])).Empty())
+                << screen.name << ": " << parts[a] << " covers " << parts[b];
+        }
+    }
+    // The money reads at least 24 pixels high, even on the smallest window.
+    const auto* money = canvas->root().FindAs<uikit::Text>(play + "Money/Text");
+    ASSERT_NE(money, nullptr);
+    EXPECT_GE(money->fontSize * canvas->scaleFactor(), 24.0f) << screen.name;
+    // Buttons big enough for a thumb: 100 pixels (6 mm on a 400 dpi phone), or a fifth of the
+    // smaller screen side on a small window.
+    const uikit::Rect button = RectOf(play + "UpgradeButtons/Speed");
+    EXPECT_GE(std::min(button.width, button.height),
+              std::min(100.0f, static_cast<float>(std::min(screen.width, screen.height)) * 0.2f))
+        << screen.name;
+}
+
+TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
+    const ScreenCase& screen = GetParam();
+    Fit(screen.width, screen.height);
+    const uikit::Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    for (const char* path : {"MenuPanel/Safe/Play", "GameOverPanel/Safe/Replay", "GameFinishedPanel/Safe/Card",
+                             "GameFinishedPanel/Safe/Replay", "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message"}) {
+        EXPECT_TRUE(Inside(RectOf(path), whole)) << screen.name << ": " << path;
+    }
+    EXPECT_TRUE(uikit::Intersect(RectOf("GameFinishedPanel/Safe/Card"), RectOf("GameFinishedPanel/Safe/Replay")).Empty())
+        << screen.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudFitTest,
+                         ::testing::Values(ScreenCase{"window", 540, 960}, ScreenCase{"phone_720", 720, 1280},
+                                           ScreenCase{"tall_phone", 1080, 2400}, ScreenCase{"tablet", 1536, 2048},
+                                           ScreenCase{"landscape", 1280, 720}, ScreenCase{"wide_desktop", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& screen) { return std::string(screen.param.name); });
+
+}  // namespace
+}  // namespace vc::game
