@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "game/core/GameManager.h"
+#include "platform/engine/Camera.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
 #include "platform/content/ContentReader.h"
@@ -71,6 +72,10 @@ int GameRunner::Run() {
             engine::AppPrefs::Close();
             return 1;
         }
+    }
+    if (view && options_.safeArea) {
+        engine::Screen::SetSafeInsets(0.0f, 0.0f, static_cast<float>(options_.safeArea->first),
+                                      static_cast<float>(options_.safeArea->second));
     }
     if ((options_.screenshotPath || options_.shotsFolder) && !view) {
         fmt::print(stderr, "vortex: {} needs a window, and this run has none\n",

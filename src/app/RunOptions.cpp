@@ -102,6 +102,16 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             const auto text = value();
             if (!text || text->empty()) return fail("--screenshot needs a file name");
             options.screenshotPath = *text;
+        } else if (name == "--safe-area") {
+            const auto text = value();
+            const std::string given = text ? *text : std::string();
+            const std::size_t comma = given.find(',');
+            const auto top = comma == std::string::npos ? std::nullopt : ParseNumber<int>(given.substr(0, comma));
+            const auto bottom = comma == std::string::npos ? std::nullopt : ParseNumber<int>(given.substr(comma + 1));
+            if (!top || !bottom || *top < 0 || *bottom < 0 || *top > 1000 || *bottom > 1000) {
+                return fail(fmt::format("--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"{}\"", given));
+            }
+            options.safeArea = std::pair{*top, *bottom};
         } else if (name == "--shots") {
             const auto text = value();
             if (!text || text->empty()) return fail("--shots needs a folder");
@@ -118,6 +128,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
     if (options.levels && !options.autoplay) result.error = "--levels is for --autoplay: add --autoplay";
     if (options.screenshotPath && options.headless) result.error = "--screenshot draws the window: drop --headless";
     if (options.shotsFolder && options.headless) result.error = "--shots draws the window: drop --headless";
+    if (options.safeArea && options.headless) result.error = "--safe-area is for the window: drop --headless";
     return result;
 }
 
@@ -144,6 +155,8 @@ std::string UsageText(const std::string& programName) {
         "  --report FILE     write the autoplay summary to FILE as JSON\n"
         "  --screenshot FILE when the run ends (e.g. after --frames N), write what the window\n"
         "                    shows to FILE as PNG; needs the window, so not with --headless\n"
+        "  --safe-area T,B   keep the interface T pixels from the top and B from the bottom,\n"
+        "                    as a phone's notch and home bar would\n"
         "  --shots DIR       play the world by itself and write DIR/loading.png, playing.png\n"
         "                    and finished.png as it reaches each; draws only those frames\n"
         "  --version         print the version and exit\n"

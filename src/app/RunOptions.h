@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vc::app {
@@ -28,6 +29,8 @@ struct RunOptions {
     // With a window: plays by itself and leaves loading.png, playing.png and finished.png here,
     // drawing only those frames.
     std::optional<std::string> shotsFolder;
+    // Pixels at the top and bottom a phone's notch and home bar would cover, to try layouts.
+    std::optional<std::pair<int, int>> safeArea;
     bool showHelp = false;
     bool showVersion = false;
 };

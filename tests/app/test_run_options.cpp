@@ -65,10 +65,26 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--screenshot"}, "--screenshot needs a file name"},
         {{"--screenshot="}, "--screenshot needs a file name"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot draws the window: drop --headless"},
+        {{"--shots"}, "--shots needs a folder"},
+        {{"--headless", "--shots", "out"}, "--shots draws the window: drop --headless"},
+        {{"--safe-area", "40"}, "--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"40\""},
+        {{"--safe-area", "40,-2"}, "--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"40,-2\""},
+        {{"--safe-area", "a,b"}, "--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"a,b\""},
+        {{"--headless", "--safe-area", "10,10"}, "--safe-area is for the window: drop --headless"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
     }
+}
+
+TEST(RunOptions, ShotsPlayByThemselvesAndTheSafeAreaIsReadAsTopAndBottom) {
+    const ParseResult parsed = ParseRunOptions({"--shots", "pictures", "--safe-area", "88,34"});
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    EXPECT_EQ(parsed.options.shotsFolder, "pictures");
+    EXPECT_TRUE(parsed.options.autoplay);
+    ASSERT_TRUE(parsed.options.safeArea.has_value());
+    EXPECT_EQ(parsed.options.safeArea->first, 88);
+    EXPECT_EQ(parsed.options.safeArea->second, 34);
 }
 
 TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {

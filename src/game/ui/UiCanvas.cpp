@@ -40,6 +40,12 @@ void UiCanvas::FitToScreen(int width, int height) {
     const bool wider = static_cast<float>(width) * kReferenceResolution.y > static_cast<float>(height) * kReferenceResolution.x;
     canvas_->SetMatchWidthOrHeight(wider ? 1.0f : 0.0f);
     canvas_->SetScreenSize(width, height);
+    const glm::vec4 insets = engine::Screen::safeInsets();
+    const uikit::SafeAreaInsets wanted{insets.x, insets.y, insets.z, insets.w};
+    const uikit::SafeAreaInsets& now = canvas_->safeAreaInsets();
+    if (now.left != wanted.left || now.right != wanted.right || now.top != wanted.top || now.bottom != wanted.bottom) {
+        canvas_->SetSafeAreaInsets(wanted);
+    }
 }
 
 void UiCanvas::Update() { FitToScreen(engine::Screen::width(), engine::Screen::height()); }

@@ -1,6 +1,9 @@
 #include "platform/engine/Camera.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,24 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPosition) const {
     return view.Position() + view.Forward() * distance + view.Right() * (ndcX * halfWidth) +
            view.Up() * (ndcY * halfHeight);
 }
+
+namespace {
+glm::vec4 safeInsetsNow{0.0f};
+}  // namespace
+
+void Screen::SetSafeInsets(float left, float right, float top, float bottom) {
+    const glm::vec4 insets(left, right, top, bottom);
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(insets[i]) || insets[i] < 0.0f) {
+            Log::Error(fmt::format("Screen: safe insets {}, {}, {}, {} are not usable; keeping the old ones", left,
+                                   right, top, bottom));
+            return;
+        }
+    }
+    safeInsetsNow = insets;
+}
+
+glm::vec4 Screen::safeInsets() { return safeInsetsNow; }
 
 int Screen::width() { return screenWidth; }
 int Screen::height() { return screenHeight; }

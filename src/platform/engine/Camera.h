@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include "platform/engine/GameObject.h"
 
 namespace vc::engine {
@@ -29,6 +30,12 @@ public:
     static int width();
     static int height();
     static void SetSize(int width, int height);
+    // Pixels along each edge that a notch, rounded corners or the home bar cover; the platform
+    // sets them, the interface keeps its controls out of them. Negative or non-finite values
+    // are ignored with an error.
+    static void SetSafeInsets(float left, float right, float top, float bottom);
+    // Left, right, top, bottom.
+    static glm::vec4 safeInsets();
 };
 
 }  // namespace vc::engine

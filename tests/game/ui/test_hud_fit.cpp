@@ -75,6 +75,22 @@ TEST_P(HudFitTest, ThePlayScreenStaysOnScreenReadableAndApart) {
         << screen.name;
 }
 
+TEST_P(HudFitTest, ANotchAndAHomeBarPushTheControlsInsideTheSafeArea) {
+    const ScreenCase& screen = GetParam();
+    Fit(screen.width, screen.height);
+    const float top = static_cast<float>(screen.height) * 0.05f;
+    const float bottom = static_cast<float>(screen.height) * 0.03f;
+    canvas->SetSafeAreaInsets({0.0f, 0.0f, top, bottom});
+    canvas->root().Find("GamePlayPanel")->SetActive(true);
+    const uikit::Rect safe = canvas->safeRect();
+    for (const char* part : {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Income"}) {
+        EXPECT_TRUE(Inside(RectOf(std::string("GamePlayPanel/Safe/") + part), safe)) << screen.name << ": " << part;
+    }
+    EXPECT_TRUE(Inside(RectOf("GameFinishedPanel/Safe/Card/Next"), safe)) << screen.name;
+    // The panels' backgrounds still reach the edges, under the notch.
+    EXPECT_FLOAT_EQ(RectOf("LoadingPanel").yMax(), static_cast<float>(screen.height));
+}
+
 TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
     const ScreenCase& screen = GetParam();
     Fit(screen.width, screen.height);
