@@ -1,6 +1,9 @@
 #include "WindowView.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <vector>
@@ -29,10 +32,18 @@ public:
           ui_(std::move(ui)),
           events_(window_->WindowSize(), window_->DrawableSize()) {}
 
-    bool PumpEvents() override { return !events_.Poll(*window_).quit; }
+    bool PumpEvents() override {
+        const render::WindowEvents events = events_.Poll(*window_);
+        if (events.screenshot) pictureWanted_ = true;
+        return !events.quit;
+    }
 
     void Draw(engine::Engine& engine) override {
         DrawScene(engine);
+        if (pictureWanted_) {
+            pictureWanted_ = false;
+            SavePicture();
+        }
         window_->Swap();
     }
 
@@ -57,6 +68,17 @@ private:
         ui_->Draw(commands_, size);
     }
 
+    // F12's picture, beside where the game was started, named by the time it was taken.
+    void SavePicture() {
+        const std::string path = fmt::format("vortex-{:%Y%m%d-%H%M%S}.png", fmt::localtime(std::time(nullptr)));
+        std::string error;
+        if (render::Screenshot(path, window_->DrawableSize(), error)) {
+            engine::Log::Info(fmt::format("Picture saved: {}", path));
+        } else {
+            engine::Log::Error(fmt::format("The picture could not be saved: {}", error));
+        }
+    }
+
     // The sky of the world in play; looked up without making a level manager where there is none
     // (the start-up scene).
     static render::SkyColors Sky(engine::Engine& engine) {
@@ -77,6 +99,7 @@ private:
     render::EventPump events_;
     // Kept to reuse their memory from frame to frame.
     std::vector<uikit::DrawCommand> commands_;
+    bool pictureWanted_ = false;
 };
 
 }  // namespace

@@ -61,6 +61,9 @@ void EventPump::Handle(const SDL_Event& event, WindowEvents& result) {
                 fingers_.clear();
             }
             break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) result.screenshot = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches come as their own events; SDL's copies of them as mouse events are skipped.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseHeld_) break;

@@ -14,6 +14,8 @@ class Window;
 struct WindowEvents {
     bool quit = false;
     bool resized = false;
+    // F12 was pressed: the player wants a picture of the screen.
+    bool screenshot = false;
 };
 
 // Turns SDL's events into the game's touch input, as a phone reports fingers: the left mouse

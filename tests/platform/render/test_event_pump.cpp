@@ -145,3 +145,25 @@ TEST_F(EventPumpTest, QuitResizeAndLostFocus) {
 
 }  // namespace
 }  // namespace vc::render
+
+namespace vc::render {
+namespace {
+
+TEST_F(EventPumpTest, F12AsksForAPictureOncePerPressAndOtherKeysDoNothing) {
+    const auto key = [](SDL_Keycode code, Uint8 repeat) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat;
+        return event;
+    };
+    Send(key(SDLK_a, 0));
+    EXPECT_FALSE(result.screenshot);
+    Send(key(SDLK_F12, 1));
+    EXPECT_FALSE(result.screenshot) << "a held key's repeats are not new pictures";
+    Send(key(SDLK_F12, 0));
+    EXPECT_TRUE(result.screenshot);
+}
+
+}  // namespace
+}  // namespace vc::render
