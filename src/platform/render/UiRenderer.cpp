@@ -15,6 +15,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/render/DriverLeakScope.h"
+#include "platform/render/SpriteArt.h"
 #include "platform/uikit/Canvas.h"
 
 namespace vc::render {
@@ -47,15 +48,16 @@ bool IsFinite(const uikit::Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
 
-// Our own conversion: ImGui's would turn a NaN channel into an undefined integer cast.
-ImU32 ToImColor(const glm::vec4& color) {
-    const auto channel = [](float value, int shift) {
-        const float clamped = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-        return static_cast<ImU32>(std::lround(clamped * 255.0f)) << shift;
-    };
-    return channel(color.r, IM_COL32_R_SHIFT) | channel(color.g, IM_COL32_G_SHIFT) |
-           channel(color.b, IM_COL32_B_SHIFT) | channel(color.a, IM_COL32_A_SHIFT);
-}
+// A fill amount as a fraction of the sprite, clamped; NaN shows nothing.
+float UvFraction(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
+
+// Below this share of its sprite an image is not drawn: the sprite's full size would be a
+// division by (nearly) nothing.
+constexpr float kMinimumUvSpan = 1e-4f;
+
+// How far each outline copy of a text sits from the text: a pixel for small labels, up to three
+// for big titles, where a thinner edge would be lost against the city.
+float OutlineOffset(float fontSize) { return std::clamp(fontSize / 20.0f, 1.0f, 3.0f); }
 
 // 0 left, 0.5 centre, 1 right.
 float HorizontalFraction(uikit::TextAlignment alignment) {
@@ -212,7 +214,14 @@ void UiRenderer::Draw(const uikit::Canvas& canvas, glm::ivec2 drawableSize) {
 }
 
 void UiRenderer::Draw(const std::vector<uikit::DrawCommand>& commands, glm::ivec2 drawableSize) {
+    Prepare(commands, drawableSize);
+    Submit();
+}
+
+void UiRenderer::Prepare(const std::vector<uikit::DrawCommand>& commands, glm::ivec2 drawableSize) {
     skipped_ = 0;
+    vertices_ = 0;
+    prepared_ = false;
     if (drawableSize.x < 1 || drawableSize.y < 1) {
         skipped_ = static_cast<int>(commands.size());
         return;
@@ -229,6 +238,14 @@ void UiRenderer::Draw(const std::vector<uikit::DrawCommand>& commands, glm::ivec
     const float screenHeight = io.DisplaySize.y;
     for (const uikit::DrawCommand& command : commands) AddCommand(command, screenHeight);
     ImGui::Render();
+    vertices_ = ImGui::GetDrawData()->TotalVtxCount;
+    prepared_ = true;
+}
+
+void UiRenderer::Submit() {
+    if (!prepared_) return;
+    prepared_ = false;
+    ContextScope scope(context_);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
@@ -267,15 +284,46 @@ void UiRenderer::AddCommand(const uikit::DrawCommand& command, float screenHeigh
         return;
     }
 
+    if (command.kind == uikit::DrawKind::Image) {
+        AddImageCommand(command, screenHeight);
+        return;
+    }
+
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     list.PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.xMax(), clip.yMax()), true);
-    switch (command.kind) {
-        case uikit::DrawKind::FilledRect:
-        // Sprites have no textures yet: an image shows as its tint over its rect.
-        case uikit::DrawKind::Image:
-            list.AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()), ToImColor(command.color));
-            break;
-        case uikit::DrawKind::Text: AddTextCommand(command, rect); break;
+    if (command.kind == uikit::DrawKind::Text) {
+        AddTextCommand(command, rect);
+    } else {
+        list.AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()), PackColor(command.color));
+    }
+    list.PopClipRect();
+}
+
+void UiRenderer::AddImageCommand(const uikit::DrawCommand& command, float screenHeight) {
+    // A partly filled image shows the left part of its sprite at full size, not all of it
+    // squashed: the sprite is drawn at the size the whole would have and cut to the rect.
+    const float u0 = UvFraction(command.uvMin.x);
+    const float u1 = UvFraction(command.uvMax.x);
+    const float v0 = UvFraction(command.uvMin.y);
+    const float v1 = UvFraction(command.uvMax.y);
+    if (!(u1 - u0 > kMinimumUvSpan) || !(v1 - v0 > kMinimumUvSpan)) {
+        ++skipped_;
+        return;
+    }
+    const float fullWidth = command.rect.width / (u1 - u0);
+    const float fullHeight = command.rect.height / (v1 - v0);
+    const uikit::Rect whole{command.rect.x - u0 * fullWidth, command.rect.y - v0 * fullHeight, fullWidth, fullHeight};
+
+    const uikit::Rect shown = FlipToTopDown(uikit::Intersect(command.rect, command.clipRect), screenHeight);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    list.PushClipRect(ImVec2(shown.x, shown.y), ImVec2(shown.xMax(), shown.yMax()), true);
+    ImFont* font = FontFor(std::min(whole.width, whole.height) * 0.6f);
+    if (!DrawSprite(list, command.image, FlipToTopDown(whole, screenHeight), command.color, font)) {
+        list.AddRectFilled(ImVec2(shown.x, shown.y), ImVec2(shown.xMax(), shown.yMax()), PackColor(command.color));
+        if (!command.image.empty() && unknownSprites_.insert(command.image).second) {
+            engine::Log::Warning(fmt::format(
+                "UI sprite \"{}\" is unknown; it is drawn as a plain rectangle of its tint", command.image));
+        }
     }
     list.PopClipRect();
 }
@@ -309,12 +357,38 @@ void UiRenderer::AddTextCommand(const uikit::DrawCommand& command, const uikit::
         AlignTextBlock(rect, {blockWidth, lineHeight * static_cast<float>(lines.size())}, command.alignment);
 
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const ImU32 color = ToImColor(command.color);
+    std::vector<ImVec2> origins;
+    origins.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const uikit::Rect row{rect.x, blockOrigin.y + lineHeight * static_cast<float>(i), rect.width, lineHeight};
         const glm::vec2 origin = AlignTextBlock(row, {widths[i], lineHeight}, command.alignment);
-        list.AddText(font, size, ImVec2(origin.x, origin.y), color, lines[i].data(), lines[i].data() + lines[i].size());
+        origins.emplace_back(origin.x, origin.y);
     }
+    const auto addLines = [&](ImU32 color, float dx, float dy) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            list.AddText(font, size, ImVec2(origins[i].x + dx, origins[i].y + dy), color, lines[i].data(),
+                         lines[i].data() + lines[i].size());
+        }
+    };
+    // The outline is the text drawn eight times around its place, under the text itself; every
+    // line's outline goes first so none covers a neighbouring line's glyphs. It fades with the text.
+    if (command.outlineColor.a > 0.0f) {
+        glm::vec4 outline = command.outlineColor;
+        outline.a *= std::isfinite(command.color.a) ? std::clamp(command.color.a, 0.0f, 1.0f) : 0.0f;
+        const ImU32 outlineColor = PackColor(outline);
+        const float d = OutlineOffset(size);
+        const float diagonal = d * 0.7071f;
+        const ImVec2 offsets[] = {{d, 0.0f},
+                                  {-d, 0.0f},
+                                  {0.0f, d},
+                                  {0.0f, -d},
+                                  {diagonal, diagonal},
+                                  {diagonal, -diagonal},
+                                  {-diagonal, diagonal},
+                                  {-diagonal, -diagonal}};
+        for (const ImVec2& offset : offsets) addLines(outlineColor, offset.x, offset.y);
+    }
+    addLines(PackColor(command.color), 0.0f, 0.0f);
 }
 
 }  // namespace vc::render

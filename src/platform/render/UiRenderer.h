@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,8 +29,9 @@ uikit::Rect FlipToTopDown(const uikit::Rect& rect, float screenHeight);
 glm::vec2 AlignTextBlock(const uikit::Rect& topDownRect, glm::vec2 textSize, uikit::TextAlignment alignment);
 
 // Draws an interface's commands over whatever the frame already holds: filled rects, images
-// (as their tint, until sprites have textures) and texts in DejaVu Sans, each scissored to its
-// clip rect, alpha blended and without a depth test. It owns its own ImGui context, so two
+// (sprites drawn as vector art, see SpriteArt.h; an unknown sprite as its tint) and texts in
+// DejaVu Sans, optionally outlined, each scissored to its clip rect, alpha blended and without
+// a depth test. It owns its own ImGui context, so two
 // renderers (or other ImGui users) never see each other's fonts or frames, and it leaves no
 // context current after a call. Needs the GL context it was made under to be current.
 class UiRenderer {
@@ -44,11 +46,17 @@ public:
 
     void Draw(const uikit::Canvas& canvas, glm::ivec2 drawableSize);
     void Draw(const std::vector<uikit::DrawCommand>& commands, glm::ivec2 drawableSize);
+    // Draw in its two steps, for timing them apart: Prepare builds the frame's vertices on the
+    // CPU (the interface's own cost), Submit hands the last prepared frame to GL, once.
+    void Prepare(const std::vector<uikit::DrawCommand>& commands, glm::ivec2 drawableSize);
+    void Submit();
 
     // Whether the TTF font loaded (false: the built-in fallback font is in use).
     bool usesTrueTypeFont() const { return trueType_; }
     // Commands the last Draw skipped: outside their clip rect, empty or not finite.
     int skippedLastFrame() const { return skipped_; }
+    // Vertices the last Draw sent to GL, a measure of what the interface costs.
+    int verticesLastFrame() const { return vertices_; }
 
 private:
     UiRenderer() = default;
@@ -58,12 +66,17 @@ private:
     // The loaded size closest above the wanted one, so glyphs shrink rather than blur.
     ImFont* FontFor(float pixelSize) const;
     void AddCommand(const uikit::DrawCommand& command, float screenHeight);
+    void AddImageCommand(const uikit::DrawCommand& command, float screenHeight);
     void AddTextCommand(const uikit::DrawCommand& command, const uikit::Rect& rect);
 
     ImGuiContext* context_ = nullptr;
     bool backendStarted_ = false;
     bool trueType_ = false;
     int skipped_ = 0;
+    int vertices_ = 0;
+    bool prepared_ = false;
+    // Sprite names already warned about, so a missing sprite costs one log line, not one a frame.
+    std::unordered_set<std::string> unknownSprites_;
     // Ascending pixel sizes, one font each.
     std::vector<ImFont*> fonts_;
     // The TTF bytes every size reads from; the atlas borrows them rather than copying per size.

@@ -194,7 +194,7 @@ TEST(UiRenderer, BlendsClipsAndIgnoresDepth) {
         {"opaque rect near the top", RectCommand({0, 200, 200, 100}, {1, 1, 1, 1}), {100, 290}, {1, 1, 1}, {100, 190}},
         {"half-transparent red over blue", half, {50, 50}, {0.5f, 0, 0.5f}, {150, 50}},
         {"clipped to a band", clipped, {75, 50}, {0, 1, 0}, {25, 50}},
-        {"image as its tint", image, {175, 275}, {1, 1, 1}, {140, 275}},
+        {"unknown sprite as its tint", image, {175, 275}, {1, 1, 1}, {140, 275}},
     };
     for (const Case& c : cases) {
         ClearFrame();
@@ -251,6 +251,63 @@ TEST(UiRenderer, AlignsTextInItsRect) {
     EXPECT_NEAR(upper.CenterX(), 100.0f, 4.0f);
     EXPECT_NEAR(lower.CenterX(), 100.0f, 4.0f);
     EXPECT_GT(lower.maxX - lower.minX, (upper.maxX - upper.minX) * 3 / 2);
+}
+
+TEST(UiRenderer, OutlinesTextInItsOutlineColour) {
+    VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    std::string error;
+    auto ui = UiRenderer::Create(error);
+    ASSERT_TRUE(ui) << error;
+
+    const uikit::Rect rect{0, 100, kWidth, 100};
+    const auto isRed = [](Pixel p) { return p.r > 150 && p.g < 90 && p.b < 90; };
+    const auto draw = [&](glm::vec4 outline) {
+        uikit::DrawCommand command = TextCommand(rect, "HIH", 40, uikit::TextAlignment::MiddleCenter);
+        command.outlineColor = outline;
+        ClearFrame();
+        ui->Draw({command}, {kWidth, kHeight});
+        return ReadBackBuffer({kWidth, kHeight});
+    };
+
+    const Image plain = draw({0, 0, 0, 0});
+    const Image invisible = draw({1, 0, 0, 0});
+    const Image outlined = draw({1, 0, 0, 1});
+    const uikit::Rect everywhere{0, 0, kWidth, kHeight};
+    EXPECT_EQ(FindPixels(plain, everywhere, isRed).count, 0);
+    EXPECT_EQ(FindPixels(invisible, everywhere, isRed).count, 0);
+
+    const Found glyphs = FindPixels(plain, everywhere, IsYellowish);
+    const Found outline = FindPixels(outlined, everywhere, isRed);
+    const Found onTop = FindPixels(outlined, everywhere, IsYellowish);
+    ASSERT_GT(glyphs.count, 100);
+    // The glyphs still show, drawn over their outline, and the outline rims them on every side
+    // by about its offset (2 px at this size).
+    EXPECT_GT(onTop.count, glyphs.count * 7 / 10);
+    ASSERT_GT(outline.count, 100);
+    EXPECT_LT(outline.minX, glyphs.minX);
+    EXPECT_GT(outline.maxX, glyphs.maxX);
+    EXPECT_LT(outline.minY, glyphs.minY);
+    EXPECT_GT(outline.maxY, glyphs.maxY);
+    EXPECT_GE(outline.minX, glyphs.minX - 4);
+    EXPECT_LE(outline.maxX, glyphs.maxX + 4);
+    // Every outline pixel hugs a glyph: a glyph pixel lies within a few pixels of it.
+    int stray = 0;
+    for (int y = outline.minY; y <= outline.maxY; ++y) {
+        for (int x = outline.minX; x <= outline.maxX; ++x) {
+            if (!isRed(At(outlined, x, y))) continue;
+            const uikit::Rect near{static_cast<float>(x - 4), static_cast<float>(y - 4), 9, 9};
+            if (FindPixels(plain, uikit::Intersect(near, everywhere), IsYellowish).count == 0) ++stray;
+        }
+    }
+    EXPECT_EQ(stray, 0);
+
+    // A fading label takes its outline with it.
+    uikit::DrawCommand faded = TextCommand(rect, "HIH", 40, uikit::TextAlignment::MiddleCenter);
+    faded.color.a = 0.0f;
+    faded.outlineColor = {1, 0, 0, 1};
+    ClearFrame();
+    ui->Draw({faded}, {kWidth, kHeight});
+    EXPECT_EQ(FindPixels(ReadBackBuffer({kWidth, kHeight}), everywhere, isRed).count, 0);
 }
 
 TEST(UiRenderer, SkipsCommandsItCannotPlace) {

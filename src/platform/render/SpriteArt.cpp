@@ -1,0 +1,352 @@
+#include "platform/render/SpriteArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <imgui.h>
+
+#include "platform/render/PlanetArt.h"
+#include "platform/render/SpritePainter.h"
+
+namespace vc::render {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const glm::vec4 kWhite{1.0f};
+
+ImVec2 Offset(ImVec2 point, float dx, float dy) { return {point.x + dx, point.y + dy}; }
+
+// ---- Shapes the tint colours: buttons, panels, bars ----
+
+void DrawRounded(const SpritePainter& p, int) {
+    const uikit::Rect& r = p.rect();
+    p.Block({r.x, r.y}, {r.xMax(), r.yMax()}, 0.22f * std::min(r.width, r.height), kWhite);
+}
+
+void DrawPill(const SpritePainter& p, int) {
+    const uikit::Rect& r = p.rect();
+    p.Block({r.x, r.y}, {r.xMax(), r.yMax()}, 0.5f * std::min(r.width, r.height), kWhite);
+}
+
+void DrawPanel(const SpritePainter& p, int) {
+    const uikit::Rect& r = p.rect();
+    p.RoundedRect({r.x, r.y}, {r.xMax(), r.yMax()}, 0.06f * std::min(r.width, r.height), kWhite, kWhite);
+}
+
+void DrawCircle(const SpritePainter& p, int) {
+    // Half a pixel in, so the anti-aliased edge is not cut flat by the rect.
+    p.Circle(p.At(0.5f, 0.5f), std::max(0.0f, p.side() * 0.5f - 0.5f), kWhite);
+}
+
+void DrawBarBack(const SpritePainter& p, int) {
+    const uikit::Rect& r = p.rect();
+    // Darker at the top: the track reads as a groove.
+    p.RoundedRect({r.x, r.y}, {r.xMax(), r.yMax()}, 0.5f * std::min(r.width, r.height), Rgb(0x0B0F1A, 0.62f),
+                  Rgb(0x1C2233, 0.50f));
+}
+
+void DrawBarFill(const SpritePainter& p, int) {
+    const uikit::Rect& r = p.rect();
+    const float radius = 0.5f * std::min(r.width, r.height);
+    p.RoundedRect({r.x, r.y}, {r.xMax(), r.yMax()}, radius, Shade(kWhite, 0.95f), Shade(kWhite, 0.70f));
+    // A glossy stripe along the upper part, inset from the rounded ends.
+    const float inset = radius * 0.6f;
+    p.RoundedRect({r.x + inset, r.y + r.height * 0.14f}, {r.xMax() - inset, r.y + r.height * 0.40f}, r.height,
+                  glm::vec4(1.0f, 1.0f, 1.0f, 0.75f), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+}
+
+// ---- Icons, drawn in the centred square ----
+
+void DrawCoinIn(const SpritePainter& p, ImVec2 c, float radius) {
+    p.Circle(c, radius, Rgb(0xC7861A));
+    p.ShadedCircle(c, radius * 0.86f, Rgb(0xFFE36B), Rgb(0xF2B324));
+    p.Arc(c, radius * 0.70f, 0.0f, 2.0f * kPi, Rgb(0xE09A1C, 0.7f), std::max(1.0f, radius * 0.06f));
+    p.Arc(c, radius * 0.78f, 1.05f * kPi, 1.45f * kPi, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f),
+          std::max(1.0f, radius * 0.08f));
+    p.Text("$", c, radius * 1.25f, Rgb(0xB0680C), true);
+}
+
+void DrawCoin(const SpritePainter& p, int) { DrawCoinIn(p, p.At(0.5f, 0.5f), p.Len(0.48f)); }
+
+void DrawRewardAd(const SpritePainter& p, int) {
+    // A video screen with a play sign, and an "AD" tag on its corner.
+    p.Block(p.At(0.04f, 0.18f), p.At(0.96f, 0.86f), p.Len(0.14f), Rgb(0xB43CE0));
+    p.RoundedRect(p.At(0.10f, 0.24f), p.At(0.90f, 0.46f), p.Len(0.10f), glm::vec4(1.0f, 1.0f, 1.0f, 0.18f),
+                  glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), ImDrawFlags_RoundCornersTop);
+    const std::array play{p.At(0.38f, 0.32f), p.At(0.70f, 0.52f), p.At(0.38f, 0.72f)};
+    p.Polygon(play, kWhite);
+    p.Block(p.At(0.56f, 0.02f), p.At(0.98f, 0.30f), p.Len(0.14f), Rgb(0xFFD43B));
+    p.Text("AD", p.At(0.77f, 0.155f), p.Len(0.22f), Rgb(0x5A168A), true);
+}
+
+// The badge upgrade icons sit on: a shaded disc of their colour.
+void DrawBadge(const SpritePainter& p, std::uint32_t top, std::uint32_t bottom) {
+    const ImVec2 c = p.At(0.5f, 0.5f);
+    p.Circle(c, p.Len(0.48f), Shade(Rgb(bottom), 0.75f));
+    p.ShadedCircle(Offset(c, 0.0f, -p.Len(0.02f)), p.Len(0.45f), Rgb(top), Rgb(bottom));
+}
+
+void DrawRadius(const SpritePainter& p, int) {
+    DrawBadge(p, 0x59B0FF, 0x1F6FE0);
+    const ImVec2 c = p.At(0.5f, 0.5f);
+    p.Arc(c, p.Len(0.17f), 0.0f, 2.0f * kPi, kWhite, p.Len(0.05f));
+    p.Circle(c, p.Len(0.065f), kWhite);
+    // Arrows pointing out on the diagonals: the tornado grows.
+    for (int i = 0; i < 4; ++i) {
+        const float a = (0.25f + 0.5f * static_cast<float>(i)) * kPi;
+        const ImVec2 dir(std::cos(a), std::sin(a));
+        const ImVec2 side(-dir.y, dir.x);
+        const auto at = [&](float along, float across) {
+            return ImVec2(c.x + p.Len(dir.x * along + side.x * across), c.y + p.Len(dir.y * along + side.y * across));
+        };
+        const std::array head{at(0.40f, 0.0f), at(0.27f, 0.10f), at(0.27f, -0.10f)};
+        p.Polygon(head, kWhite);
+    }
+}
+
+void DrawSpeed(const SpritePainter& p, int) {
+    DrawBadge(p, 0xFF9F2E, 0xE8590C);
+    // A bolt; seen from its inner corner (index 2) every point is in view, so one fan fills it.
+    const std::array<std::array<float, 2>, 6> bolt{
+        {{0.64f, 0.10f}, {0.28f, 0.55f}, {0.48f, 0.55f}, {0.36f, 0.90f}, {0.74f, 0.44f}, {0.5325f, 0.44f}}};
+    std::array<ImVec2, 6> points;
+    std::array<ImVec2, 6> shadow;
+    for (std::size_t i = 0; i < bolt.size(); ++i) {
+        points[i] = p.At(bolt[i][0], bolt[i][1]);
+        shadow[i] = Offset(points[i], p.Len(0.025f), p.Len(0.03f));
+    }
+    p.Polygon(shadow, Rgb(0xA8400A, 0.8f), 2);
+    p.GradedPolygon(points, Rgb(0xFFF6C2), Rgb(0xFFC21A), 2);
+}
+
+void DrawBanknote(const SpritePainter& p, ImVec2 min, ImVec2 max, const glm::vec4& paper, bool face) {
+    const float h = max.y - min.y;
+    p.RoundedRect(min, max, h * 0.12f, Shade(paper, 0.75f), Shade(paper, 0.75f));
+    p.RoundedRect(Offset(min, h * 0.07f, h * 0.07f), Offset(max, -h * 0.07f, -h * 0.07f), h * 0.08f, paper,
+                  Shade(paper, 0.92f));
+    if (!face) return;
+    const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+    p.Circle(c, h * 0.34f, Shade(paper, 0.82f));
+    p.Text("$", c, h * 0.62f, Rgb(0x17803A), true);
+}
+
+void DrawIncome(const SpritePainter& p, int) {
+    DrawBadge(p, 0x4FDB7A, 0x1E9E48);
+    DrawBanknote(p, p.At(0.22f, 0.24f), p.At(0.86f, 0.62f), Rgb(0xA8E8A0), false);
+    DrawBanknote(p, p.At(0.14f, 0.36f), p.At(0.78f, 0.74f), Rgb(0xD9FBD0), true);
+}
+
+void DrawPlay(const SpritePainter& p, int) {
+    const std::array points{p.At(0.24f, 0.12f), p.At(0.90f, 0.50f), p.At(0.24f, 0.88f)};
+    p.Polygon(points, kWhite);
+}
+
+void DrawReplay(const SpritePainter& p, int) {
+    const ImVec2 c = p.At(0.5f, 0.54f);
+    const float radius = p.Len(0.31f);
+    const float thickness = p.Len(0.12f);
+    // Nearly a full turn clockwise, the gap at the top where the arrow head points into it.
+    const float a0 = -0.5f * kPi + 0.55f;
+    const float a1 = 1.5f * kPi - 0.45f;
+    p.Arc(c, radius, a0, a1, kWhite, thickness);
+    const ImVec2 end(c.x + radius * std::cos(a1), c.y + radius * std::sin(a1));
+    const ImVec2 normal(std::cos(a1), std::sin(a1));
+    const ImVec2 tangent(-normal.y, normal.x);
+    const float reach = p.Len(0.17f);
+    const float half = p.Len(0.15f);
+    const std::array head{Offset(end, tangent.x * reach, tangent.y * reach),
+                          Offset(end, normal.x * half, normal.y * half),
+                          Offset(end, -normal.x * half, -normal.y * half)};
+    p.Polygon(head, kWhite);
+}
+
+// A five-point star's outline, outer points first of each pair, inner ones (its kernel) at odd indices.
+std::array<ImVec2, 10> StarPoints(ImVec2 c, float outer, float inner) {
+    std::array<ImVec2, 10> points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float a = -0.5f * kPi + static_cast<float>(i) * kPi / 5.0f;
+        const float r = i % 2 == 0 ? outer : inner;
+        points[i] = ImVec2(c.x + r * std::cos(a), c.y + r * std::sin(a));
+    }
+    return points;
+}
+
+void DrawStar(const SpritePainter& p, int) {
+    // The star's points reach higher than they reach low: nudged down to sit centred.
+    const float outer = p.Len(0.49f);
+    const ImVec2 c = Offset(p.At(0.5f, 0.5f), 0.0f, outer * 0.095f);
+    p.Polygon(StarPoints(c, outer, outer * 0.5f), Rgb(0xE08A00), 1);
+    p.GradedPolygon(StarPoints(Offset(c, 0.0f, -outer * 0.03f), outer * 0.78f, outer * 0.39f), Rgb(0xFFEB80),
+                    Rgb(0xFFB800), 1);
+}
+
+void DrawBurst(const SpritePainter& p, int) {
+    // Rays from the rect's centre over a soft glow, fading out on the ellipse that fits the rect,
+    // so a wide banner's rays never end in a hard edge along the rect.
+    const uikit::Rect& r = p.rect();
+    const ImVec2 c(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    const ImVec2 radii(r.width * 0.5f, r.height * 0.5f);
+    constexpr int kRays = 14;
+    constexpr float kHalfWidth = kPi / (2.0f * kRays);
+    // Far enough that each ray's side edges still reach the ellipse.
+    const float far = 1.0f / std::cos(kHalfWidth);
+    const auto rim = [&](float a) {
+        return ImVec2(c.x + radii.x * far * std::cos(a), c.y + radii.y * far * std::sin(a));
+    };
+    const int first = p.VertexCount();
+    for (int i = 0; i < kRays; ++i) {
+        const float a = static_cast<float>(i) * 2.0f * kPi / kRays;
+        p.list().AddTriangleFilled(c, rim(a - kHalfWidth), rim(a + kHalfWidth), IM_COL32_WHITE);
+    }
+    p.GradeRadially(first, c, radii, Rgb(0xFFFBE0, 0.8f), Rgb(0xFFE066, 0.0f));
+    const float glow = 0.45f * std::min(r.width, r.height);
+    const int glowFirst = p.VertexCount();
+    p.list().AddCircleFilled(c, glow, IM_COL32_WHITE);
+    p.GradeRadially(glowFirst, c, ImVec2(glow, glow), Rgb(0xFFFFF4, 0.7f), Rgb(0xFFF2A0, 0.0f));
+}
+
+void DrawPlainPlanet(const SpritePainter& p, int) {
+    // A coloured tint is the planet's colour; a white or grey one (untinted, or greyed out)
+    // darkens a blue-green.
+    const glm::vec4& t = p.tint();
+    const bool untinted = std::max({t.r, t.g, t.b}) - std::min({t.r, t.g, t.b}) < 0.02f;
+    PlanetLook look;
+    look.base = untinted ? Rgb(0x35B59A) : kWhite;
+    look.surface = PlanetLook::Surface::Bands;
+    look.mark = Shade(look.base, 0.82f);
+    look.ring = true;
+    look.ringColor = Shade(look.base, 1.55f);
+    DrawPlanet(p, look);
+}
+
+void DrawWorld(const SpritePainter& p, int index) { DrawPlanet(p, WorldPlanetLook(index)); }
+
+void DrawLock(const SpritePainter& p, int) {
+    // The shackle: two legs joined by a half circle over the top.
+    ImDrawList& list = p.list();
+    const ImVec2 c = p.At(0.5f, 0.42f);
+    const float radius = p.Len(0.19f);
+    list.PathLineTo(p.At(0.31f, 0.52f));
+    list.PathArcTo(c, radius, kPi, 2.0f * kPi, 16);
+    list.PathLineTo(p.At(0.69f, 0.52f));
+    list.PathStroke(p.Color(Rgb(0x8C96A3)), 0, p.Len(0.11f));
+    list.PathLineTo(p.At(0.31f, 0.52f));
+    list.PathArcTo(c, radius, kPi, 2.0f * kPi, 16);
+    list.PathLineTo(p.At(0.69f, 0.52f));
+    list.PathStroke(p.Color(Rgb(0xCED5DE)), 0, p.Len(0.06f));
+    p.Block(p.At(0.16f, 0.46f), p.At(0.84f, 0.96f), p.Len(0.10f), Rgb(0xF5B82E));
+    p.Circle(p.At(0.5f, 0.64f), p.Len(0.075f), Rgb(0x6B4A12));
+    const std::array slot{p.At(0.465f, 0.66f), p.At(0.535f, 0.66f), p.At(0.56f, 0.83f), p.At(0.44f, 0.83f)};
+    p.Polygon(slot, Rgb(0x6B4A12));
+}
+
+void DrawCheck(const SpritePainter& p, int) {
+    const std::array tick{p.At(0.16f, 0.54f), p.At(0.40f, 0.77f), p.At(0.85f, 0.27f)};
+    // A dark edge under a bright stroke, with round ends and a round elbow.
+    for (const auto& [color, width] : {std::pair{Rgb(0x1E7A34), 0.21f}, std::pair{Rgb(0x4CD964), 0.12f}}) {
+        p.Line(tick, color, p.Len(width));
+        for (const ImVec2& point : tick) p.Circle(point, p.Len(width) * 0.5f, color);
+    }
+}
+
+void DrawTrophy(const SpritePainter& p, int) {
+    const glm::vec4 dark = Rgb(0xC7811A);
+    p.Arc(p.At(0.27f, 0.33f), p.Len(0.13f), 0.5f * kPi, 1.5f * kPi, dark, p.Len(0.065f));
+    p.Arc(p.At(0.73f, 0.33f), p.Len(0.13f), -0.5f * kPi, 0.5f * kPi, dark, p.Len(0.065f));
+    // The cup: a rim across the top, then a half ellipse down to the stem.
+    std::vector<ImVec2> cup{p.At(0.22f, 0.12f), p.At(0.78f, 0.12f)};
+    constexpr int kSteps = 12;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = kPi * static_cast<float>(i) / kSteps;
+        cup.push_back(p.At(0.5f + 0.28f * std::cos(a), 0.28f + 0.30f * std::sin(a)));
+    }
+    p.GradedPolygon(cup, Rgb(0xFFE066), Rgb(0xF0A41C));
+    p.RoundedRect(p.At(0.22f, 0.12f), p.At(0.78f, 0.18f), p.Len(0.03f), Rgb(0xFFF0A8), Rgb(0xFFD54A));
+    p.RoundedRect(p.At(0.44f, 0.56f), p.At(0.56f, 0.76f), 0.0f, dark, Shade(dark, 0.85f));
+    p.Block(p.At(0.26f, 0.74f), p.At(0.74f, 0.92f), p.Len(0.04f), Rgb(0xB8741A));
+    p.RoundedRect(p.At(0.36f, 0.79f), p.At(0.64f, 0.85f), p.Len(0.01f), Rgb(0xFFD54A), Rgb(0xFFD54A));
+    const std::array star = StarPoints(p.At(0.5f, 0.33f), p.Len(0.11f), p.Len(0.055f));
+    p.Polygon(star, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), 1);
+}
+
+void DrawMissions(const SpritePainter& p, int) {
+    // A clipboard: board, paper, clip, and three ticked lines.
+    p.Block(p.At(0.14f, 0.08f), p.At(0.86f, 0.97f), p.Len(0.08f), Rgb(0xC98B4E));
+    p.RoundedRect(p.At(0.22f, 0.17f), p.At(0.78f, 0.88f), p.Len(0.04f), Rgb(0xFFFDF6), Rgb(0xF0EBDD));
+    p.Block(p.At(0.34f, 0.03f), p.At(0.66f, 0.19f), p.Len(0.05f), Rgb(0x9AA4B1));
+    p.Circle(p.At(0.5f, 0.085f), p.Len(0.03f), Rgb(0x4A525C));
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.36f + 0.17f * static_cast<float>(i);
+        p.Circle(p.At(0.33f, y), p.Len(0.05f), Rgb(0x4CC45A));
+        p.RoundedRect(p.At(0.43f, y - 0.028f), p.At(0.70f, y + 0.028f), p.Len(0.028f), Rgb(0xAEB6C2), Rgb(0xAEB6C2));
+    }
+}
+
+using DrawFunction = void (*)(const SpritePainter&, int);
+
+struct Sprite {
+    std::string_view name;
+    DrawFunction draw;
+    int variant = 0;
+};
+
+constexpr std::array kSprites{
+    Sprite{"rounded", DrawRounded},       Sprite{"pill", DrawPill},        Sprite{"circle", DrawCircle},
+    Sprite{"panel", DrawPanel},           Sprite{"coin", DrawCoin},        Sprite{"cashIcon", DrawCoin},
+    Sprite{"rewardAdIcon", DrawRewardAd}, Sprite{"ad", DrawRewardAd},      Sprite{"radius", DrawRadius},
+    Sprite{"speed", DrawSpeed},           Sprite{"income", DrawIncome},    Sprite{"play", DrawPlay},
+    Sprite{"replay", DrawReplay},         Sprite{"star", DrawStar},        Sprite{"burst", DrawBurst},
+    Sprite{"planet", DrawPlainPlanet},    Sprite{"world0", DrawWorld, 0},  Sprite{"world1", DrawWorld, 1},
+    Sprite{"world2", DrawWorld, 2},       Sprite{"world3", DrawWorld, 3},  Sprite{"world4", DrawWorld, 4},
+    Sprite{"world5", DrawWorld, 5},       Sprite{"world6", DrawWorld, 6},  Sprite{"world7", DrawWorld, 7},
+    Sprite{"world8", DrawWorld, 8},       Sprite{"world9", DrawWorld, 9},  Sprite{"lock", DrawLock},
+    Sprite{"check", DrawCheck},           Sprite{"trophy", DrawTrophy},    Sprite{"missions", DrawMissions},
+    Sprite{"list", DrawMissions},         Sprite{"bar_back", DrawBarBack}, Sprite{"bar_fill", DrawBarFill},
+};
+
+constexpr auto kSpriteNames = [] {
+    std::array<std::string_view, kSprites.size()> names;
+    for (std::size_t i = 0; i < kSprites.size(); ++i) names[i] = kSprites[i].name;
+    return names;
+}();
+
+const Sprite* FindSprite(std::string_view name) {
+    const auto found = std::find_if(kSprites.begin(), kSprites.end(), [&](const Sprite& s) { return s.name == name; });
+    return found == kSprites.end() ? nullptr : &*found;
+}
+
+bool IsFinite(const uikit::Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+}  // namespace
+
+std::uint32_t PackColor(const glm::vec4& rgba) {
+    // Called for every shaded vertex, so no library rounding: comparisons send NaN to 0.
+    const auto channel = [](float value, int shift) {
+        const float clamped = value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
+        return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f) << shift;
+    };
+    return channel(rgba.r, IM_COL32_R_SHIFT) | channel(rgba.g, IM_COL32_G_SHIFT) | channel(rgba.b, IM_COL32_B_SHIFT) |
+           channel(rgba.a, IM_COL32_A_SHIFT);
+}
+
+std::span<const std::string_view> SpriteNames() { return kSpriteNames; }
+
+bool IsKnownSprite(std::string_view name) { return FindSprite(name) != nullptr; }
+
+bool DrawSprite(ImDrawList& list, std::string_view name, const uikit::Rect& rect, const glm::vec4& tint, ImFont* font) {
+    const Sprite* sprite = FindSprite(name);
+    if (sprite == nullptr) return false;
+    if (!IsFinite(rect) || rect.Empty()) return true;
+    // Anti-aliased edges reach half a pixel past a shape: the rect clips them, and whatever
+    // clip the caller set (a partly filled icon's visible part) still applies.
+    list.PushClipRect(ImVec2(rect.x, rect.y), ImVec2(rect.xMax(), rect.yMax()), true);
+    sprite->draw(SpritePainter(list, rect, tint, font), sprite->variant);
+    list.PopClipRect();
+    return true;
+}
+
+}  // namespace vc::render
