@@ -1,15 +1,19 @@
 // Drawing the game at the phone's shape (720 x 1280) through Mesa offscreen: the whole first
-// city in view from above, and the game's own camera once play has started. Frames per second
-// and the triangles a frame draws. Without a GL 3.3 core context the benchmarks say so and skip.
+// city in view from above, the same while a few chunks change every frame (as they do while the
+// tornado eats), and the game's own camera once play has started. Frames per second, the
+// triangles and draw calls a frame takes, and what it uploads. Without a GL 3.3 core context the
+// benchmarks say so and skip.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
@@ -36,7 +40,7 @@ using vc::bench::kFrame;
 // The game as `vortex` runs it, in an offscreen window, played until the level has started and
 // its chunks are built.
 struct DrawnGame {
-    DrawnGame() {
+    explicit DrawnGame(const vc::render::BatchSettings& batching = {}) {
         vc::engine::Log::SetEchoToStderr(false);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         vc::render::WindowOptions options;
@@ -44,7 +48,7 @@ struct DrawnGame {
         options.height = 1280;
         window = vc::render::Window::Open(options, error);
         if (!window) return;
-        renderer = vc::render::SceneRenderer::Create(error);
+        renderer = vc::render::SceneRenderer::Create(error, batching);
         if (!renderer) return;
 
         started = std::make_unique<vc::bench::StartedGame>("vc-render-bench", 5);
@@ -103,9 +107,19 @@ struct DrawnGame {
 
 // With VC_BENCH_SHOTS=FOLDER set, each benchmark leaves its last frame there as NAME.png, to
 // see what the figures were measured on.
-void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name) {
+// `everyFrame` runs before each frame is drawn, inside the timing.
+template <class BeforeFrame>
+void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, BeforeFrame everyFrame) {
+    // One frame first, outside the timing: the first upload of every batch is start-up, not play.
+    game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
+    glFinish();
+    double uploadedBytes = 0.0;
+    double rebuilds = 0.0;
     for (auto _ : state) {
+        everyFrame();
         game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
+        uploadedBytes += static_cast<double>(game.renderer->Stats().uploadBytes);
+        rebuilds += game.renderer->Stats().batchRebuilds;
         // The frame counts once the GPU (here the CPU rasteriser) has finished it.
         glFinish();
         game.window->Swap();
@@ -125,7 +139,60 @@ void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name) {
     state.counters["cubes"] = stats.cubes;
     state.counters["particles"] = stats.particles;
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["batches"] = stats.batches;
+    state.counters["loose_chunks"] = stats.looseChunks;
+    const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["upload_kb_per_frame"] = uploadedBytes / frames / 1024.0;
+    state.counters["rebuilds_per_frame"] = rebuilds / frames;
 }
+
+void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name) {
+    DrawFrames(state, game, name, [] {});
+}
+
+// Chunks spread over the city, each with one voxel on its surface that is taken and put back
+// frame after frame: every frame refreshes their meshes, as the tornado's bites do.
+struct ChangingChunks {
+    struct Change {
+        vc::voxel::VoxelChunk* chunk = nullptr;
+        int index = 0;
+        const vc::voxel::VoxelDefinition* definition = nullptr;
+        vc::voxel::Color32 color;
+    };
+
+    ChangingChunks(vc::voxel::VoxelEnvironment& environment, int count) : env(environment) {
+        std::vector<vc::voxel::VoxelChunk*> meshed;
+        for (vc::voxel::VoxelChunk* chunk : env.GetChunks()) {
+            if (!chunk->mesh.Empty()) meshed.push_back(chunk);
+        }
+        for (int i = 0; i < count && !meshed.empty(); ++i) {
+            vc::voxel::VoxelChunk* chunk = meshed[meshed.size() * static_cast<std::size_t>(2 * i + 1) /
+                                                  static_cast<std::size_t>(2 * count)];
+            // The highest voxel of the chunk: a roof or a building's top, open to the sky.
+            for (int index = vc::voxel::kChunkVoxelCount - 1; index >= 0; --index) {
+                const vc::voxel::Voxel& voxel = chunk->At(index);
+                if (voxel.IsEmpty()) continue;
+                changes.push_back({chunk, index, env.voxelDefinitions.At(voxel.typeIndex), voxel.color});
+                break;
+            }
+        }
+    }
+    void Step() {
+        for (const Change& change : changes) {
+            if (present) {
+                env.ClearVoxel(change.chunk, change.index);
+            } else {
+                env.SetVoxel(change.chunk, change.index, change.definition, change.color);
+            }
+        }
+        present = !present;
+        env.FlushRefreshRequests();
+    }
+
+    vc::voxel::VoxelEnvironment& env;
+    std::vector<Change> changes;
+    bool present = true;
+};
 
 void BM_RenderWholeCity(benchmark::State& state) {
     DrawnGame game;
@@ -137,6 +204,30 @@ void BM_RenderWholeCity(benchmark::State& state) {
     DrawFrames(state, game, "whole_city");
 }
 BENCHMARK(BM_RenderWholeCity)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Argument 0: chunks changed each frame; argument 1: frames a changed region waits before its
+// batch is rebuilt (0 rebuilds it in the frame of every change).
+void BM_RenderWholeCityWhileChunksChange(benchmark::State& state) {
+    vc::render::BatchSettings batching;
+    batching.settleFrames = static_cast<int>(state.range(1));
+    batching.maxStaleFrames = std::max(batching.maxStaleFrames, batching.settleFrames);
+    DrawnGame game(batching);
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    game.ViewWholeCity();
+    ChangingChunks changing(*game.env, static_cast<int>(state.range(0)));
+    DrawFrames(state, game, "whole_city_changing", [&] { changing.Step(); });
+    state.counters["changed_chunks"] = static_cast<double>(changing.changes.size());
+}
+BENCHMARK(BM_RenderWholeCityWhileChunksChange)
+    ->ArgNames({"chunks", "settle"})
+    ->Args({4, vc::render::BatchSettings{}.settleFrames})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void BM_RenderGameCamera(benchmark::State& state) {
     DrawnGame game;

@@ -9,24 +9,32 @@ bool SameLife(const std::weak_ptr<const engine::ObjectLife>& a, const std::weak_
 
 }  // namespace
 
-const MeshBuffers& ChunkMeshCache::Get(const voxel::VoxelChunk& chunk) {
+const MeshBuffers& ChunkMeshCache::Get(const voxel::VoxelChunk& chunk, std::int64_t frame) {
     auto found = entries_.find(&chunk);
     const std::weak_ptr<const engine::ObjectLife> life = chunk.Lifetime();
     if (found != entries_.end() && !found->second.life.expired() && SameLife(found->second.life, life) &&
         found->second.revision == chunk.meshRevision) {
+        found->second.lastUsed = frame;
         return found->second.buffers;
     }
     if (found == entries_.end()) found = entries_.emplace(&chunk, Entry{}).first;
     Entry& entry = found->second;
     entry.life = life;
     entry.revision = chunk.meshRevision;
+    entry.lastUsed = frame;
     entry.buffers.Upload(chunk.mesh);
     ++uploads_;
+    uploadedBytes_ += entry.buffers.GpuBytes();
     return entry.buffers;
 }
 
 int ChunkMeshCache::DropDeadChunks() {
     return static_cast<int>(std::erase_if(entries_, [](const auto& item) { return item.second.life.expired(); }));
+}
+
+int ChunkMeshCache::DropIdle(std::int64_t frame, int idleFrames) {
+    return static_cast<int>(
+        std::erase_if(entries_, [&](const auto& item) { return frame - item.second.lastUsed > idleFrames; }));
 }
 
 std::size_t ChunkMeshCache::GpuBytes() const {

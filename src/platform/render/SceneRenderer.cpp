@@ -33,7 +33,11 @@ namespace {
 
 // The ground surface reaches past the farthest fog, so the city never stands at a visible edge.
 constexpr float kGroundSize = 4000.0f;
-constexpr float kGroundThickness = 0.1f;
+// World units one repeat of the ground's pattern spans: a level's texture offset of 0.25 moves
+// it by a quarter of this.
+constexpr float kGroundTileSize = 32.0f;
+// A loose chunk's GPU copy is dropped after this many frames unused: its region's batch has it.
+constexpr int kLooseCopyIdleFrames = 120;
 // Half the diagonal of a 16-voxel chunk: the sphere that holds any chunk for culling.
 const float kChunkRadius = 8.0f * std::sqrt(3.0f);
 // Fog starts thinning the view at this share of the fog distance.
@@ -58,9 +62,9 @@ bool IsShown(const engine::Component& component) {
 
 }  // namespace
 
-std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error, const BatchSettings& batching) {
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer());
-    if (!renderer->Build(error)) return nullptr;
+    if (!renderer->Build(error, batching)) return nullptr;
     return renderer;
 }
 
@@ -69,12 +73,14 @@ SceneRenderer::~SceneRenderer() {
     if (emptyVertexArray_ != 0) glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
-bool SceneRenderer::Build(std::string& error) {
+bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
     constexpr ShaderDialect dialect = ShaderDialect::Desktop330;
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect, error)) return false;
     if (!chunkProgram_.Build("chunk", shaders::kChunkVertex, shaders::kLitFragment, dialect, error)) return false;
     if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kLitFragment, dialect, error)) return false;
     if (!funnelProgram_.Build("funnel", shaders::kFunnelVertex, shaders::kFunnelFragment, dialect, error)) return false;
+    if (!groundProgram_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, dialect, error)) return false;
+    batches_ = std::make_unique<ChunkBatches>(batching);
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVertexArray_);
@@ -99,6 +105,7 @@ bool SceneRenderer::Build(std::string& error) {
 void SceneRenderer::Render(engine::Engine& engine, const SkyColors& sky, glm::ivec2 viewport) {
     stats_ = RenderStats{};
     if (viewport.x <= 0 || viewport.y <= 0) return;
+    ++frame_;
     const CameraView camera =
         MakeCameraView(engine::Camera::main(), static_cast<float>(viewport.x) / static_cast<float>(viewport.y));
     Collect(engine, camera);
@@ -119,7 +126,6 @@ void SceneRenderer::Render(engine::Engine& engine, const SkyColors& sky, glm::iv
     glDepthMask(GL_TRUE);
     glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(camera, sky);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -130,6 +136,10 @@ void SceneRenderer::Render(engine::Engine& engine, const SkyColors& sky, glm::iv
     glFrontFace(GL_CW);
     DrawChunks(camera, lighting);
     DrawCubes(camera, lighting);
+    // Last of the solid things: most of the ground lies behind them and is never shaded.
+    DrawGrounds(camera, lighting);
+    // Then the sky, only where nothing stands in front of it.
+    DrawSky(camera, sky);
     DrawFunnels(camera, lighting, static_cast<float>(engine.GetTime().time));
     glBindVertexArray(0);
 }
@@ -138,6 +148,7 @@ void SceneRenderer::Collect(engine::Engine& engine, const CameraView& camera) {
     environment_ = nullptr;
     instances_.clear();
     funnels_.clear();
+    grounds_.clear();
     objects_.clear();
     engine.Scenes().CollectObjects(objects_);
     for (engine::GameObject* object : objects_) {
@@ -158,9 +169,9 @@ void SceneRenderer::CollectObject(engine::GameObject& object, const CameraView& 
             if (renderer->meshName == kFunnelMeshName) {
                 funnels_.push_back({renderer, world, glm::distance(glm::vec3(world[3]), camera.position)});
             } else if (renderer->meshName == kGroundMeshName) {
-                glm::mat4 model = glm::translate(world, glm::vec3(0.0f, -kGroundThickness * 0.5f, 0.0f));
-                model = glm::scale(model, glm::vec3(kGroundSize, kGroundThickness, kGroundSize));
-                instances_.push_back({model, ToBytes(renderer->material().GetColor("_Color", {0.36f, 0.42f, 0.33f, 1.0f}))});
+                const engine::Material& material = renderer->material();
+                grounds_.push_back({world, material.GetColor("_Color", {0.36f, 0.42f, 0.33f, 1.0f}),
+                                    material.GetTextureOffset(kGroundTextureName)});
             } else {
                 // "voxel_cube" and models of voxel definitions alike: a voxel-sized cube in the voxel's colour.
                 instances_.push_back({world, ToBytes(renderer->material().GetColor("_Color"))});
@@ -196,7 +207,8 @@ void SceneRenderer::SetLighting(ShaderProgram& program, const CameraView& camera
 }
 
 void SceneRenderer::DrawSky(const CameraView& camera, const SkyColors& sky) {
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     skyProgram_.Use();
     skyProgram_.Set("uInverseViewProjection", glm::inverse(camera.ViewProjection()));
@@ -207,34 +219,52 @@ void SceneRenderer::DrawSky(const CameraView& camera, const SkyColors& sky) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     stats_.triangles += 1;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawChunks(const CameraView& camera, const Lighting& lighting) {
     const int uploadsBefore = chunks_.Uploads();
+    const std::size_t bytesBefore = chunks_.UploadedBytes();
     chunks_.DropDeadChunks();
-    if (environment_ == nullptr) return;
+    chunks_.DropIdle(frame_, kLooseCopyIdleFrames);
+    if (environment_ == nullptr) {
+        batches_->Clear();
+        return;
+    }
     chunkProgram_.Use();
     SetLighting(chunkProgram_, camera, lighting);
     const Frustum frustum = MakeFrustum(camera.ViewProjection());
+    chunkList_ = environment_->GetChunks();
+    looseChunks_.clear();
+    batches_->Prepare(*environment_, chunkList_, camera, frustum, frame_, looseChunks_);
+    batches_->Draw(chunkProgram_);
+    const BatchFrameStats& batched = batches_->FrameStats();
+    stats_.chunks += batched.chunks;
+    stats_.batches = batched.drawn;
+    stats_.batchRebuilds = batched.rebuilds;
+    stats_.drawCalls += batched.drawCalls;
+    stats_.triangles += batched.triangles;
+
     const glm::dvec3 viewer = environment_->SceneToWorld(glm::dvec3(camera.position));
-    for (const voxel::VoxelChunk* chunk : environment_->GetChunks()) {
-        if (chunk->mesh.Empty()) continue;
+    for (const voxel::VoxelChunk* chunk : looseChunks_) {
         const engine::GameObject* object = chunk->gameObject.Get();
-        // A chunk without its object has no place in the scene; a hidden one has been taken.
-        if (object == nullptr || !object->ActiveInHierarchy()) continue;
         if (!environment_->IsChunkInVisibleDistance(*chunk, viewer)) continue;
         const glm::mat4 model = object->transform().LocalToWorldMatrix();
         const glm::vec3 scale = object->transform().LossyScale();
         const float radius = kChunkRadius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         if (!frustum.IntersectsSphere(glm::vec3(model[3]), radius)) continue;
-        const MeshBuffers& buffers = chunks_.Get(*chunk);
+        const MeshBuffers& buffers = chunks_.Get(*chunk, frame_);
         chunkProgram_.Set("uModel", model);
         buffers.Draw();
         ++stats_.chunks;
+        ++stats_.looseChunks;
         ++stats_.drawCalls;
         stats_.triangles += buffers.IndexCount() / 3;
     }
     stats_.chunkUploads = chunks_.Uploads() - uploadsBefore;
+    stats_.uploadBytes = chunks_.UploadedBytes() - bytesBefore + batched.uploadBytes;
 }
 
 void SceneRenderer::DrawCubes(const CameraView& camera, const Lighting& lighting) {
@@ -250,6 +280,27 @@ void SceneRenderer::DrawCubes(const CameraView& camera, const Lighting& lighting
     cube_->DrawInstanced(static_cast<int>(instances_.size()));
     ++stats_.drawCalls;
     stats_.triangles += cube_->IndexCount() / 3 * static_cast<std::int64_t>(instances_.size());
+}
+
+void SceneRenderer::DrawGrounds(const CameraView& camera, const Lighting& lighting) {
+    if (grounds_.empty()) return;
+    // Seen from below (a camera under the surface) the ground still hides what lies beneath it.
+    glDisable(GL_CULL_FACE);
+    groundProgram_.Use();
+    SetLighting(groundProgram_, camera, lighting);
+    groundProgram_.Set("uSize", kGroundSize);
+    groundProgram_.Set("uTileSize", kGroundTileSize);
+    glBindVertexArray(emptyVertexArray_);
+    for (const GroundDraw& ground : grounds_) {
+        groundProgram_.Set("uModel", ground.model);
+        groundProgram_.Set("uColor", ground.color);
+        groundProgram_.Set("uTextureOffset", ground.textureOffset);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.grounds;
+        ++stats_.drawCalls;
+        stats_.triangles += 2;
+    }
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighting, float time) {

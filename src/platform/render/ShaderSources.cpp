@@ -2,25 +2,38 @@
 
 namespace vc::render::shaders {
 
-const std::string_view kChunkVertex = R"(
+// Faces are flat, so their light is the same at every corner: worked out per vertex, it leaves
+// the fragments only the fog, which does vary across a face.
+#define VC_LIGHTING_UNIFORMS \
+    "uniform vec3 uSunDirection;\n" \
+    "uniform vec3 uSunColor;\n" \
+    "uniform vec3 uSkyAmbient;\n" \
+    "uniform vec3 uGroundAmbient;\n" \
+    "vec3 Lit(vec3 color, vec3 normal) {\n" \
+    "    vec3 n = normalize(normal);\n" \
+    "    float sun = max(dot(n, uSunDirection), 0.0);\n" \
+    "    // Faces turned up take the sky's light, faces turned down the ground's, so walls read apart.\n" \
+    "    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n" \
+    "    return color * (ambient + uSunColor * sun);\n" \
+    "}\n"
+
+const std::string_view kChunkVertex = VC_LIGHTING_UNIFORMS R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vColor = aColor;
+    vColor = vec4(Lit(aColor.rgb, mat3(uModel) * aNormal), aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-const std::string_view kCubeVertex = R"(
+const std::string_view kCubeVertex = VC_LIGHTING_UNIFORMS R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iColor;
@@ -29,43 +42,102 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vColor = iColor;
+    vColor = vec4(Lit(iColor.rgb, mat3(model) * aNormal), iColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
+#undef VC_LIGHTING_UNIFORMS
+
 const std::string_view kLitFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDirection), 0.0);
-    // Faces turned up take the sky's light, faces turned down the ground's, so walls read apart.
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
     float fog = 0.0;
     if (uFogEnd > uFogStart) {
         fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
-    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+}
+)";
+
+const std::string_view kGroundVertex = R"(
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform float uSize;
+uniform float uTileSize;
+uniform vec2 uTextureOffset;
+out vec2 vUV;
+out vec3 vWorld;
+void main() {
+    // Two triangles over the square, their corners picked by the vertex number: no buffer needed.
+    const vec2 corners[6] = vec2[6](vec2(-0.5, -0.5), vec2(0.5, -0.5), vec2(0.5, 0.5),
+                                    vec2(-0.5, -0.5), vec2(0.5, 0.5), vec2(-0.5, 0.5));
+    vec2 local = corners[gl_VertexID] * uSize;
+    vec4 world = uModel * vec4(local.x, 0.0, local.y, 1.0);
+    vWorld = world.xyz;
+    vUV = local / uTileSize + uTextureOffset;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string_view kGroundFragment = R"(
+in vec2 vUV;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+layout(location = 0) out vec4 fragColor;
+
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+
+// How much of this pixel a grid line of half width `width` (in cells) covers, smoothed over the
+// pixel's footprint `footprint` so lines neither flicker nor vanish abruptly.
+float Lines(vec2 cells, float width, vec2 footprint) {
+    vec2 away = abs(fract(cells + 0.5) - 0.5);
+    vec2 cover = 1.0 - smoothstep(vec2(width) - footprint, vec2(width) + footprint, away);
+    return max(cover.x, cover.y);
+}
+
+void main() {
+    // A texture tile holds 4 x 4 paving blocks, each a shade lighter or darker, with joints
+    // between them and a wider light path along the tile's edges.
+    vec2 footprint = fwidth(vUV);
+    float blur = max(footprint.x, footprint.y);
+    vec2 blocks = vUV * 4.0;
+    // Detail fades out where a block shrinks to a few pixels, instead of shimmering.
+    float detail = 1.0 - smoothstep(0.04, 0.12, blur);
+    float shade = (Hash(floor(blocks)) - 0.5) * 0.1;
+    float joints = Lines(blocks, 0.03, footprint * 4.0);
+    float paths = Lines(vUV, 0.025, footprint);
+    float tone = 1.0 + (shade - 0.1 * joints) * detail + 0.12 * paths * (1.0 - smoothstep(0.1, 0.3, blur));
+    float sun = max(uSunDirection.y, 0.0);
+    vec3 lit = uColor.rgb * tone * (uSkyAmbient + uSunColor * sun);
+    float fog = 0.0;
+    if (uFogEnd > uFogStart) {
+        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
 }
 )";
 
@@ -78,7 +150,8 @@ void main() {
     vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
     vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    // On the far plane: drawn after the solid things, it fills only what they left uncovered.
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 

@@ -6,13 +6,18 @@ namespace vc::render::shaders {
 // Bodies without a version line (see WrapShaderSource); each compiles as GLSL 3.30 core and as
 // GLSL ES 3.00.
 
-// Chunk meshes: position, normal and colour per vertex, one model matrix per draw.
+// Chunk meshes: position, normal and colour per vertex, one model matrix per draw; lit by the sun
+// and the sky and ground ambient per vertex.
 extern const std::string_view kChunkVertex;
-// Unit cubes, one model matrix and colour per instance.
+// Unit cubes, one model matrix and colour per instance, lit as chunks are.
 extern const std::string_view kCubeVertex;
-// Sun, sky and ground ambient, and distance fog, shared by chunks and cubes.
+// Distance fog over the lit colour, shared by chunks and cubes.
 extern const std::string_view kLitFragment;
-// A full-screen triangle with the sky's gradient.
+// The ground: one square in the ground's colour with a paving pattern in texture space, moved by
+// the material's texture offset, lit as an upward face and fogged as the rest.
+extern const std::string_view kGroundVertex;
+extern const std::string_view kGroundFragment;
+// A full-screen triangle on the far plane with the sky's gradient.
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
 // The tornado's funnel layers: twirled, scrolling noise that dissolves into holes.

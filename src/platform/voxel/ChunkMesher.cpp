@@ -59,13 +59,6 @@ void AppendQuad(MeshData& out, const FaceShape& face, const glm::vec3& origin, C
     for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + offset);
 }
 
-// Faces per six-bit mask, without a library call for the bit count.
-constexpr std::array<std::uint8_t, 64> kFacesInMask = [] {
-    std::array<std::uint8_t, 64> counts{};
-    for (unsigned mask = 0; mask < 64; ++mask) counts[mask] = static_cast<std::uint8_t>(std::popcount(mask));
-    return counts;
-}();
-
 }  // namespace
 
 void ChunkMesher::FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
@@ -105,56 +98,114 @@ void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbou
     }
     FillPadded(chunk, neighbours);
 
-    // First pass: which faces show, so the buffers grow once.
-    std::size_t faces = 0;
+    // First pass: which faces show. Each shown face sets its bit in the row of its direction and
+    // slice, so the merge below visits shown faces only.
+    rows_.fill(0);
+    bool anyFace = false;
     int index = 0;
     for (int y = 0; y < kChunkSize; ++y) {
         for (int z = 0; z < kChunkSize; ++z) {
             int padded = PaddedIndex(0, y, z);
             for (int x = 0; x < kChunkSize; ++x, ++index, ++padded) {
                 const Voxel& voxel = chunk.At(index);
+                if (voxel.IsEmpty() || voxel.typeIndex >= meshed_.size() || meshed_[voxel.typeIndex] == 0) continue;
+                const std::uint32_t* const cells = cells_.data() + padded;
+                const std::uint32_t self = *cells;
                 std::uint32_t mask = 0;
-                if (!voxel.IsEmpty() && voxel.typeIndex < meshed_.size() && meshed_[voxel.typeIndex] != 0) {
-                    const std::uint32_t* const cells = cells_.data() + padded;
-                    const std::uint32_t self = *cells;
-                    for (int face = 0; face < kFaceCount; ++face) {
-                        const std::uint32_t other = cells[kPaddedStep[static_cast<std::size_t>(face)]];
-                        mask |= (HiddenBit(self, other) ^ 1u) << face;
-                    }
+                for (int face = 0; face < kFaceCount; ++face) {
+                    const std::uint32_t other = cells[kPaddedStep[static_cast<std::size_t>(face)]];
+                    mask |= (HiddenBit(self, other) ^ 1u) << face;
                 }
-                faceMasks_[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(mask);
-                faces += kFacesInMask[mask];
+                if (mask == 0) continue;
+                anyFace = true;
+                const int coords[3] = {x, y, z};
+                for (int face = 0; face < kFaceCount; ++face) {
+                    if ((mask >> face & 1u) == 0) continue;
+                    const int axis = face / 2;
+                    const int u = coords[(axis + 1) % 3];
+                    std::uint16_t& row = rows_[static_cast<std::size_t>(RowIndex(face, coords[axis], coords[(axis + 2) % 3]))];
+                    row = static_cast<std::uint16_t>(row | (1u << u));
+                }
+                colors_[static_cast<std::size_t>(index)] = voxel.color;
             }
         }
     }
-    out.positions.resize(faces * 4);
-    out.normals.resize(faces * 4);
-    out.colors.resize(faces * 4);
-    out.indices.resize(faces * 6);
+    if (!anyFace) return;
+    MergeFaces(out);
+}
 
-    glm::vec3* position = out.positions.data();
-    glm::vec3* normal = out.normals.data();
-    Color32* color = out.colors.data();
-    std::uint32_t* indices = out.indices.data();
-    std::uint32_t base = 0;
-    constexpr float half = static_cast<float>(kChunkSize) / 2.0f;
-    for (int at = 0; at < kChunkVoxelCount; ++at) {
-        const std::uint8_t mask = faceMasks_[static_cast<std::size_t>(at)];
-        if (mask == 0) continue;
-        const glm::vec3 origin(static_cast<float>(VoxelX(at)) - half, static_cast<float>(VoxelY(at)) - half,
-                               static_cast<float>(VoxelZ(at)) - half);
-        const Color32 voxelColor = chunk.At(at).color;
-        for (int face = 0; face < kFaceCount; ++face) {
-            if ((mask & (1u << face)) == 0) continue;
-            const FaceShape& shape = kFaces[static_cast<std::size_t>(face)];
-            for (const glm::vec3& corner : shape.corners) {
-                *position++ = origin + corner;
-                *normal++ = shape.normal;
-                *color++ = voxelColor;
+void ChunkMesher::MergeFaces(MeshData& out) {
+    // Voxel index steps along x, y and z.
+    constexpr int kStride[3] = {1, kChunkSize * kChunkSize, kChunkSize};
+    quads_.clear();
+    for (int face = 0; face < kFaceCount; ++face) {
+        const int axis = face / 2;
+        const int uStride = kStride[(axis + 1) % 3];
+        const int vStride = kStride[(axis + 2) % 3];
+        for (int slice = 0; slice < kChunkSize; ++slice) {
+            std::uint16_t* rows = rows_.data() + RowIndex(face, slice, 0);
+            const int sliceBase = slice * kStride[axis];
+            for (int v = 0; v < kChunkSize; ++v) {
+                // Each run of shown faces of one colour along u is widened as far as it goes, then
+                // grown along v while the next row shows the same run in the same colour.
+                while (rows[v] != 0) {
+                    const int u = std::countr_zero(rows[v]);
+                    const int rowBase = sliceBase + v * vStride;
+                    const Color32 color = colors_[static_cast<std::size_t>(rowBase + u * uStride)];
+                    int width = 1;
+                    while (u + width < kChunkSize && ((rows[v] >> (u + width)) & 1) != 0 &&
+                           colors_[static_cast<std::size_t>(rowBase + (u + width) * uStride)] == color) {
+                        ++width;
+                    }
+                    const auto run = static_cast<std::uint16_t>(((1u << width) - 1u) << u);
+                    int height = 1;
+                    for (; v + height < kChunkSize; ++height) {
+                        if ((rows[v + height] & run) != run) break;
+                        const int nextBase = sliceBase + (v + height) * vStride;
+                        bool same = true;
+                        for (int du = 0; du < width && same; ++du) {
+                            same = colors_[static_cast<std::size_t>(nextBase + (u + du) * uStride)] == color;
+                        }
+                        if (!same) break;
+                    }
+                    for (int dv = 0; dv < height; ++dv) rows[v + dv] = static_cast<std::uint16_t>(rows[v + dv] & ~run);
+                    quads_.push_back({static_cast<std::uint8_t>(face), static_cast<std::uint8_t>(slice),
+                                      static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
+                                      static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), color});
+                }
             }
-            for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) *indices++ = base + offset;
-            base += 4;
         }
+    }
+
+    out.positions.resize(quads_.size() * 4);
+    out.normals.resize(quads_.size() * 4);
+    out.colors.resize(quads_.size() * 4);
+    out.indices.resize(quads_.size() * 6);
+    constexpr float half = static_cast<float>(kChunkSize) / 2.0f;
+    std::uint32_t base = 0;
+    std::size_t corner = 0;
+    std::size_t index = 0;
+    for (const Quad& quad : quads_) {
+        const FaceShape& shape = kFaces[quad.face];
+        const int axis = quad.face / 2;
+        const int uAxis = (axis + 1) % 3;
+        const int vAxis = (axis + 2) % 3;
+        glm::vec3 origin(-half);
+        origin[axis] += static_cast<float>(quad.slice);
+        origin[uAxis] += static_cast<float>(quad.u);
+        origin[vAxis] += static_cast<float>(quad.v);
+        glm::vec3 size(1.0f);
+        size[uAxis] = static_cast<float>(quad.width);
+        size[vAxis] = static_cast<float>(quad.height);
+        // Stretching the unit face by positive factors keeps its winding.
+        for (const glm::vec3& unit : shape.corners) {
+            out.positions[corner] = origin + unit * size;
+            out.normals[corner] = shape.normal;
+            out.colors[corner] = quad.color;
+            ++corner;
+        }
+        for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices[index++] = base + offset;
+        base += 4;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace vc::voxel {
 
 // CPU-side triangle mesh: what the renderer uploads. Every face is a quad of four vertices and two
-// triangles, so faces = indices / 6.
+// triangles, so faces = indices / 6. A chunk's quads may each cover several voxel faces.
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;

@@ -161,30 +161,40 @@ TEST_F(RenderScene, ScreenshotShowsTheVoxelsOverTheSky) {
     EXPECT_GT(red, kWidth * kHeight / 20);
     EXPECT_LT(red, kWidth * kHeight / 2);
     EXPECT_EQ(renderer->Stats().chunks, 4);
-    // 6 x 6 x 2 with hidden faces dropped: 2 * (36 + 12 + 12) faces of two triangles.
-    EXPECT_EQ(renderer->Stats().triangles, 2 * 2 * (36 + 12 + 12) + 1);
+    // Seen straight on, only the block's front can show: one merged quad per chunk's share of it,
+    // two triangles each, and the sky's one. Sides, back and hidden faces are never sent.
+    EXPECT_EQ(renderer->Stats().triangles, 4 * 2 + 1);
 }
 
 TEST_F(RenderScene, ChunkMeshesUploadOnlyWhenRebuilt) {
     ASSERT_TRUE(MakeRenderer());
     PutBlock(voxel::Color32{30, 200, 30, 255});
+    // The block's four chunks lie in four regions (either side of x = 0 and y = 0): one batch each.
     Render();
-    EXPECT_EQ(renderer->Stats().chunkUploads, 4);
-    Render();
+    EXPECT_EQ(renderer->Stats().batchRebuilds, 4);
     EXPECT_EQ(renderer->Stats().chunkUploads, 0);
-    EXPECT_EQ(renderer->Chunks().Uploads(), 4);
+    EXPECT_GT(renderer->Stats().uploadBytes, 0u);
+    Render();
+    EXPECT_EQ(renderer->Stats().batchRebuilds, 0);
+    EXPECT_EQ(renderer->Stats().uploadBytes, 0u);
 
-    // One voxel inside the chunk at the origin, away from its borders: only that chunk is rebuilt.
+    // One voxel inside the chunk at the origin, away from its borders: only that chunk's own mesh
+    // is uploaded, once, while its batch waits to be rebuilt.
     ASSERT_TRUE(env->SetVoxel(glm::dvec3(1, 1, 6), definition, voxel::Color32{0, 0, 0, 255}));
     env->FlushRefreshRequests();
     Render();
     EXPECT_EQ(renderer->Stats().chunkUploads, 1);
-    EXPECT_EQ(renderer->Chunks().Uploads(), 5);
+    EXPECT_EQ(renderer->Stats().looseChunks, 1);
+    EXPECT_EQ(renderer->Stats().batchRebuilds, 0);
+    Render();
+    EXPECT_EQ(renderer->Stats().chunkUploads, 0);
+    EXPECT_EQ(renderer->Chunks().Uploads(), 1);
 
-    // Dropped chunks leave the cache with their GPU copies.
+    // Dropped chunks leave the cache and the batches with their GPU copies.
     env->DestroyAllChunks();
     Render();
     EXPECT_EQ(renderer->Chunks().Size(), 0);
+    EXPECT_EQ(renderer->Batches().RegionCount(), 0);
     EXPECT_EQ(renderer->Stats().chunks, 0);
 }
 

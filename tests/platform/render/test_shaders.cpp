@@ -20,6 +20,7 @@ const Pair kPrograms[] = {
     {"chunk", shaders::kChunkVertex, shaders::kLitFragment},
     {"cube", shaders::kCubeVertex, shaders::kLitFragment},
     {"funnel", shaders::kFunnelVertex, shaders::kFunnelFragment},
+    {"ground", shaders::kGroundVertex, shaders::kGroundFragment},
 };
 
 TEST(Shaders, WrappingPutsTheVersionFirst) {
@@ -57,9 +58,8 @@ TEST(Shaders, BrokenShadersReportTheirLog) {
     // The stages disagree on the type of a value passed between them: the link fails.
     error.clear();
     EXPECT_FALSE(program.Build("unlinked",
-                               "out vec2 vNormal;\nout vec4 vColor;\nout vec3 vWorld;\n"
-                               "void main() { vNormal = vec2(1.0); vColor = vec4(1.0); vWorld = vec3(0.0);"
-                               " gl_Position = vec4(0.0); }",
+                               "out vec4 vColor;\nout vec2 vWorld;\n"
+                               "void main() { vColor = vec4(1.0); vWorld = vec2(0.0); gl_Position = vec4(0.0); }",
                                shaders::kLitFragment, ShaderDialect::Desktop330, error));
     EXPECT_NE(error.find("\"unlinked\""), std::string::npos) << error;
 }

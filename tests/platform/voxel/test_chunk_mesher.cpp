@@ -1,7 +1,12 @@
-// Meshing: faces against solid neighbours are dropped, also across chunk borders.
+// Meshing: faces against solid neighbours are dropped, also across chunk borders, and the faces
+// that show are merged into rectangles of one colour and direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -11,12 +16,91 @@
 namespace vc::voxel::test {
 namespace {
 
+// One voxel face: the voxel's cell (chunk-local), its direction (Face order) and its colour.
+using UnitFace = std::tuple<int, int, int, int, std::uint32_t>;
+
+std::uint32_t Packed(Color32 c) {
+    return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | std::uint32_t{c.a};
+}
+
+int DirectionOf(const glm::vec3& n) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (n[axis] > 0.5f) return axis * 2;
+        if (n[axis] < -0.5f) return axis * 2 + 1;
+    }
+    return -1;
+}
+
+// Every voxel face a mesh's quads cover, counting one twice if two quads cover it.
+std::vector<UnitFace> CoveredFaces(const MeshData& mesh) {
+    std::vector<UnitFace> faces;
+    for (std::size_t quad = 0; quad < mesh.FaceCount(); ++quad) {
+        const std::uint32_t* i = &mesh.indices[quad * 6];
+        const glm::vec3 normal = mesh.normals[i[0]];
+        const int direction = DirectionOf(normal);
+        const int axis = direction / 2;
+        glm::vec3 low = mesh.positions[i[0]];
+        glm::vec3 high = low;
+        for (int k = 0; k < 6; ++k) {
+            low = glm::min(low, mesh.positions[i[k]]);
+            high = glm::max(high, mesh.positions[i[k]]);
+            // A quad is flat and in one colour and direction.
+            EXPECT_EQ(mesh.normals[i[k]], normal);
+            EXPECT_EQ(mesh.colors[i[k]], mesh.colors[i[0]]);
+        }
+        EXPECT_EQ(low[axis], high[axis]);
+        // Chunk-local cells: positions are relative to the chunk's centre.
+        const glm::ivec3 from = glm::ivec3(glm::round(low)) + 8;
+        const glm::ivec3 to = glm::ivec3(glm::round(high)) + 8;
+        glm::ivec3 cell;
+        const int plane = from[axis] - ((direction & 1) == 0 ? 1 : 0);
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        for (int a = from[u]; a < to[u]; ++a) {
+            for (int b = from[v]; b < to[v]; ++b) {
+                cell[axis] = plane;
+                cell[u] = a;
+                cell[v] = b;
+                faces.emplace_back(cell.x, cell.y, cell.z, direction, Packed(mesh.colors[i[0]]));
+            }
+        }
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
 class ChunkMesherTest : public VoxelWorldTest {
 protected:
+    // Voxel faces shown by every chunk's mesh: what the old one-quad-per-face mesh counted.
     std::size_t TotalFaces() {
         env->FlushRefreshRequests();
         std::size_t faces = 0;
-        for (VoxelChunk* chunk : env->GetChunks()) faces += chunk->mesh.FaceCount();
+        for (VoxelChunk* chunk : env->GetChunks()) faces += CoveredFaces(chunk->mesh).size();
+        return faces;
+    }
+    std::size_t TotalQuads() {
+        env->FlushRefreshRequests();
+        std::size_t quads = 0;
+        for (VoxelChunk* chunk : env->GetChunks()) quads += chunk->mesh.FaceCount();
+        return quads;
+    }
+
+    // The faces that must show, worked out voxel by voxel from the world: a meshed voxel's face
+    // shows where the cell beside it is empty. Only for fixtures of opaque voxels.
+    std::vector<UnitFace> ExpectedFaces(const VoxelChunk& chunk) {
+        const glm::ivec3 steps[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        const glm::dvec3 corner = chunk.position;
+        std::vector<UnitFace> faces;
+        for (int index = 0; index < kChunkVoxelCount; ++index) {
+            const Voxel& voxel = chunk.At(index);
+            if (voxel.IsEmpty()) continue;
+            const glm::ivec3 cell{VoxelX(index), VoxelY(index), VoxelZ(index)};
+            for (int direction = 0; direction < 6; ++direction) {
+                const glm::dvec3 beside = corner + glm::dvec3(cell + steps[direction]) + 0.5;
+                if (env->IsEmpty(beside)) faces.emplace_back(cell.x, cell.y, cell.z, direction, Packed(voxel.color));
+            }
+        }
+        std::sort(faces.begin(), faces.end());
         return faces;
     }
 };
@@ -37,6 +121,63 @@ TEST_F(ChunkMesherTest, SolidBlockOfEightShowsOnlyItsOutside) {
         }
     }
     EXPECT_EQ(TotalFaces(), 24u);
+    // One colour: each side of the block is a single quad.
+    EXPECT_EQ(TotalQuads(), 6u);
+}
+
+// Small worlds in one chunk (voxel cells inside chunk (0, 4, 0), all opaque) and the quads their
+// merged mesh should have. Whatever the merge, the quads must cover exactly the faces that show,
+// once each, in their voxels' colours.
+struct MergeCase {
+    const char* name;
+    std::vector<std::pair<glm::ivec3, Color32>> voxels;
+    std::size_t quads;
+};
+
+std::vector<std::pair<glm::ivec3, Color32>> Layer(int y, int size, Color32 color) {
+    std::vector<std::pair<glm::ivec3, Color32>> voxels;
+    for (int x = 0; x < size; ++x) {
+        for (int z = 0; z < size; ++z) voxels.push_back({{x, y, z}, color});
+    }
+    return voxels;
+}
+
+TEST_F(ChunkMesherTest, MergedQuadsCoverExactlyTheShownFacesInTheirColours) {
+    const Color32 red{200, 20, 20, 255};
+    const Color32 blue{20, 20, 200, 255};
+    // A transparent black voxel is still a face to draw, not an empty cell.
+    const Color32 clear{0, 0, 0, 0};
+    std::vector<MergeCase> cases = {
+        {"lone voxel", {{{3, 70, 3}, red}}, 6},
+        {"row of four", {{{2, 70, 3}, red}, {{3, 70, 3}, red}, {{4, 70, 3}, red}, {{5, 70, 3}, red}}, 6},
+        {"row of two colours", {{{2, 70, 3}, red}, {{3, 70, 3}, red}, {{4, 70, 3}, blue}, {{5, 70, 3}, blue}}, 10},
+        {"whole layer", Layer(70, 16, red), 6},
+        {"transparent black pair", {{{2, 70, 3}, clear}, {{3, 70, 3}, clear}}, 6},
+        {"L shape", {{{2, 70, 2}, red}, {{3, 70, 2}, red}, {{2, 70, 3}, red}}, 10},
+        {"two stacked", {{{2, 70, 2}, red}, {{2, 71, 2}, blue}}, 10},
+    };
+    // A layer with one voxel of another colour in its middle: the top and bottom split around it.
+    std::vector<std::pair<glm::ivec3, Color32>> patched = Layer(70, 4, red);
+    patched[5].second = blue;
+    cases.push_back({"layer with a patch", patched, 14});
+    // A layer with a hole: the hole's walls show too.
+    std::vector<std::pair<glm::ivec3, Color32>> holed = Layer(70, 3, red);
+    holed.erase(holed.begin() + 4);
+    cases.push_back({"ring", holed, 16});
+
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        env->DestroyAllChunks();
+        for (const auto& [cell, color] : c.voxels) ASSERT_TRUE(Put(cell, concrete, color));
+        env->FlushRefreshRequests();
+        const VoxelChunk* chunk = env->GetChunk(glm::dvec3(0.5, 70.5, 0.5));
+        ASSERT_NE(chunk, nullptr);
+        const std::vector<UnitFace> covered = CoveredFaces(chunk->mesh);
+        const std::vector<UnitFace> expected = ExpectedFaces(*chunk);
+        EXPECT_EQ(covered, expected);
+        EXPECT_EQ(chunk->mesh.FaceCount(), c.quads);
+        EXPECT_EQ(chunk->mesh.VertexCount(), c.quads * 4);
+    }
 }
 
 struct BorderCase {
@@ -98,7 +239,7 @@ TEST_F(ChunkMesherTest, FacesFaceOutwardAndStayInsideTheChunk) {
     Put({9, 71, 2}, brick);
     env->FlushRefreshRequests();
     const MeshData& mesh = env->GetChunk(glm::dvec3(0, 64, 0))->mesh;
-    ASSERT_EQ(mesh.FaceCount(), 12u);
+    ASSERT_EQ(CoveredFaces(mesh).size(), 12u);
     for (std::size_t face = 0; face < mesh.FaceCount(); ++face) {
         for (std::size_t tri = 0; tri < 2; ++tri) {
             const std::uint32_t* i = &mesh.indices[face * 6 + tri * 3];
@@ -145,6 +286,10 @@ TEST_F(ChunkMesherTest, CityChunkDropsItsHiddenFaces) {
     }
     EXPECT_EQ(TotalFaces(), expected);
     EXPECT_LT(expected, static_cast<std::size_t>(env->GetChunk(glm::dvec3(0, 64, 0))->CountNonEmpty()) * 6 / 2);
+    // Exactly those faces, each once, in the voxels' colours; and far fewer quads than faces.
+    const VoxelChunk& chunk = *env->GetChunk(glm::dvec3(0, 64, 0));
+    EXPECT_EQ(CoveredFaces(chunk.mesh), ExpectedFaces(chunk));
+    EXPECT_LT(chunk.mesh.FaceCount() * 4, expected);
 }
 
 TEST(ChunkMesherCube, CubeModelIsAUnitCubeAroundTheOrigin) {

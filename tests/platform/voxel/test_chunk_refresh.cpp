@@ -25,7 +25,8 @@ TEST_F(ChunkRefreshTest, ManyEditsRebuildEachChunkOnce) {
     EXPECT_EQ(first->meshRevision, 1);
     EXPECT_EQ(second->meshRevision, 1);
     EXPECT_EQ(first->Collider()->revision, 1);
-    EXPECT_EQ(first->mesh.FaceCount(), 256u * 2 + 16 * 4);
+    // One colour over the whole layer: its top, bottom and four sides are one rectangle each.
+    EXPECT_EQ(first->mesh.FaceCount(), 6u);
     EXPECT_EQ(env->PendingRefreshCount(), 0);
     EXPECT_EQ(env->FlushRefreshRequests(), 0);
     EXPECT_EQ(first->meshRevision, 1);

@@ -1,0 +1,386 @@
+#include "platform/render/ChunkBatches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/voxel/VoxelEnvironment.h"
+
+namespace vc::render {
+namespace {
+
+// A batch vertex: position in whole units from the region's origin, the face normal and the
+// colour. 16 bytes instead of the chunk mesh's 28: a software rasteriser fetches every one.
+struct BatchVertex {
+    std::int16_t position[4];
+    std::int8_t normal[4];
+    std::uint8_t color[4];
+};
+static_assert(sizeof(BatchVertex) == 16);
+
+constexpr float kHalfChunk = static_cast<float>(voxel::kChunkSize) / 2.0f;
+// Half the diagonal of a 16-voxel chunk: the sphere that holds any chunk for culling.
+const float kChunkRadius = kHalfChunk * std::sqrt(3.0f);
+// Positions beyond this many units from the region's origin do not fit the packed vertex.
+constexpr float kPackLimit = 30000.0f;
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+bool SameLife(const std::weak_ptr<const engine::ObjectLife>& a, const std::weak_ptr<const engine::ObjectLife>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+int FloorDiv(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// Face direction of a unit axis normal, in voxel::Face order (+x, -x, +y, -y, +z, -z).
+int DirectionOf(const glm::vec3& normal) {
+    const glm::vec3 a = glm::abs(normal);
+    const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
+    return axis * 2 + (normal[axis] < 0.0f ? 1 : 0);
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+// Whether a chunk's object stands exactly where the environment puts it: a child of the
+// environment at the chunk's centre, with no turn or scale of its own.
+bool StandsAtHome(const voxel::VoxelEnvironment& environment, const voxel::VoxelChunk& chunk,
+                  const engine::GameObject& object, glm::vec3& home) {
+    const engine::Transform& transform = object.transform();
+    if (transform.Parent() != &environment.transform()) return false;
+    if (transform.localEulerAngles != glm::vec3(0.0f) || transform.localScale != glm::vec3(1.0f)) return false;
+    home = glm::vec3(environment.WorldToScene(chunk.position + glm::dvec3(kHalfChunk)));
+    return transform.localPosition == home;
+}
+
+// Whether the member's quads facing `direction` can face a camera at `eye` (environment space):
+// a face turned away from the camera is culled anyway, so it need not be sent.
+bool CanFace(const glm::vec3& home, int direction, const glm::vec3& eye) {
+    const int axis = direction / 2;
+    const bool positive = (direction & 1) == 0;
+    return positive ? eye[axis] > home[axis] - kHalfChunk : eye[axis] < home[axis] + kHalfChunk;
+}
+
+}  // namespace
+
+ChunkBatches::ChunkBatches(BatchSettings settings) : settings_(settings) {
+    settings_.regionChunks = std::max(settings_.regionChunks, 1);
+    settings_.settleFrames = std::max(settings_.settleFrames, 0);
+    settings_.maxStaleFrames = std::max(settings_.maxStaleFrames, settings_.settleFrames);
+    glGenBuffers(1, &quadIndexBuffer_);
+}
+
+ChunkBatches::~ChunkBatches() {
+    Clear();
+    if (quadIndexBuffer_ != 0) glDeleteBuffers(1, &quadIndexBuffer_);
+}
+
+void ChunkBatches::Clear() {
+    for (auto& [key, region] : regions_) Release(region);
+    regions_.clear();
+    models_.clear();
+    ranges_.clear();
+}
+
+void ChunkBatches::Release(Region& region) {
+    if (region.vertexArray != 0) glDeleteVertexArrays(1, &region.vertexArray);
+    if (region.vertexBuffer != 0) glDeleteBuffers(1, &region.vertexBuffer);
+    region.vertexArray = region.vertexBuffer = 0;
+    region.gpuBytes = 0;
+}
+
+std::size_t ChunkBatches::GpuBytes() const {
+    std::size_t bytes = static_cast<std::size_t>(quadIndexCapacity_) * 6 * sizeof(std::uint32_t);
+    for (const auto& [key, region] : regions_) bytes += region.gpuBytes;
+    return bytes;
+}
+
+voxel::ChunkCoord ChunkBatches::RegionOf(voxel::ChunkCoord coord) const {
+    const int n = settings_.regionChunks;
+    return {FloorDiv(coord.x, n), FloorDiv(coord.y, n), FloorDiv(coord.z, n)};
+}
+
+void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std::vector<voxel::VoxelChunk*>& chunks,
+                           const CameraView& camera, const Frustum& frustum, std::int64_t frame,
+                           std::vector<const voxel::VoxelChunk*>& loose) {
+    stats_ = BatchFrameStats{};
+    models_.clear();
+    ranges_.clear();
+    for (auto& [key, region] : regions_) {
+        region.candidates.clear();
+        region.candidateHomes.clear();
+    }
+
+    for (const voxel::VoxelChunk* chunk : chunks) {
+        if (chunk->mesh.Empty()) continue;
+        const engine::GameObject* object = chunk->gameObject.Get();
+        // A chunk without its object has no place in the scene; a hidden one has been taken.
+        if (object == nullptr || !object->ActiveInHierarchy()) continue;
+        glm::vec3 home;
+        if (!settings_.enabled || !StandsAtHome(environment, *chunk, *object, home)) {
+            loose.push_back(chunk);
+            continue;
+        }
+        Region& region = regions_[RegionOf(chunk->Coord())];
+        region.candidates.push_back(chunk);
+        region.candidateHomes.push_back(home);
+    }
+
+    const glm::mat4 placement = environment.transform().LocalToWorldMatrix();
+    const glm::vec3 eye = glm::vec3(glm::inverse(placement) * glm::vec4(camera.position, 1.0f));
+    const glm::vec3 scale = environment.transform().LossyScale();
+    const float radiusScale = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const glm::dvec3 viewer = environment.SceneToWorld(glm::dvec3(camera.position));
+
+    for (auto it = regions_.begin(); it != regions_.end();) {
+        Region& region = it->second;
+        if (region.candidates.empty()) {
+            Release(region);
+            it = regions_.erase(it);
+            continue;
+        }
+        std::uint64_t hash = 0;
+        for (const voxel::VoxelChunk* chunk : region.candidates) {
+            hash = Mix(hash, reinterpret_cast<std::uintptr_t>(chunk));
+            hash = Mix(hash, reinterpret_cast<std::uintptr_t>(chunk->Lifetime().lock().get()));
+            hash = Mix(hash, static_cast<std::uint64_t>(chunk->meshRevision));
+        }
+        if (hash != region.lastHash || !region.built) {
+            region.lastHash = hash;
+            region.lastChange = frame;
+        }
+        const bool dirty = !region.built || hash != region.builtHash;
+        // A change undone (a chunk hidden and shown again) leaves nothing to wait for.
+        if (!dirty) region.dirtySince = -1;
+        if (dirty && region.dirtySince < 0) region.dirtySince = frame;
+        if (dirty && (!region.built || frame - region.lastChange >= settings_.settleFrames ||
+                      frame - region.dirtySince >= settings_.maxStaleFrames)) {
+            Rebuild(region);
+            region.builtHash = hash;
+            region.dirtySince = -1;
+        }
+
+        // Which of the batch's chunks are still the ones it holds; the rest are drawn loose.
+        std::vector<bool> matched(region.candidates.size(), false);
+        for (Member& member : region.members) {
+            member.current = false;
+            member.shown = false;
+            for (std::size_t c = 0; c < region.candidates.size(); ++c) {
+                const voxel::VoxelChunk* chunk = region.candidates[c];
+                if (chunk != member.chunk) continue;
+                member.current = !member.life.expired() && SameLife(member.life, chunk->Lifetime()) &&
+                                 chunk->meshRevision == member.revision && region.candidateHomes[c] == member.home;
+                matched[c] = member.current;
+                break;
+            }
+        }
+        for (std::size_t c = 0; c < region.candidates.size(); ++c) {
+            if (!matched[c]) loose.push_back(region.candidates[c]);
+        }
+        ++it;
+        if (!region.built || region.members.empty()) continue;
+        ++stats_.regions;
+
+        const glm::vec3 centre = glm::vec3(placement * glm::vec4((region.boundsMin + region.boundsMax) * 0.5f, 1.0f));
+        const float radius = glm::length(region.boundsMax - region.boundsMin) * 0.5f * radiusScale;
+        if (!frustum.IntersectsSphere(centre, radius)) continue;
+        bool anyShown = false;
+        for (Member& member : region.members) {
+            if (!member.current || !environment.IsChunkInVisibleDistance(*member.chunk, viewer)) continue;
+            const glm::vec3 world = glm::vec3(placement * glm::vec4(member.home, 1.0f));
+            member.shown = frustum.IntersectsSphere(world, kChunkRadius * radiusScale);
+            if (member.shown) {
+                anyShown = true;
+                ++stats_.chunks;
+            }
+        }
+        if (!anyShown) continue;
+
+        // Neighbouring ranges in the buffer join, so a region in full view is one draw per direction.
+        const std::size_t firstRange = ranges_.size();
+        for (int direction = 0; direction < 6; ++direction) {
+            for (int index : region.order[static_cast<std::size_t>(direction)]) {
+                const Member& member = region.members[static_cast<std::size_t>(index)];
+                const std::uint32_t count = member.quadCount[static_cast<std::size_t>(direction)];
+                if (!member.shown || count == 0 || !CanFace(member.home, direction, eye)) continue;
+                const std::uint32_t first = member.firstQuad[static_cast<std::size_t>(direction)];
+                if (ranges_.size() > firstRange && ranges_.back().firstQuad + ranges_.back().quadCount == first) {
+                    ranges_.back().quadCount += count;
+                } else {
+                    ranges_.push_back({&region, first, count});
+                }
+            }
+        }
+        if (ranges_.size() > firstRange) {
+            models_.push_back({&region, glm::translate(placement, region.origin)});
+            ++stats_.drawn;
+        }
+    }
+}
+
+void ChunkBatches::Rebuild(Region& region) {
+    ++stats_.rebuilds;
+    ++rebuilds_;
+    region.members.clear();
+    for (auto& order : region.order) order.clear();
+    region.built = true;
+    if (region.candidates.empty()) return;
+
+    region.origin = region.candidateHomes.front();
+    region.boundsMin = glm::vec3(std::numeric_limits<float>::max());
+    region.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
+    // First the quads per member and direction, to lay the buffer out direction by direction.
+    std::array<std::uint32_t, 6> perDirection{};
+    for (std::size_t c = 0; c < region.candidates.size(); ++c) {
+        const voxel::VoxelChunk* chunk = region.candidates[c];
+        const glm::vec3 offset = region.candidateHomes[c] - region.origin;
+        // Chunk meshes are in whole units around the centre, so only a whole-unit offset packs exactly.
+        if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit)))) continue;
+        Member member;
+        member.chunk = chunk;
+        member.life = chunk->Lifetime();
+        member.revision = chunk->meshRevision;
+        member.home = region.candidateHomes[c];
+        const voxel::MeshData& mesh = chunk->mesh;
+        const std::size_t vertexCount = mesh.positions.size();
+        bool packs = mesh.normals.size() == vertexCount && mesh.colors.size() == vertexCount &&
+                     mesh.indices.size() == mesh.FaceCount() * 6;
+        for (std::size_t i = 0; i < mesh.indices.size() && packs; ++i) packs = mesh.indices[i] < vertexCount;
+        for (std::size_t v = 0; v < vertexCount && packs; ++v) {
+            const glm::vec3& p = mesh.positions[v];
+            packs = p == glm::round(p) && !glm::any(glm::greaterThan(glm::abs(p), glm::vec3(kHalfChunk * 2.0f)));
+        }
+        for (std::size_t quad = 0; quad < mesh.FaceCount() && packs; ++quad) {
+            ++member.quadCount[static_cast<std::size_t>(DirectionOf(mesh.normals[mesh.indices[quad * 6]]))];
+        }
+        if (!packs) continue;
+        for (int d = 0; d < 6; ++d) perDirection[static_cast<std::size_t>(d)] += member.quadCount[static_cast<std::size_t>(d)];
+        region.boundsMin = glm::min(region.boundsMin, member.home - kHalfChunk);
+        region.boundsMax = glm::max(region.boundsMax, member.home + kHalfChunk);
+        region.members.push_back(std::move(member));
+    }
+    std::uint32_t totalQuads = 0;
+    std::array<std::uint32_t, 6> directionStart{};
+    for (int d = 0; d < 6; ++d) {
+        directionStart[static_cast<std::size_t>(d)] = totalQuads;
+        totalQuads += perDirection[static_cast<std::size_t>(d)];
+    }
+    // Per direction, members in order along its axis: for the chunks that can face the camera
+    // are a prefix (faces towards +axis) or a suffix (towards -axis) of that order.
+    for (int d = 0; d < 6; ++d) {
+        std::vector<int>& order = region.order[static_cast<std::size_t>(d)];
+        order.resize(region.members.size());
+        for (std::size_t m = 0; m < order.size(); ++m) order[m] = static_cast<int>(m);
+        const int axis = d / 2;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return region.members[static_cast<std::size_t>(a)].home[axis] < region.members[static_cast<std::size_t>(b)].home[axis];
+        });
+        std::uint32_t next = directionStart[static_cast<std::size_t>(d)];
+        for (int m : order) {
+            Member& member = region.members[static_cast<std::size_t>(m)];
+            member.firstQuad[static_cast<std::size_t>(d)] = next;
+            next += member.quadCount[static_cast<std::size_t>(d)];
+        }
+    }
+
+    staging_.resize(static_cast<std::size_t>(totalQuads) * 4 * sizeof(BatchVertex));
+    auto* vertices = reinterpret_cast<BatchVertex*>(staging_.data());
+    for (Member& member : region.members) {
+        std::array<std::uint32_t, 6> cursor = member.firstQuad;
+        const voxel::MeshData& mesh = member.chunk->mesh;
+        const glm::vec3 offset = member.home - region.origin;
+        for (std::size_t quad = 0; quad < mesh.FaceCount(); ++quad) {
+            const std::uint32_t* i = &mesh.indices[quad * 6];
+            // Triangles (a, b, c) and (a, c, d) of each quad: its corners in order are a, b, c, d.
+            const std::uint32_t corners[4] = {i[0], i[1], i[2], i[5]};
+            const int direction = DirectionOf(mesh.normals[corners[0]]);
+            BatchVertex* out = vertices + static_cast<std::size_t>(cursor[static_cast<std::size_t>(direction)]++) * 4;
+            for (int k = 0; k < 4; ++k) {
+                const glm::vec3 p = mesh.positions[corners[k]] + offset;
+                const glm::vec3 n = mesh.normals[corners[k]];
+                const voxel::Color32 c = mesh.colors[corners[k]];
+                BatchVertex& v = out[k];
+                for (int axis = 0; axis < 3; ++axis) {
+                    v.position[axis] = static_cast<std::int16_t>(std::lround(p[axis]));
+                    v.normal[axis] = static_cast<std::int8_t>(std::lround(std::clamp(n[axis], -1.0f, 1.0f) * 127.0f));
+                }
+                v.position[3] = 1;
+                v.normal[3] = 0;
+                v.color[0] = c.r;
+                v.color[1] = c.g;
+                v.color[2] = c.b;
+                v.color[3] = c.a;
+            }
+        }
+    }
+
+    EnsureQuadIndices(totalQuads);
+    if (region.vertexArray == 0) {
+        glGenVertexArrays(1, &region.vertexArray);
+        glGenBuffers(1, &region.vertexBuffer);
+        glBindVertexArray(region.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, region.vertexBuffer);
+        constexpr auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_SHORT, GL_FALSE, stride, Offset(offsetof(BatchVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        glBindVertexArray(0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, region.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    region.gpuBytes = staging_.size();
+    stats_.uploadBytes += staging_.size();
+}
+
+void ChunkBatches::EnsureQuadIndices(std::uint32_t quads) {
+    if (quads <= quadIndexCapacity_) return;
+    // Grown with room to spare, so regions growing a little do not re-upload it each time.
+    const std::uint32_t capacity = std::max(quads + quads / 2, 4096u);
+    std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
+    for (std::uint32_t q = 0; q < capacity; ++q) {
+        const std::uint32_t base = q * 4;
+        const std::uint32_t pattern[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        std::memcpy(&indices[static_cast<std::size_t>(q) * 6], pattern, sizeof(pattern));
+    }
+    // The binding belongs to whichever vertex array is bound: none, so no region loses its own.
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    quadIndexCapacity_ = capacity;
+    stats_.uploadBytes += indices.size() * sizeof(std::uint32_t);
+}
+
+void ChunkBatches::Draw(ShaderProgram& program) {
+    std::size_t range = 0;
+    for (const RegionModel& model : models_) {
+        program.Set("uModel", model.model);
+        glBindVertexArray(model.region->vertexArray);
+        for (; range < ranges_.size() && ranges_[range].region == model.region; ++range) {
+            const Range& r = ranges_[range];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_INT,
+                           Offset(static_cast<std::size_t>(r.firstQuad) * 6 * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<std::int64_t>(r.quadCount) * 2;
+        }
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace vc::render

@@ -1,0 +1,148 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Object.h"
+#include "platform/render/CameraView.h"
+#include "platform/voxel/ChunkCoord.h"
+#include "platform/voxel/VoxelChunk.h"
+
+namespace vc::voxel {
+class VoxelEnvironment;
+}
+
+namespace vc::render {
+
+class ShaderProgram;
+
+// When a region's batch is rebuilt after one of its chunks changed. Until then the changed chunk
+// is drawn on its own and its old copy in the batch is skipped, so the picture is always current.
+struct BatchSettings {
+    // Off, every chunk is drawn on its own (to compare pictures and costs).
+    bool enabled = true;
+    // A region's edge in chunks, along each axis.
+    int regionChunks = 4;
+    // A changed region is rebuilt once its chunks have stayed unchanged for this many frames:
+    // a chunk the tornado eats, refreshed every frame, costs one small upload a frame, not a
+    // region's.
+    int settleFrames = 30;
+    // ... or at the latest after this many frames, so a region in constant change still batches.
+    int maxStaleFrames = 120;
+};
+
+// What the batches did in one frame.
+struct BatchFrameStats {
+    // Regions with a built batch, and those of them drawn (in view).
+    int regions = 0;
+    int drawn = 0;
+    int rebuilds = 0;
+    std::size_t uploadBytes = 0;
+    // Chunks drawn from a batch.
+    int chunks = 0;
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+};
+
+// The still chunks of a voxel environment merged by region (regionChunks^3 chunks in the grid)
+// into one vertex buffer each, so a city is a few dozen draws instead of one per chunk. Within a
+// region the quads are sorted by face direction and, per direction, by the chunks' place along
+// that direction's axis: the chunks in view whose faces of that direction can face the camera
+// are then mostly one contiguous range, and faces turned away are never sent.
+// A chunk is batched only while its object stands where the environment placed it (parent, place,
+// no rotation or scale of its own) and is active; moved, carried or changed chunks are handed
+// back to be drawn one by one. Needs the GL context it was made under to be current.
+class ChunkBatches {
+public:
+    explicit ChunkBatches(BatchSettings settings = {});
+    ~ChunkBatches();
+    ChunkBatches(const ChunkBatches&) = delete;
+    ChunkBatches& operator=(const ChunkBatches&) = delete;
+
+    // Sorts this frame's chunks: batched ones are culled and queued for Draw; the others with a
+    // mesh and an active object are appended to `loose` for the caller to draw on its own.
+    // `frame` counts rendered frames.
+    void Prepare(const voxel::VoxelEnvironment& environment, const std::vector<voxel::VoxelChunk*>& chunks,
+                 const CameraView& camera, const Frustum& frustum, std::int64_t frame,
+                 std::vector<const voxel::VoxelChunk*>& loose);
+    // Draws what Prepare queued; the chunk program must be in use. Sets its "uModel".
+    void Draw(ShaderProgram& program);
+    // Frees every region (the next Prepare rebuilds what it needs).
+    void Clear();
+
+    const BatchFrameStats& FrameStats() const { return stats_; }
+    int RegionCount() const { return static_cast<int>(regions_.size()); }
+    // Rebuilds since the batches were made.
+    int Rebuilds() const { return rebuilds_; }
+    std::size_t GpuBytes() const;
+    const BatchSettings& Settings() const { return settings_; }
+
+private:
+    struct Member {
+        const voxel::VoxelChunk* chunk = nullptr;
+        // A chunk freed and another made at the same address must not pass for it.
+        std::weak_ptr<const engine::ObjectLife> life;
+        int revision = 0;
+        // Where the chunk's centre stands in the environment's space.
+        glm::vec3 home{0.0f};
+        std::array<std::uint32_t, 6> firstQuad{};
+        std::array<std::uint32_t, 6> quadCount{};
+        // This frame: still the chunk the batch holds, and in view.
+        bool current = false;
+        bool shown = false;
+    };
+    struct Region {
+        std::vector<Member> members;
+        // Per face direction, member indices ordered along that direction's axis.
+        std::array<std::vector<int>, 6> order;
+        glm::vec3 origin{0.0f};
+        glm::vec3 boundsMin{0.0f};
+        glm::vec3 boundsMax{0.0f};
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        std::size_t gpuBytes = 0;
+        bool built = false;
+        std::uint64_t builtHash = 0;
+        std::uint64_t lastHash = 0;
+        std::int64_t lastChange = 0;
+        std::int64_t dirtySince = -1;
+        // This frame's batchable chunks of the region.
+        std::vector<const voxel::VoxelChunk*> candidates;
+        std::vector<glm::vec3> candidateHomes;
+    };
+    struct Range {
+        const Region* region = nullptr;
+        std::uint32_t firstQuad = 0;
+        std::uint32_t quadCount = 0;
+    };
+    struct RegionModel {
+        const Region* region = nullptr;
+        glm::mat4 model{1.0f};
+    };
+
+    voxel::ChunkCoord RegionOf(voxel::ChunkCoord coord) const;
+    void Rebuild(Region& region);
+    void Release(Region& region);
+    void EnsureQuadIndices(std::uint32_t quads);
+
+    BatchSettings settings_;
+    std::unordered_map<voxel::ChunkCoord, Region, voxel::ChunkCoordHash> regions_;
+    // Every quad is four vertices in a row, so one index buffer serves every region.
+    unsigned quadIndexBuffer_ = 0;
+    std::uint32_t quadIndexCapacity_ = 0;
+    // This frame's draws.
+    std::vector<RegionModel> models_;
+    std::vector<Range> ranges_;
+    // Kept between frames to reuse their memory.
+    std::vector<std::uint8_t> staging_;
+    std::unordered_map<const voxel::VoxelChunk*, bool> seen_;
+    BatchFrameStats stats_;
+    int rebuilds_ = 0;
+};
+
+}  // namespace vc::render
