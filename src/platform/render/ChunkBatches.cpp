@@ -222,10 +222,13 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
             }
         }
         if (ranges_.size() > firstRange) {
-            models_.push_back({&region, glm::translate(placement, region.origin)});
+            models_.push_back({&region, glm::translate(placement, region.origin), firstRange, ranges_.size() - firstRange,
+                               glm::distance(centre, camera.position)});
             ++stats_.drawn;
         }
     }
+    std::sort(models_.begin(), models_.end(),
+              [](const RegionModel& a, const RegionModel& b) { return a.distance < b.distance; });
 }
 
 void ChunkBatches::Rebuild(Region& region) {
@@ -368,11 +371,10 @@ void ChunkBatches::EnsureQuadIndices(std::uint32_t quads) {
 }
 
 void ChunkBatches::Draw(ShaderProgram& program) {
-    std::size_t range = 0;
     for (const RegionModel& model : models_) {
         program.Set("uModel", model.model);
         glBindVertexArray(model.region->vertexArray);
-        for (; range < ranges_.size() && ranges_[range].region == model.region; ++range) {
+        for (std::size_t range = model.firstRange; range < model.firstRange + model.rangeCount; ++range) {
             const Range& r = ranges_[range];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_INT,
                            Offset(static_cast<std::size_t>(r.firstQuad) * 6 * sizeof(std::uint32_t)));

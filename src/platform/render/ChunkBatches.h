@@ -123,6 +123,12 @@ private:
     struct RegionModel {
         const Region* region = nullptr;
         glm::mat4 model{1.0f};
+        // Its draws in ranges_.
+        std::size_t firstRange = 0;
+        std::size_t rangeCount = 0;
+        // From the camera to the region's centre: near regions go first, so the depth test
+        // spares the shading of what they hide.
+        float distance = 0.0f;
     };
 
     voxel::ChunkCoord RegionOf(voxel::ChunkCoord coord) const;
