@@ -144,6 +144,11 @@ void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, Befo
     const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["upload_kb_per_frame"] = uploadedBytes / frames / 1024.0;
     state.counters["rebuilds_per_frame"] = rebuilds / frames;
+    const vc::render::ChunkBatches& batches = game.renderer->Batches();
+    state.counters["merged_batches"] = batches.FrameStats().merged;
+    state.counters["batch_kb"] = static_cast<double>(batches.GpuBytes()) / 1024.0;
+    state.counters["member_quads"] = static_cast<double>(batches.MemberQuads());
+    state.counters["merged_quads"] = static_cast<double>(batches.MergedQuads());
 }
 
 void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name) {
@@ -194,8 +199,11 @@ struct ChangingChunks {
     bool present = true;
 };
 
+// Argument: 1 draws regions from their quads merged across chunk borders, 0 per chunk only.
 void BM_RenderWholeCity(benchmark::State& state) {
-    DrawnGame game;
+    vc::render::BatchSettings batching;
+    batching.mergeAcrossChunks = state.range(0) != 0;
+    DrawnGame game(batching);
     if (!game.Ready()) {
         state.SkipWithError(("no picture: " + game.error).c_str());
         return;
@@ -203,7 +211,7 @@ void BM_RenderWholeCity(benchmark::State& state) {
     game.ViewWholeCity();
     DrawFrames(state, game, "whole_city");
 }
-BENCHMARK(BM_RenderWholeCity)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RenderWholeCity)->ArgName("merge")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // Argument 0: chunks changed each frame; argument 1: frames a changed region waits before its
 // batch is rebuilt (0 rebuilds it in the frame of every change).
@@ -228,6 +236,40 @@ BENCHMARK(BM_RenderWholeCityWhileChunksChange)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// Every region of the city rebuilt from its chunks' meshes and uploaded, as a changed region is
+// once it has settled: the time per region is what a rebuild costs a frame.
+void BM_RebuildCityRegions(benchmark::State& state) {
+    vc::render::BatchSettings batching;
+    batching.mergeAcrossChunks = state.range(0) != 0;
+    DrawnGame game(batching);
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    game.ViewWholeCity();
+    game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
+    vc::render::ChunkBatches batches(batching);
+    const vc::engine::Camera* camera = vc::engine::Camera::main();
+    const vc::render::CameraView view = vc::render::MakeCameraView(camera, 720.0f / 1280.0f);
+    const vc::render::Frustum frustum = vc::render::MakeFrustum(view.ViewProjection());
+    const std::vector<vc::voxel::VoxelChunk*> chunks = game.env->GetChunks();
+    std::vector<const vc::voxel::VoxelChunk*> loose;
+    std::int64_t frame = 0;
+    int regions = 0;
+    for (auto _ : state) {
+        batches.Clear();
+        loose.clear();
+        batches.Prepare(*game.env, chunks, view, frustum, frame++, loose);
+        regions = batches.FrameStats().rebuilds;
+        glFinish();
+    }
+    state.counters["regions"] = regions;
+    state.counters["ms_per_region"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * regions * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["batch_kb"] = static_cast<double>(batches.GpuBytes()) / 1024.0;
+}
+BENCHMARK(BM_RebuildCityRegions)->ArgName("merge")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderGameCamera(benchmark::State& state) {
     DrawnGame game;

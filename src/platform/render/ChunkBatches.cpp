@@ -29,6 +29,28 @@ const float kChunkRadius = kHalfChunk * std::sqrt(3.0f);
 // Positions beyond this many units from the region's origin do not fit the packed vertex.
 constexpr float kPackLimit = 30000.0f;
 
+// A face whose plane lies within this of the eye still counts as facing it: the eye is worked
+// out through a matrix inverse and may be off by a rounding step.
+constexpr float kFacingMargin = 0.01f;
+
+void WriteQuad(BatchVertex* out, const PlaneQuad& quad) {
+    const std::array<glm::ivec3, 4> corners = CornersOf(quad);
+    const glm::ivec3 normal = NormalOf(quad.direction);
+    for (std::size_t k = 0; k < 4; ++k) {
+        BatchVertex& v = out[k];
+        for (int axis = 0; axis < 3; ++axis) {
+            v.position[axis] = static_cast<std::int16_t>(corners[k][axis]);
+            v.normal[axis] = static_cast<std::int8_t>(normal[axis] * 127);
+        }
+        v.position[3] = 1;
+        v.normal[3] = 0;
+        v.color[0] = quad.color.r;
+        v.color[1] = quad.color.g;
+        v.color[2] = quad.color.b;
+        v.color[3] = quad.color.a;
+    }
+}
+
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 bool SameLife(const std::weak_ptr<const engine::ObjectLife>& a, const std::weak_ptr<const engine::ObjectLife>& b) {
@@ -103,6 +125,18 @@ std::size_t ChunkBatches::GpuBytes() const {
     std::size_t bytes = static_cast<std::size_t>(quadIndexCapacity_) * 6 * sizeof(std::uint32_t);
     for (const auto& [key, region] : regions_) bytes += region.gpuBytes;
     return bytes;
+}
+
+std::int64_t ChunkBatches::MemberQuads() const {
+    std::int64_t quads = 0;
+    for (const auto& [key, region] : regions_) quads += region.memberQuads;
+    return quads;
+}
+
+std::int64_t ChunkBatches::MergedQuads() const {
+    std::int64_t quads = 0;
+    for (const auto& [key, region] : regions_) quads += region.mergedQuads;
+    return quads;
 }
 
 voxel::ChunkCoord ChunkBatches::RegionOf(voxel::ChunkCoord coord) const {
@@ -195,8 +229,13 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
         const float radius = glm::length(region.boundsMax - region.boundsMin) * 0.5f * radiusScale;
         if (!frustum.IntersectsSphere(centre, radius)) continue;
         bool anyShown = false;
+        // The merged quads stand for every member at once: only while each is current and near.
+        bool mergeable = region.mergedQuads > 0;
         for (Member& member : region.members) {
-            if (!member.current || !environment.IsChunkInVisibleDistance(*member.chunk, viewer)) continue;
+            if (!member.current || !environment.IsChunkInVisibleDistance(*member.chunk, viewer)) {
+                mergeable = false;
+                continue;
+            }
             const glm::vec3 world = glm::vec3(placement * glm::vec4(member.home, 1.0f));
             member.shown = frustum.IntersectsSphere(world, kChunkRadius * radiusScale);
             if (member.shown) {
@@ -208,17 +247,32 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
 
         // Neighbouring ranges in the buffer join, so a region in full view is one draw per direction.
         const std::size_t firstRange = ranges_.size();
+        std::uint32_t memberQuads = 0;
         for (int direction = 0; direction < 6; ++direction) {
             for (int index : region.order[static_cast<std::size_t>(direction)]) {
                 const Member& member = region.members[static_cast<std::size_t>(index)];
                 const std::uint32_t count = member.quadCount[static_cast<std::size_t>(direction)];
                 if (!member.shown || count == 0 || !CanFace(member.home, direction, eye)) continue;
                 const std::uint32_t first = member.firstQuad[static_cast<std::size_t>(direction)];
+                memberQuads += count;
                 if (ranges_.size() > firstRange && ranges_.back().firstQuad + ranges_.back().quadCount == first) {
                     ranges_.back().quadCount += count;
                 } else {
                     ranges_.push_back({&region, first, count});
                 }
+            }
+        }
+        if (mergeable) {
+            // Out of the frustum a member still costs its quads in the merged copy, so it is
+            // drawn only when it sends fewer.
+            const std::size_t memberRanges = ranges_.size();
+            const std::uint32_t mergedQuads = QueueMerged(region, eye - region.origin);
+            if (mergedQuads <= memberQuads) {
+                ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(firstRange),
+                              ranges_.begin() + static_cast<std::ptrdiff_t>(memberRanges));
+                if (ranges_.size() > firstRange) ++stats_.merged;
+            } else {
+                ranges_.resize(memberRanges);
             }
         }
         if (ranges_.size() > firstRange) {
@@ -236,6 +290,9 @@ void ChunkBatches::Rebuild(Region& region) {
     ++rebuilds_;
     region.members.clear();
     for (auto& order : region.order) order.clear();
+    region.memberQuads = 0;
+    region.mergedQuads = 0;
+    for (MergedAxis& axis : region.merged) axis = MergedAxis{};
     region.built = true;
     if (region.candidates.empty()) return;
 
@@ -261,7 +318,8 @@ void ChunkBatches::Rebuild(Region& region) {
         for (std::size_t i = 0; i < mesh.indices.size() && packs; ++i) packs = mesh.indices[i] < vertexCount;
         for (std::size_t v = 0; v < vertexCount && packs; ++v) {
             const glm::vec3& p = mesh.positions[v];
-            packs = p == glm::round(p) && !glm::any(glm::greaterThan(glm::abs(p), glm::vec3(kHalfChunk * 2.0f)));
+            // In range (which also refuses NaN) before the cast that tests for whole units.
+            packs = glm::all(glm::lessThanEqual(glm::abs(p), glm::vec3(kHalfChunk * 2.0f))) && glm::vec3(glm::ivec3(p)) == p;
         }
         for (std::size_t quad = 0; quad < mesh.FaceCount() && packs; ++quad) {
             ++member.quadCount[static_cast<std::size_t>(DirectionOf(mesh.normals[mesh.indices[quad * 6]]))];
@@ -298,6 +356,9 @@ void ChunkBatches::Rebuild(Region& region) {
 
     staging_.resize(static_cast<std::size_t>(totalQuads) * 4 * sizeof(BatchVertex));
     auto* vertices = reinterpret_cast<BatchVertex*>(staging_.data());
+    const bool merging = settings_.mergeAcrossChunks;
+    mergeInput_.clear();
+    keptQuads_.clear();
     for (Member& member : region.members) {
         std::array<std::uint32_t, 6> cursor = member.firstQuad;
         const voxel::MeshData& mesh = member.chunk->mesh;
@@ -307,14 +368,30 @@ void ChunkBatches::Rebuild(Region& region) {
             // Triangles (a, b, c) and (a, c, d) of each quad: its corners in order are a, b, c, d.
             const std::uint32_t corners[4] = {i[0], i[1], i[2], i[5]};
             const int direction = DirectionOf(mesh.normals[corners[0]]);
-            BatchVertex* out = vertices + static_cast<std::size_t>(cursor[static_cast<std::size_t>(direction)]++) * 4;
+            const std::uint32_t slot = cursor[static_cast<std::size_t>(direction)]++;
+            BatchVertex* out = vertices + static_cast<std::size_t>(slot) * 4;
+            if (merging) {
+                PlaneQuad read;
+                const std::array<glm::vec3, 4> at = {mesh.positions[corners[0]] + offset, mesh.positions[corners[1]] + offset,
+                                                     mesh.positions[corners[2]] + offset, mesh.positions[corners[3]] + offset};
+                const std::array<glm::vec3, 4> normals = {mesh.normals[corners[0]], mesh.normals[corners[1]],
+                                                          mesh.normals[corners[2]], mesh.normals[corners[3]]};
+                const std::array<voxel::Color32, 4> colors = {mesh.colors[corners[0]], mesh.colors[corners[1]],
+                                                              mesh.colors[corners[2]], mesh.colors[corners[3]]};
+                if (ReadPlaneQuad(at, normals, colors, read)) {
+                    mergeInput_.push_back(read);
+                } else {
+                    keptQuads_.push_back({slot, direction});
+                }
+            }
             for (int k = 0; k < 4; ++k) {
                 const glm::vec3 p = mesh.positions[corners[k]] + offset;
                 const glm::vec3 n = mesh.normals[corners[k]];
                 const voxel::Color32 c = mesh.colors[corners[k]];
                 BatchVertex& v = out[k];
                 for (int axis = 0; axis < 3; ++axis) {
-                    v.position[axis] = static_cast<std::int16_t>(std::lround(p[axis]));
+                    // Whole units (checked above), so the cast is exact.
+                    v.position[axis] = static_cast<std::int16_t>(p[axis]);
                     v.normal[axis] = static_cast<std::int8_t>(std::lround(std::clamp(n[axis], -1.0f, 1.0f) * 127.0f));
                 }
                 v.position[3] = 1;
@@ -327,7 +404,12 @@ void ChunkBatches::Rebuild(Region& region) {
         }
     }
 
-    EnsureQuadIndices(totalQuads);
+    region.memberQuads = totalQuads;
+    for (MergedAxis& axis : region.merged) axis = MergedAxis{};
+    region.mergedQuads = 0;
+    if (merging) BuildMerged(region);
+
+    EnsureQuadIndices(totalQuads + region.mergedQuads);
     if (region.vertexArray == 0) {
         glGenVertexArrays(1, &region.vertexArray);
         glGenBuffers(1, &region.vertexBuffer);
@@ -348,6 +430,67 @@ void ChunkBatches::Rebuild(Region& region) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     region.gpuBytes = staging_.size();
     stats_.uploadBytes += staging_.size();
+}
+
+void ChunkBatches::BuildMerged(Region& region) {
+    merger_.Merge(mergeInput_, mergeOutput_);
+    const std::size_t memberBytes = static_cast<std::size_t>(region.memberQuads) * 4 * sizeof(BatchVertex);
+    staging_.resize(memberBytes + (mergeOutput_.size() + keptQuads_.size()) * 4 * sizeof(BatchVertex));
+    auto* vertices = reinterpret_cast<BatchVertex*>(staging_.data());
+    std::uint32_t next = region.memberQuads;
+    // mergeOutput_ is grouped by direction, planes rising: each direction's span, walked backwards.
+    std::array<std::size_t, 7> directionEnd{};
+    for (const PlaneQuad& quad : mergeOutput_) ++directionEnd[static_cast<std::size_t>(quad.direction) + 1];
+    for (std::size_t d = 1; d < directionEnd.size(); ++d) directionEnd[d] += directionEnd[d - 1];
+    const auto layPlanes = [&](int direction, std::vector<PlaneRun>& runs) {
+        const std::size_t begin = directionEnd[static_cast<std::size_t>(direction)];
+        std::size_t end = directionEnd[static_cast<std::size_t>(direction) + 1];
+        while (end > begin) {
+            std::size_t start = end - 1;
+            while (start > begin && mergeOutput_[start - 1].plane == mergeOutput_[end - 1].plane) --start;
+            runs.push_back({mergeOutput_[start].plane, next, static_cast<std::uint32_t>(end - start)});
+            for (std::size_t q = start; q < end; ++q) WriteQuad(vertices + static_cast<std::size_t>(next++) * 4, mergeOutput_[q]);
+            end = start;
+        }
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        MergedAxis& merged = region.merged[static_cast<std::size_t>(axis)];
+        layPlanes(axis * 2, merged.positive);
+        // Quads that are not whole-unit rectangles are copied as they are, in either direction.
+        merged.keptFirst = next;
+        for (const KeptQuad& kept : keptQuads_) {
+            if (kept.direction / 2 != axis) continue;
+            std::memcpy(vertices + static_cast<std::size_t>(next++) * 4, vertices + static_cast<std::size_t>(kept.slot) * 4,
+                        4 * sizeof(BatchVertex));
+        }
+        merged.keptCount = next - merged.keptFirst;
+        layPlanes(axis * 2 + 1, merged.negative);
+    }
+    region.mergedQuads = next - region.memberQuads;
+}
+
+std::uint32_t ChunkBatches::QueueMerged(const Region& region, const glm::vec3& eye) {
+    std::uint32_t quads = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const MergedAxis& merged = region.merged[static_cast<std::size_t>(axis)];
+        const float at = eye[axis];
+        // Faces towards +axis show from above their plane, faces towards -axis from below it.
+        std::size_t positive = 0;
+        while (positive < merged.positive.size() && !(static_cast<float>(merged.positive[positive].plane) < at + kFacingMargin)) {
+            ++positive;
+        }
+        std::size_t negative = 0;
+        while (negative < merged.negative.size() && static_cast<float>(merged.negative[negative].plane) > at - kFacingMargin) {
+            ++negative;
+        }
+        const std::uint32_t first = positive < merged.positive.size() ? merged.positive[positive].firstQuad : merged.keptFirst;
+        const std::uint32_t end = negative > 0 ? merged.negative[negative - 1].firstQuad + merged.negative[negative - 1].quadCount
+                                               : merged.keptFirst + merged.keptCount;
+        if (end <= first) continue;
+        ranges_.push_back({&region, first, end - first});
+        quads += end - first;
+    }
+    return quads;
 }
 
 void ChunkBatches::EnsureQuadIndices(std::uint32_t quads) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/QuadMerge.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/VoxelChunk.h"
 
@@ -34,6 +35,9 @@ struct BatchSettings {
     int settleFrames = 30;
     // ... or at the latest after this many frames, so a region in constant change still batches.
     int maxStaleFrames = 120;
+    // Each batch also keeps its quads merged across its chunks' borders, drawn instead of the
+    // per-chunk ones while all its chunks are current and near enough and that sends fewer.
+    bool mergeAcrossChunks = true;
 };
 
 // What the batches did in one frame.
@@ -41,6 +45,8 @@ struct BatchFrameStats {
     // Regions with a built batch, and those of them drawn (in view).
     int regions = 0;
     int drawn = 0;
+    // Drawn regions that were drawn from their merged quads.
+    int merged = 0;
     int rebuilds = 0;
     std::size_t uploadBytes = 0;
     // Chunks drawn from a batch.
@@ -80,6 +86,9 @@ public:
     // Rebuilds since the batches were made.
     int Rebuilds() const { return rebuilds_; }
     std::size_t GpuBytes() const;
+    // Quads the built batches hold per chunk, and merged across their chunks.
+    std::int64_t MemberQuads() const;
+    std::int64_t MergedQuads() const;
     const BatchSettings& Settings() const { return settings_; }
 
 private:
@@ -96,8 +105,27 @@ private:
         bool current = false;
         bool shown = false;
     };
+    // One plane of merged quads facing one way.
+    struct PlaneRun {
+        std::int32_t plane = 0;
+        std::uint32_t firstQuad = 0;
+        std::uint32_t quadCount = 0;
+    };
+    // The merged quads of one axis, laid out so that those that can face a camera are one range:
+    // the positive direction's planes from high to low (those below the eye come last), quads
+    // kept as they were (drawn always), then the negative direction's planes from high to low
+    // (those above the eye come first).
+    struct MergedAxis {
+        std::vector<PlaneRun> positive;
+        std::vector<PlaneRun> negative;
+        std::uint32_t keptFirst = 0;
+        std::uint32_t keptCount = 0;
+    };
     struct Region {
         std::vector<Member> members;
+        std::uint32_t memberQuads = 0;
+        std::array<MergedAxis, 3> merged;
+        std::uint32_t mergedQuads = 0;
         // Per face direction, member indices ordered along that direction's axis.
         std::array<std::vector<int>, 6> order;
         glm::vec3 origin{0.0f};
@@ -133,6 +161,10 @@ private:
 
     voxel::ChunkCoord RegionOf(voxel::ChunkCoord coord) const;
     void Rebuild(Region& region);
+    // Appends the region's merged quads to staging_ after its `memberQuads` per-member ones.
+    void BuildMerged(Region& region);
+    // Queues the merged quads that can face a camera at `eye` (region space); returns the quads.
+    std::uint32_t QueueMerged(const Region& region, const glm::vec3& eye);
     void Release(Region& region);
     void EnsureQuadIndices(std::uint32_t quads);
 
@@ -146,6 +178,15 @@ private:
     std::vector<Range> ranges_;
     // Kept between frames to reuse their memory.
     std::vector<std::uint8_t> staging_;
+    std::vector<PlaneQuad> mergeInput_;
+    std::vector<PlaneQuad> mergeOutput_;
+    // Per-member quads that the merge cannot read, by slot in the buffer and direction.
+    struct KeptQuad {
+        std::uint32_t slot = 0;
+        int direction = 0;
+    };
+    std::vector<KeptQuad> keptQuads_;
+    QuadMerger merger_;
     std::unordered_map<const voxel::VoxelChunk*, bool> seen_;
     BatchFrameStats stats_;
     int rebuilds_ = 0;

@@ -11,6 +11,7 @@ namespace {
 constexpr voxel::Color32 kRed{220, 30, 30, 255};
 constexpr voxel::Color32 kGreen{30, 200, 30, 255};
 constexpr voxel::Color32 kYellow{210, 200, 40, 255};
+constexpr voxel::Color32 kGrey{120, 120, 125, 255};
 
 class ChunkBatchTest : public RenderTestScene {
 protected:
@@ -20,6 +21,18 @@ protected:
         LookFrom({8.0f, 8.0f, -20.0f}, {8.0f, 8.0f, 8.0f});
     }
     engine::GameObject* BlockChunk() { return env->GetChunk(glm::dvec3(4, 8, 6))->gameObject.Get(); }
+
+    // Flat shapes cut by the chunk borders at x, z = 16 and 32, all in region (0, 0, 0): a street,
+    // an L, two colours side by side across a border, and a wall with windows.
+    void PutMergeFixtures() {
+        PutBox({2, 0, 2}, {40, 0, 5}, kGrey);
+        PutBox({2, 0, 10}, {20, 0, 11}, kRed);
+        PutBox({18, 0, 12}, {20, 0, 20}, kRed);
+        PutBox({24, 0, 10}, {31, 0, 12}, kGreen);
+        PutBox({32, 0, 10}, {40, 0, 12}, kYellow);
+        PutBox({2, 1, 30}, {40, 12, 30}, kRed);
+        for (int x = 4; x < 40; x += 4) PutBox({x, 3, 30}, {x, 4, 30}, kGreen);
+    }
 
     // The middle of the block's front face, and the same spot moved half a chunk to the right.
     static constexpr glm::vec3 kFront{4.0f, 8.0f, 4.0f};
@@ -68,6 +81,140 @@ TEST_F(ChunkBatchTest, BatchedPictureMatchesChunksDrawnOneByOne) {
         // Faces turned away from the camera are not even sent.
         EXPECT_LE(batchedStats.triangles, looseStats.triangles);
     }
+}
+
+TEST_F(ChunkBatchTest, MergedPictureMatchesChunksDrawnOneByOneWithFewerTriangles) {
+    PutMergeFixtures();
+    std::unique_ptr<SceneRenderer> merged = MakeRenderer();
+    BatchSettings perChunk;
+    perChunk.mergeAcrossChunks = false;
+    std::unique_ptr<SceneRenderer> unmerged = MakeRenderer(perChunk);
+    BatchSettings off;
+    off.enabled = false;
+    std::unique_ptr<SceneRenderer> loose = MakeRenderer(off);
+    ASSERT_TRUE(merged && unmerged && loose);
+
+    const Viewpoint views[] = {
+        {"above the front", {21.0f, 40.0f, -30.0f}, {21.0f, 0.0f, 16.0f}},
+        {"low from the left", {-40.0f, 8.0f, 0.0f}, {21.0f, 2.0f, 20.0f}},
+        {"behind the wall", {21.0f, 20.0f, 80.0f}, {21.0f, 4.0f, 20.0f}},
+        {"among them", {21.0f, 3.0f, 18.0f}, {21.0f, 3.0f, 30.0f}},
+    };
+    for (const Viewpoint& view : views) {
+        SCOPED_TRACE(view.name);
+        LookFrom(view.position, view.target);
+        const Image fromMerged = Draw(*merged);
+        const RenderStats mergedStats = merged->Stats();
+        const int mergedRegions = merged->Batches().FrameStats().merged;
+        const Image fromUnmerged = Draw(*unmerged);
+        const RenderStats unmergedStats = unmerged->Stats();
+        const Image oneByOne = Draw(*loose);
+        EXPECT_LE(CountDifferentPixels(fromMerged, oneByOne, 3), kWidth * kHeight / 200);
+        EXPECT_LE(CountDifferentPixels(fromUnmerged, oneByOne, 3), kWidth * kHeight / 200);
+        EXPECT_EQ(mergedRegions, 1);
+        EXPECT_EQ(unmerged->Batches().FrameStats().merged, 0);
+        EXPECT_LT(mergedStats.triangles, unmergedStats.triangles);
+        EXPECT_EQ(mergedStats.chunks, unmergedStats.chunks);
+    }
+    EXPECT_LT(merged->Batches().MergedQuads(), merged->Batches().MemberQuads());
+    EXPECT_EQ(unmerged->Batches().MergedQuads(), 0);
+    EXPECT_GT(merged->Batches().GpuBytes(), unmerged->Batches().GpuBytes());
+}
+
+struct Fallback {
+    const char* name;
+    // Run after the first frame: what keeps the region from being shown whole.
+    void (*change)(voxel::VoxelEnvironment& environment, engine::Transform& camera);
+    // Whether the merged quads may still be drawn (they may, while each chunk is current and near).
+    bool mergedAllowed;
+};
+
+class ChunkBatchFallbackTest : public ChunkBatchTest, public ::testing::WithParamInterface<Fallback> {};
+
+void Look(engine::Transform& camera, const glm::vec3& position, const glm::vec3& target) {
+    camera.localPosition = position;
+    camera.LookAt(target);
+}
+
+engine::GameObject& StreetChunk(voxel::VoxelEnvironment& environment) {
+    return *environment.GetChunk(glm::dvec3(20, 0, 4))->gameObject.Get();
+}
+
+TEST_P(ChunkBatchFallbackTest, RegionNotWhollyShownMatchesChunksDrawnOneByOne) {
+    PutMergeFixtures();
+    std::unique_ptr<SceneRenderer> merged = MakeRenderer();
+    BatchSettings off;
+    off.enabled = false;
+    std::unique_ptr<SceneRenderer> loose = MakeRenderer(off);
+    ASSERT_TRUE(merged && loose);
+    LookFrom({21.0f, 40.0f, -30.0f}, {21.0f, 0.0f, 16.0f});
+    Draw(*merged);
+    ASSERT_EQ(merged->Batches().FrameStats().merged, 1);
+
+    GetParam().change(*env, cameraObject->transform());
+    const Image fromMerged = Draw(*merged);
+    const RenderStats mergedStats = merged->Stats();
+    const int mergedRegions = merged->Batches().FrameStats().merged;
+    const Image oneByOne = Draw(*loose);
+    EXPECT_LE(CountDifferentPixels(fromMerged, oneByOne, 3), kWidth * kHeight / 200);
+    EXPECT_EQ(mergedStats.chunks, loose->Stats().chunks);
+    EXPECT_GT(mergedStats.chunks, 0);
+    if (!GetParam().mergedAllowed) {
+        EXPECT_EQ(mergedRegions, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkBatchFallbackTest,
+    ::testing::Values(
+        // Above the left end, seeing only the chunk it stands in: the far ones must not show.
+        Fallback{"BeyondTheVisibleDistance",
+                 [](voxel::VoxelEnvironment& environment, engine::Transform& camera) {
+                     environment.SetVisibleChunksDistance(0);
+                     Look(camera, {4.0f, 12.0f, 2.0f}, {30.0f, 0.0f, 14.0f});
+                 },
+                 false},
+        // Close up, most of the region lies outside the picture.
+        Fallback{"PartlyOutsideTheFrustum",
+                 [](voxel::VoxelEnvironment&, engine::Transform& camera) {
+                     Look(camera, {36.0f, 6.0f, 6.0f}, {36.0f, 0.0f, 11.0f});
+                 },
+                 true},
+        Fallback{"OneChunkHidden",
+                 [](voxel::VoxelEnvironment& environment, engine::Transform&) { StreetChunk(environment).SetActive(false); },
+                 false},
+        Fallback{"OneChunkMoved",
+                 [](voxel::VoxelEnvironment& environment, engine::Transform&) {
+                     StreetChunk(environment).transform().localPosition += glm::vec3(0.0f, 3.0f, 0.0f);
+                 },
+                 false}),
+    [](const ::testing::TestParamInfo<Fallback>& param) { return std::string(param.param.name); });
+
+TEST_F(ChunkBatchTest, ChangedChunkOfAMergedStreetShowsItsNewColour) {
+    BatchSettings batching;
+    batching.settleFrames = 2;
+    renderer = MakeRenderer(batching);
+    ASSERT_TRUE(renderer);
+    PutBox({2, 6, 4}, {29, 6, 7}, kRed);
+    LookFrom({16.0f, 30.0f, -10.0f}, {16.0f, 6.0f, 6.0f});
+    const glm::vec3 left{8.0f, 7.0f, 6.0f};
+    const glm::vec3 right{24.0f, 7.0f, 6.0f};
+    Image image = Draw(*renderer);
+    EXPECT_TRUE(IsRed(PixelAtPoint(image, left)));
+    EXPECT_TRUE(IsRed(PixelAtPoint(image, right)));
+    EXPECT_EQ(renderer->Batches().FrameStats().merged, 1);
+
+    // The right half turns green: its old red copy in the merged quads must not show.
+    PutBox({16, 6, 4}, {29, 6, 7}, kGreen);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        image = Draw(*renderer);
+        EXPECT_TRUE(IsRed(PixelAtPoint(image, left)));
+        EXPECT_TRUE(IsGreen(PixelAtPoint(image, right)));
+    }
+    EXPECT_EQ(renderer->Batches().Rebuilds(), 2);
+    EXPECT_EQ(renderer->Batches().FrameStats().merged, 1) << "merged again once rebuilt";
+    EXPECT_EQ(renderer->Stats().looseChunks, 0);
 }
 
 TEST_F(ChunkBatchTest, ChangedChunkIsDrawnCurrentAndItsBatchRebuiltOnceSettled) {

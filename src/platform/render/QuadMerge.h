@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/voxel/Color32.h"
+
+namespace vc::render {
+
+// A rectangle of whole unit faces in one axis plane, facing one way in one colour. `direction`
+// is in voxel::Face order (+x, -x, +y, -y, +z, -z); `plane` is the face's coordinate along its
+// axis; `u` and `v` are its low corner along the two axes that follow (x -> y, z; y -> z, x;
+// z -> x, y), `width` and `height` its extent along them.
+struct PlaneQuad {
+    std::uint8_t direction = 0;
+    std::int32_t plane = 0;
+    std::int32_t u = 0;
+    std::int32_t v = 0;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    voxel::Color32 color;
+
+    friend bool operator==(const PlaneQuad&, const PlaneQuad&) = default;
+};
+
+// Reads a mesh quad, drawn as triangles (a, b, c) and (a, c, d), as a PlaneQuad. False unless it
+// is exactly one: an axis rectangle on whole units, all corners with the same axis normal and
+// colour, both triangles turned towards the normal. Anything else must be kept as it is.
+bool ReadPlaneQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec3, 4>& normals,
+                   const std::array<voxel::Color32, 4>& colors, PlaneQuad& out);
+
+// The quad's corners in drawing order (a, b, c, d), counter-clockwise seen from the side it faces.
+std::array<glm::ivec3, 4> CornersOf(const PlaneQuad& quad);
+
+// The unit normal of a direction.
+glm::ivec3 NormalOf(int direction);
+
+// Merges rectangles that lie in one plane, face one way and share a colour into as few larger
+// ones as a greedy sweep finds: faces cut apart by chunk borders become one again. The merged
+// quads cover exactly the unit faces the input covered, each in its colour. A plane whose input
+// overlaps itself (no voxel mesh does that) is passed through unchanged, so what is drawn stays
+// what was given. Keeps its work memory between calls.
+class QuadMerger {
+public:
+    // Replaces `out` with the merged quads, grouped by direction in Face order and, within a
+    // direction, by plane from low to high.
+    void Merge(std::span<const PlaneQuad> quads, std::vector<PlaneQuad>& out);
+
+private:
+    void MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQuad>& out);
+    // One greedy sweep of cells_ (cleared as it goes), runs taken along u or along v first.
+    void Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width, std::size_t height,
+               bool alongU, std::vector<PlaneQuad>& out);
+
+    std::vector<PlaneQuad> sorted_;
+    // Per unit cell of the plane being merged: 0 when empty, else a marker bit and the colour.
+    std::vector<std::uint64_t> cells_;
+    std::vector<std::uint64_t> filled_;
+    std::vector<PlaneQuad> sweep_;
+};
+
+}  // namespace vc::render

@@ -1,0 +1,205 @@
+// Quads merged across chunk borders: the same unit faces in the same colours, fewer rectangles,
+// and mesh quads read back exactly or left alone.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/QuadMerge.h"
+
+namespace vc::render {
+namespace {
+
+constexpr voxel::Color32 kGrey{90, 90, 95, 255};
+constexpr voxel::Color32 kRed{220, 30, 30, 255};
+constexpr voxel::Color32 kGreen{30, 200, 30, 255};
+
+// Direction, plane, u, v of a unit face.
+using UnitFace = std::tuple<int, int, int, int>;
+using Coverage = std::map<UnitFace, std::uint32_t>;
+
+std::uint32_t Packed(voxel::Color32 c) {
+    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b) << 16 |
+           static_cast<std::uint32_t>(c.a) << 24;
+}
+
+// Every unit face the quads cover with its colour; false when two quads cover one face.
+bool CoverageOf(const std::vector<PlaneQuad>& quads, Coverage& out) {
+    for (const PlaneQuad& quad : quads) {
+        for (int u = quad.u; u < quad.u + quad.width; ++u) {
+            for (int v = quad.v; v < quad.v + quad.height; ++v) {
+                if (!out.emplace(UnitFace{quad.direction, quad.plane, u, v}, Packed(quad.color)).second) return false;
+            }
+        }
+    }
+    return true;
+}
+
+PlaneQuad Quad(int direction, int plane, int u, int v, int width, int height, voxel::Color32 color) {
+    PlaneQuad quad;
+    quad.direction = static_cast<std::uint8_t>(direction);
+    quad.plane = plane;
+    quad.u = u;
+    quad.v = v;
+    quad.width = width;
+    quad.height = height;
+    quad.color = color;
+    return quad;
+}
+
+// A wall in the plane, `width` x `height`, cut at u = 16 (a chunk border), with 1 x 2 windows
+// every 4 units along u and 4 along v.
+std::vector<PlaneQuad> WallWithWindows(int width, int height) {
+    std::vector<PlaneQuad> quads;
+    for (int u = 0; u < width; ++u) {
+        for (int v = 0; v < height; ++v) {
+            const bool window = u % 4 == 1 && v % 4 >= 1 && v % 4 <= 2;
+            quads.push_back(Quad(4, 7, u, v, 1, 1, window ? kGreen : kRed));
+        }
+    }
+    return quads;
+}
+
+struct MergeCase {
+    const char* name;
+    std::vector<PlaneQuad> input;
+    // Quads expected after merging.
+    std::size_t merged;
+};
+
+class QuadMergeCases : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(QuadMergeCases, CoversTheSameFacesInTheSameColoursWithTheExpectedQuads) {
+    const MergeCase& c = GetParam();
+    QuadMerger merger;
+    std::vector<PlaneQuad> out;
+    merger.Merge(c.input, out);
+    Coverage before;
+    Coverage after;
+    ASSERT_TRUE(CoverageOf(c.input, before));
+    ASSERT_TRUE(CoverageOf(out, after)) << "merged quads overlap";
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(out.size(), c.merged);
+    // Grouped by direction, planes rising.
+    for (std::size_t q = 1; q < out.size(); ++q) {
+        EXPECT_TRUE(std::tie(out[q - 1].direction, out[q - 1].plane) <= std::tie(out[q].direction, out[q].plane)) << q;
+    }
+    // Merging what is merged changes nothing more.
+    std::vector<PlaneQuad> again;
+    merger.Merge(out, again);
+    EXPECT_EQ(again.size(), out.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, QuadMergeCases,
+    ::testing::Values(
+        // A street 4 wide, its top cut at the chunk borders x = 16 and x = 32.
+        MergeCase{"StreetAcrossChunkBorders",
+                  {Quad(2, 1, 2, 0, 4, 14, kGrey), Quad(2, 1, 2, 14, 4, 16, kGrey), Quad(2, 1, 2, 30, 4, 10, kGrey)},
+                  1},
+        // The street's chunks were meshed the other way round: strips across it, side by side.
+        MergeCase{"StripsAcrossTheBorder",
+                  {Quad(2, 1, 0, 0, 16, 1, kGrey), Quad(2, 1, 16, 0, 16, 1, kGrey), Quad(2, 1, 0, 1, 16, 1, kGrey),
+                   Quad(2, 1, 16, 1, 16, 1, kGrey)},
+                  1},
+        MergeCase{"LShape", {Quad(2, 1, 0, 0, 16, 2, kGrey), Quad(2, 1, 16, 0, 4, 2, kGrey), Quad(2, 1, 16, 2, 4, 6, kGrey)}, 2},
+        MergeCase{"DifferentColoursSideBySide", {Quad(2, 1, 10, 0, 6, 3, kRed), Quad(2, 1, 16, 0, 6, 3, kGreen)}, 2},
+        MergeCase{"ColourChangesAtTheBorderOnlyInOneRow",
+                  {Quad(2, 1, 0, 0, 16, 2, kRed), Quad(2, 1, 16, 0, 16, 1, kRed), Quad(2, 1, 16, 1, 16, 1, kGreen)},
+                  3},
+        // Faces of other directions or planes never join, however close.
+        MergeCase{"OtherDirectionsAndPlanes",
+                  {Quad(0, 16, 0, 0, 4, 4, kRed), Quad(1, 16, 4, 0, 4, 4, kRed), Quad(0, 17, 4, 0, 4, 4, kRed),
+                   Quad(4, 16, 4, 0, 4, 4, kRed), Quad(0, 16, 4, 0, 4, 4, kRed)},
+                  4},
+        MergeCase{"NegativeCoordinates", {Quad(5, -3, -20, -5, 4, 5, kGrey), Quad(5, -3, -16, -5, 6, 5, kGrey)}, 1},
+        MergeCase{"SeparateIslandsStaySeparate", {Quad(2, 1, 0, 0, 2, 2, kRed), Quad(2, 1, 3, 0, 2, 2, kRed)}, 2},
+        // 32 x 8 wall with 16 windows: one quad per window; swept along v, the wall around them
+        // is its first column, three rows through all the rest and two pieces per gap.
+        MergeCase{"WallWithWindowsAcrossTheBorder", WallWithWindows(32, 8), 36}),
+    [](const ::testing::TestParamInfo<MergeCase>& param) { return std::string(param.param.name); });
+
+TEST(QuadMerge, OverlappingInputIsPassedThroughUnchanged) {
+    const std::vector<PlaneQuad> input = {Quad(2, 1, 0, 0, 4, 4, kRed), Quad(2, 1, 2, 2, 4, 4, kGreen),
+                                          Quad(3, 0, 0, 0, 2, 1, kGrey), Quad(3, 0, 2, 0, 2, 1, kGrey)};
+    QuadMerger merger;
+    std::vector<PlaneQuad> out;
+    merger.Merge(input, out);
+    // The overlapping plane is kept as it was; the other one still merges.
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], input[0]);
+    EXPECT_EQ(out[1], input[1]);
+    EXPECT_EQ(out[2], Quad(3, 0, 0, 0, 4, 1, kGrey));
+}
+
+TEST(QuadMerge, EmptyInputGivesNothing) {
+    QuadMerger merger;
+    std::vector<PlaneQuad> out = {Quad(0, 0, 0, 0, 1, 1, kRed)};
+    merger.Merge({}, out);
+    EXPECT_TRUE(out.empty());
+}
+
+std::array<glm::vec3, 4> Floats(const std::array<glm::ivec3, 4>& corners) {
+    return {glm::vec3(corners[0]), glm::vec3(corners[1]), glm::vec3(corners[2]), glm::vec3(corners[3])};
+}
+
+TEST(QuadMerge, CornersTurnTowardsTheNormalAndReadBackForEveryDirection) {
+    for (int direction = 0; direction < 6; ++direction) {
+        SCOPED_TRACE(direction);
+        const PlaneQuad quad = Quad(direction, -4, 3, -2, 5, 2, kRed);
+        const std::array<glm::ivec3, 4> corners = CornersOf(quad);
+        const glm::vec3 normal = glm::vec3(NormalOf(direction));
+        const glm::vec3 turn = glm::cross(glm::vec3(corners[1] - corners[0]), glm::vec3(corners[2] - corners[0]));
+        EXPECT_GT(glm::dot(turn, normal), 0.0f) << "front faces are counter-clockwise";
+        EXPECT_FLOAT_EQ(glm::length(turn), 10.0f);
+        PlaneQuad read;
+        ASSERT_TRUE(ReadPlaneQuad(Floats(corners), {normal, normal, normal, normal}, {kRed, kRed, kRed, kRed}, read));
+        EXPECT_EQ(read, quad);
+    }
+}
+
+TEST(QuadMerge, MeshQuadsThatAreNotWholeUnitRectanglesAreNotRead) {
+    const PlaneQuad quad = Quad(2, 5, 0, 0, 2, 3, kGrey);
+    const std::array<glm::vec3, 4> corners = Floats(CornersOf(quad));
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const std::array<glm::vec3, 4> normals = {up, up, up, up};
+    const std::array<voxel::Color32, 4> colors = {kGrey, kGrey, kGrey, kGrey};
+    PlaneQuad read;
+    ASSERT_TRUE(ReadPlaneQuad(corners, normals, colors, read));
+
+    struct Bad {
+        const char* name;
+        std::array<glm::vec3, 4> corners;
+        std::array<glm::vec3, 4> normals;
+        std::array<voxel::Color32, 4> colors;
+    };
+    std::array<glm::vec3, 4> half = corners;
+    half[1].x += 0.5f;
+    half[2].x += 0.5f;
+    std::array<glm::vec3, 4> tilted = corners;
+    tilted[2].y += 1.0f;
+    const std::array<glm::vec3, 4> backwards = {corners[0], corners[3], corners[2], corners[1]};
+    const std::array<glm::vec3, 4> crossed = {corners[0], corners[2], corners[1], corners[3]};
+    std::array<glm::vec3, 4> notANumber = corners;
+    notANumber[0].z = std::numeric_limits<float>::quiet_NaN();
+    const glm::vec3 slanted = glm::normalize(glm::vec3(0.0f, 1.0f, 1.0f));
+    const Bad cases[] = {
+        {"half units", half, normals, colors},
+        {"not flat", tilted, normals, colors},
+        {"turned away from its normal", backwards, normals, colors},
+        {"corners out of order", crossed, normals, colors},
+        {"not a number", notANumber, normals, colors},
+        {"slanted normal", corners, {slanted, slanted, slanted, slanted}, colors},
+        {"normals differ", corners, {up, up, up, glm::vec3(1.0f, 0.0f, 0.0f)}, colors},
+        {"colours differ", corners, normals, {kGrey, kGrey, kRed, kGrey}},
+    };
+    for (const Bad& bad : cases) {
+        EXPECT_FALSE(ReadPlaneQuad(bad.corners, bad.normals, bad.colors, read)) << bad.name;
+    }
+}
+
+}  // namespace
+}  // namespace vc::render
