@@ -115,6 +115,7 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
     tornado.startingMoney = node.FloatIn("startingMoney", 0.0f, 1.0e9f);
     tornado.colliderRadius = node.FloatIn("colliderRadius", 0.1f, 1000.0f);
     tornado.colliderHeight = node.FloatIn("colliderHeight", 0.1f, 10000.0f);
+    tornado.colliderDepth = node.Has("colliderDepth") ? node.FloatIn("colliderDepth", 0.0f, tornado.colliderHeight) : 0.0f;
     tornado.waitTimeBetweenCalculations = node.FloatIn("waitTimeBetweenCalculations", 0.0f, 3600.0f);
     tornado.minParticlesToAttract = node.IntAtLeast("minParticlesToAttract", 0);
     tornado.maxParticlesToAttract = node.IntAtLeast("maxParticlesToAttract", tornado.minParticlesToAttract);

@@ -48,6 +48,9 @@ struct TornadoContent {
     float startingMoney = 300.0f;
     float colliderRadius = 10.0f;
     float colliderHeight = 80.0f;
+    // How far below the tornado's foot its trigger reaches: into the ground under the street,
+    // so it keeps meeting the city's chunks once the street around it is gone.
+    float colliderDepth = 0.0f;
     float waitTimeBetweenCalculations = 1.0f;
     int minParticlesToAttract = 15;
     int maxParticlesToAttract = 50;

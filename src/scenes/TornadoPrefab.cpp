@@ -79,7 +79,7 @@ TornadoController* BuildTornado(engine::Transform& holder, const TornadoContent&
     capsule->isTrigger = true;
     capsule->radius = content.colliderRadius;
     capsule->height = content.colliderHeight;
-    capsule->center = glm::vec3(0.0f, content.colliderHeight * 0.5f, 0.0f);
+    capsule->center = glm::vec3(0.0f, content.colliderHeight * 0.5f - content.colliderDepth, 0.0f);
 
     auto* effects = object->AddComponent<game::TornadoEffectConfig>();
     BuildFunnel(*object, content, *effects);

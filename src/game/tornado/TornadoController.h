@@ -168,6 +168,8 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
+    // Asks for the next chunk when no chunk met the trigger since the last frame.
+    void KeepTakingOutOfReach();
 
     // Configuration, transitions and resets.
     void AttractingStatus(bool status);
@@ -226,6 +228,7 @@ public:
     bool ReachedLastStepRadius() const;
 
 private:
+    bool metChunkSinceUpdate_ = false;
     engine::Routine ChunkConversion(engine::Ref<ChunkController> vc, float timeToWait);
     engine::Routine RescaleColliderSizeToCurrent(float initScale, float targetScale);
     engine::Routine Growth(int levelIndex);

@@ -130,7 +130,8 @@ TEST_F(TornadoChunksTest, FromRadiusFourAConversionWaitsAndABigChunkHoldsTheNext
     EXPECT_FALSE(big->hasBeenTaken);
     RunSeconds(1.1);
     EXPECT_TRUE(big->hasBeenTaken);
-    EXPECT_FALSE(tornado->isCoroutineOn);
+    EXPECT_EQ(next->gameObject().Layer(), TornadoController::kConvertingChunkLayer)
+        << "once the big chunk let go, the next request came";
 }
 
 TEST_F(TornadoChunksTest, ASmallChunkDoesNotHoldTheNextRequest) {
@@ -196,6 +197,24 @@ TEST_F(TornadoChunksTest, TheTriggerOnlyActsInPlay) {
     tornado->AttractingStatus(true);
     RunFrames(3);
     EXPECT_TRUE(chunk->hasBeenTaken) << "the chunk in the trigger was met by the physics step";
+}
+
+TEST_F(TornadoChunksTest, AChunkOutOfReachIsStillAskedForWhenNothingMeetsTheTrigger) {
+    AtRadiusIndex(0);
+    // Ten chunks (160 units) away: its collider never meets the trigger, and nothing else does.
+    ChunkController* distant = MakeChunk(10, 4, 0, 60);
+    RunFrames(3);
+    EXPECT_TRUE(distant->hasBeenTaken) << "a level with chunks left out of reach would never end";
+
+    // In an advert, or while not attracting, nothing is asked for.
+    ChunkController* later = MakeChunk(10, 4, 2, 60);
+    game->gameState = GameState::ShowingAD;
+    RunFrames(3);
+    EXPECT_FALSE(later->hasBeenTaken);
+    game->gameState = GameState::Started;
+    tornado->AttractingStatus(false);
+    RunFrames(3);
+    EXPECT_FALSE(later->hasBeenTaken);
 }
 
 }  // namespace
