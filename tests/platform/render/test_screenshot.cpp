@@ -15,6 +15,7 @@
 #include "platform/voxel/VoxelEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "RenderTestScene.h"
 #include "RenderTestWindow.h"
 
 namespace vc::render {
@@ -23,11 +24,7 @@ namespace {
 constexpr int kWidth = 90;
 constexpr int kHeight = 160;
 
-struct Pixel {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
+using Pixel = test::Rgb;
 
 Image Decode(const std::filesystem::path& path) {
     Image image;
@@ -42,10 +39,7 @@ Image Decode(const std::filesystem::path& path) {
     return image;
 }
 
-Pixel At(const Image& image, int x, int y) {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
-    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-}
+Pixel At(const Image& image, int x, int y) { return test::PixelAt(image, x, y); }
 
 // The mean colour of the image's middle ninth.
 Pixel MiddleMean(const Image& image) {
@@ -63,32 +57,12 @@ Pixel MiddleMean(const Image& image) {
 }
 
 // A camera at (0, 0, -10) looking along +Z, a voxel world, and a sky no voxel shares a colour with.
-class RenderScene : public ::testing::Test {
+class RenderScene : public test::RenderTestScene {
 protected:
     void SetUp() override {
-        std::string error;
-        window = ::vc::test::OpenTestWindow(kWidth, kHeight, error);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << error;
-        engine::Application::SetPersistentDataPath(folder.path());
-        engineInstance = std::make_unique<engine::Engine>();
-        engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject->tag = "MainCamera";
+        RenderTestScene::SetUp();
+        if (IsSkipped() || cameraObject == nullptr) return;
         cameraObject->transform().localPosition = {0.0f, 0.0f, -10.0f};
-        camera = cameraObject->AddComponent<engine::Camera>();
-        env = engine::GameObject::Create("World")->AddComponent<voxel::VoxelEnvironment>();
-        env->enableStatusMessages = false;
-        voxel::VoxelDefinition brick;
-        brick.name = "Brick";
-        definition = env->voxelDefinitions.Add(brick);
-        sky.zenith = {0.1f, 0.2f, 0.9f};
-        sky.horizon = {0.2f, 0.45f, 0.9f};
-        sky.fog = {0.2f, 0.45f, 0.9f};
-    }
-    // GL objects go while their context is still there.
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        engineInstance.reset();
     }
 
     // A 6 x 6 x 2 block of one colour across the view's centre, 15 units ahead.
@@ -101,7 +75,7 @@ protected:
         env->FlushRefreshRequests();
     }
 
-    bool MakeRenderer() {
+    bool StartRenderer() {
         std::string error;
         renderer = SceneRenderer::Create(error);
         EXPECT_NE(renderer, nullptr) << error;
@@ -118,19 +92,10 @@ protected:
         return Decode(path);
     }
 
-    ::vc::test::TempFolder folder;
-    ::vc::test::LogCapture log;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<engine::Engine> engineInstance;
-    engine::Camera* camera = nullptr;
-    voxel::VoxelEnvironment* env = nullptr;
-    const voxel::VoxelDefinition* definition = nullptr;
-    SkyColors sky;
-    std::unique_ptr<SceneRenderer> renderer;
 };
 
 TEST_F(RenderScene, ScreenshotShowsTheVoxelsOverTheSky) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     PutBlock(voxel::Color32{220, 30, 30, 255});
 
     const Image image = Draw("shot.png");
@@ -167,7 +132,7 @@ TEST_F(RenderScene, ScreenshotShowsTheVoxelsOverTheSky) {
 }
 
 TEST_F(RenderScene, ChunkMeshesUploadOnlyWhenRebuilt) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     PutBlock(voxel::Color32{30, 200, 30, 255});
     // The block's four chunks lie in four regions (either side of x = 0 and y = 0): one batch each.
     Render();
@@ -199,7 +164,7 @@ TEST_F(RenderScene, ChunkMeshesUploadOnlyWhenRebuilt) {
 }
 
 TEST_F(RenderScene, HiddenChunksAndChunksBehindTheCameraAreNotDrawn) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     PutBlock(voxel::Color32{200, 30, 30, 255});
     // A chunk well behind the camera.
     ASSERT_TRUE(env->SetVoxel(glm::dvec3(4, 4, -60), definition, voxel::Color32{}));
@@ -213,7 +178,7 @@ TEST_F(RenderScene, HiddenChunksAndChunksBehindTheCameraAreNotDrawn) {
 }
 
 TEST_F(RenderScene, DrawingLeavesTheSceneAsItWas) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     PutBlock(voxel::Color32{200, 30, 30, 255});
     const glm::vec3 before = camera->transform().Position();
     const int revision = env->GetChunk(glm::dvec3(0, 0, 5))->meshRevision;
@@ -224,7 +189,7 @@ TEST_F(RenderScene, DrawingLeavesTheSceneAsItWas) {
 }
 
 TEST_F(RenderScene, BoxesPlaceholdersAndParticlesDrawAsInstancedCubes) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     engine::GameObject* prop = engine::GameObject::Create("Prop");
     prop->transform().localPosition = {0.0f, 0.0f, 5.0f};
     auto* box = prop->AddComponent<engine::BoxModel>();
@@ -256,7 +221,7 @@ TEST_F(RenderScene, BoxesPlaceholdersAndParticlesDrawAsInstancedCubes) {
 // The funnel's material drives its look: with the tap intensity at 1 ("_ColorLerp") a green
 // funnel turns to the fever's red.
 TEST_F(RenderScene, FunnelColourFollowsItsMaterial) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     engine::GameObject* layer = engine::GameObject::Create("Funnel");
     layer->transform().localPosition = {0.0f, -6.0f, 8.0f};
     layer->transform().localScale = {8.0f, 14.0f, 8.0f};
@@ -285,7 +250,7 @@ TEST_F(RenderScene, FunnelColourFollowsItsMaterial) {
 }
 
 TEST_F(RenderScene, FogHidesWhatIsPastTheFogDistance) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     PutBlock(voxel::Color32{220, 30, 30, 255});
     env->SetFogDistance(5.0f);
     const Image image = Draw("fog.png");
@@ -297,7 +262,7 @@ TEST_F(RenderScene, FogHidesWhatIsPastTheFogDistance) {
 }
 
 TEST_F(RenderScene, ScreenshotIntoAMissingFolderFailsAndWritesNothing) {
-    ASSERT_TRUE(MakeRenderer());
+    ASSERT_TRUE(StartRenderer());
     Render();
     std::string error;
     const std::filesystem::path path = folder.path() / "no such folder" / "shot.png";
