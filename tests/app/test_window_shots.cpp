@@ -2,8 +2,6 @@
 // where the shipped layout puts it.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -13,7 +11,7 @@
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "game/ui/UiCanvas.h"
-#include "platform/engine/Files.h"
+#include "platform/render/RenderTestScene.h"
 #include "platform/uikit/Canvas.h"
 #include "scenes/GameContent.h"
 #include "scenes/HudLayout.h"
@@ -23,30 +21,25 @@
 namespace vc::app {
 namespace {
 
+// A picture read in the interface's space: pixels from the bottom left.
 struct Picture {
+    render::Image image;
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> rgba;
 
-    // At a point of the interface's space: pixels from the bottom left.
     glm::ivec3 At(glm::vec2 point) const {
         const int x = std::clamp(static_cast<int>(point.x), 0, width - 1);
         const int y = std::clamp(height - 1 - static_cast<int>(point.y), 0, height - 1);
-        const std::size_t i = static_cast<std::size_t>((y * width + x) * 4);
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+        const render::test::Rgb pixel = render::test::PixelAt(image, x, y);
+        return {pixel.r, pixel.g, pixel.b};
     }
 };
 
 Picture Load(const std::filesystem::path& path) {
     Picture picture;
-    const engine::FileRead file = engine::ReadWholeFile(path);
-    if (!file.exists || file.bytes.empty()) return picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                  &picture.width, &picture.height, &channels, 4);
-    if (pixels == nullptr) return Picture{};
-    picture.rgba.assign(pixels, pixels + static_cast<std::ptrdiff_t>(picture.width) * picture.height * 4);
-    stbi_image_free(pixels);
+    picture.image = render::test::DecodePng(path);
+    picture.width = picture.image.width;
+    picture.height = picture.image.height;
     return picture;
 }
 
@@ -78,6 +71,7 @@ protected:
         const auto document = content::ContentDocument::Load(scenes::FindContentFolder("") / "hud.json");
         canvas = std::make_unique<uikit::Canvas>(game::UiCanvas::kReferenceResolution);
         uikit::ReadLayout(document->Root().Field("elements"), canvas->root(), scenes::HudLayoutTypes());
+        canvas->SetMatchWidthOrHeight(game::UiCanvas::MatchFor(picture.width, picture.height));
         canvas->SetScreenSize(picture.width, picture.height);
         canvas->root().Find(panel)->SetActive(true);
     }

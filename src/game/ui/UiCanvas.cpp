@@ -37,8 +37,7 @@ UiCanvas::~UiCanvas() { Unlist(); }
 
 void UiCanvas::FitToScreen(int width, int height) {
     if (width < 1 || height < 1) return;
-    const bool wider = static_cast<float>(width) * kReferenceResolution.y > static_cast<float>(height) * kReferenceResolution.x;
-    canvas_->SetMatchWidthOrHeight(wider ? 1.0f : 0.0f);
+    canvas_->SetMatchWidthOrHeight(MatchFor(width, height));
     canvas_->SetScreenSize(width, height);
     const glm::vec4 insets = engine::Screen::safeInsets();
     const uikit::SafeAreaInsets wanted{insets.x, insets.y, insets.z, insets.w};
@@ -46,6 +45,12 @@ void UiCanvas::FitToScreen(int width, int height) {
     if (now.left != wanted.left || now.right != wanted.right || now.top != wanted.top || now.bottom != wanted.bottom) {
         canvas_->SetSafeAreaInsets(wanted);
     }
+}
+
+float UiCanvas::MatchFor(int width, int height) {
+    const bool wider =
+        static_cast<float>(width) * kReferenceResolution.y > static_cast<float>(height) * kReferenceResolution.x;
+    return wider ? 1.0f : 0.0f;
 }
 
 void UiCanvas::Update() { FitToScreen(engine::Screen::width(), engine::Screen::height()); }

@@ -30,6 +30,9 @@ public:
     // Brings the canvas to the screen's present size: scaled by width on a tall screen and by
     // height on a wide one, so nothing of the layout falls off either.
     void FitToScreen(int width, int height);
+    // The canvas's width-or-height match for a screen: 0 (by width) when it is at most as wide
+    // as the reference shape, 1 (by height) when it is wider.
+    static float MatchFor(int width, int height);
 
     // Follows the screen's size every frame, so layout queries between draws see it too.
     void Update() override;

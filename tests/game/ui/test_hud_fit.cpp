@@ -30,9 +30,7 @@ protected:
     }
     // As the game's canvas fits itself.
     void Fit(int width, int height) {
-        const bool wider = static_cast<float>(width) * UiCanvas::kReferenceResolution.y >
-                           static_cast<float>(height) * UiCanvas::kReferenceResolution.x;
-        canvas->SetMatchWidthOrHeight(wider ? 1.0f : 0.0f);
+        canvas->SetMatchWidthOrHeight(UiCanvas::MatchFor(width, height));
         canvas->SetScreenSize(width, height);
     }
     uikit::Rect RectOf(const std::string& path) const { return canvas->root().Find(path)->screenRect(); }

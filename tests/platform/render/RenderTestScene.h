@@ -9,10 +9,12 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <stb_image.h>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/SceneRenderer.h"
@@ -29,6 +31,20 @@ struct Rgb {
     int g = 0;
     int b = 0;
 };
+
+// A PNG file read back into RGBA rows, top row first; empty when it is missing or unreadable.
+inline Image DecodePng(const std::filesystem::path& path) {
+    Image image;
+    const engine::FileRead file = engine::ReadWholeFile(path);
+    if (!file.exists || !file.error.empty() || file.bytes.empty()) return image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
+                                                  &image.width, &image.height, &channels, 4);
+    if (pixels == nullptr) return Image{};
+    image.rgba.assign(pixels, pixels + static_cast<std::ptrdiff_t>(image.width) * image.height * 4);
+    stbi_image_free(pixels);
+    return image;
+}
 
 inline Rgb PixelAt(const Image& image, int x, int y) {
     const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include "platform/engine/Application.h"
 #include "platform/engine/BoxModel.h"
 #include "platform/engine/Camera.h"
@@ -25,19 +23,6 @@ constexpr int kWidth = 90;
 constexpr int kHeight = 160;
 
 using Pixel = test::Rgb;
-
-Image Decode(const std::filesystem::path& path) {
-    Image image;
-    const engine::FileRead file = engine::ReadWholeFile(path);
-    if (!file.exists || !file.error.empty()) return image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                  &image.width, &image.height, &channels, 4);
-    if (pixels == nullptr) return image;
-    image.rgba.assign(pixels, pixels + static_cast<std::ptrdiff_t>(image.width) * image.height * 4);
-    stbi_image_free(pixels);
-    return image;
-}
 
 Pixel At(const Image& image, int x, int y) { return test::PixelAt(image, x, y); }
 
@@ -89,7 +74,7 @@ protected:
         const std::filesystem::path path = folder.path() / name;
         std::string error;
         EXPECT_TRUE(Screenshot(path, window->DrawableSize(), error)) << error;
-        return Decode(path);
+        return test::DecodePng(path);
     }
 
 };
