@@ -61,10 +61,8 @@ private:
         commands_.clear();
         const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
         render::AddWorldTextCommands(render::MakeCameraView(engine::Camera::main(), aspect), size, commands_);
-        for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) {
-            canvas->FitToScreen(size.x, size.y);
-            canvas->canvas().CollectDrawCommands(commands_);
-        }
+        // Each canvas already follows the screen's size in its own frame update.
+        for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) canvas->canvas().CollectDrawCommands(commands_);
         ui_->Draw(commands_, size);
     }
 
