@@ -11,10 +11,9 @@
 
 namespace vc::test {
 
-// The shipped city recipes, found from this file's place in the source tree.
-inline std::filesystem::path CitiesFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "cities";
-}
+// The shipped city recipes in the source tree (the build gives its root: a compiler cache may
+// rewrite __FILE__ to a relative path).
+inline std::filesystem::path CitiesFolder() { return std::filesystem::path(VC_SOURCE_ROOT) / "content" / "cities"; }
 
 inline std::vector<std::filesystem::path> ShippedRecipes() {
     std::vector<std::filesystem::path> recipes;
