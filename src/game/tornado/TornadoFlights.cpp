@@ -240,12 +240,14 @@ engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target
         dynamicObjCount -= 1;
         CountVoxelsTaken(1);
     } else if (ChunkController* controller = chunkController.Get()) {
-        CountVoxelsTaken(controller->totalModifiedVoxelsPerChunk);
+        // Out of the city before it counts: the count may end the level, and whoever looks then
+        // must not find the chunk both taken and still standing.
         controller->hasBeenTaken = true;
         if (voxel::VoxelChunk* chunk = controller->chunk.Get(); chunk != nullptr && environment != nullptr) {
             environment->ClearChunk(chunk);
         }
         if (moved != nullptr) moved->SetActive(false);
+        CountVoxelsTaken(controller->totalModifiedVoxelsPerChunk);
     }
     if (!instanceID.empty() && inTornadoObjsTransform.erase(id) > 0) {
         const auto entry = std::find_if(instanceID.begin(), instanceID.end(),

@@ -585,6 +585,24 @@ TEST_F(TornadoFlightsTest, AWholeChunkCountsAllItsVoxelsAndPaysOneIncome) {
     EXPECT_EQ(tornado->dynamicObjCount, 0);
 }
 
+TEST_F(TornadoFlightsTest, AWholeChunkThatEndsTheLevelHasLeftTheCityWhenItCounts) {
+    transitions->currLevelConfig.canLevelTakeChunks = true;
+    transitions->currLevelConfig.tornadoLevelToTakeChunks = 0;
+    UseRadiusLadder(10, 0);
+    ChunkController* whole = MakeChunk(0, 5, 0, 300);
+    levels->currentLevelTotalVoxels = 300;
+    int standingWhenFinished = -1;
+    bool takenWhenFinished = false;
+    const engine::ScopedSubscription finished = LevelManager::OnLevelFinished.AddScoped([&] {
+        standingWhenFinished = whole->chunk->CountNonEmpty();
+        takenWhenFinished = whole->hasBeenTaken;
+    });
+
+    ASSERT_TRUE(RunUntil([&] { return levels->loadingNextLevel; }, 10.0));
+    EXPECT_EQ(standingWhenFinished, 0) << "counted as taken while still standing in the city";
+    EXPECT_TRUE(takenWhenFinished);
+}
+
 TEST_F(TornadoFlightsTest, WholeChunkThinningHoldsBackAboveThree) {
     tornado->minSpacingValue = 0;
     tornado->maxSpacingValue = 8;
