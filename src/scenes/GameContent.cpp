@@ -21,9 +21,19 @@ game::SkyMaterial ReadSky(const ContentNode& node) {
     return sky;
 }
 
+// [x0, z0, x1, z1] on the chunk grid, ends exclusive.
+game::ChunkArea ReadChunkArea(const ContentNode& node) {
+    const std::vector<int> corners = node.IntList();
+    if (corners.size() != 4) node.Fail("needs four numbers: x0, z0, x1, z1");
+    const game::ChunkArea area{corners[0], corners[1], corners[2], corners[3]};
+    if (area.x0 < 0 || area.z0 < 0 || area.Empty()) node.Fail("needs 0 <= x0 < x1 and 0 <= z0 < z1");
+    return area;
+}
+
 // The generated districts of a city, keyed by level number.
 struct District {
     int totalVoxels = 0;
+    game::ChunkArea area;
     glm::vec3 tornadoPosition{0.0f};
     glm::vec3 startCamPos{0.0f};
     float maxCameraYPos = 0.0f;
@@ -45,6 +55,7 @@ std::vector<District> ReadDistricts(const std::filesystem::path& file, int world
         }
         District district;
         district.totalVoxels = level.IntAtLeast("totalVoxels", 1);
+        if (auto area = level.OptionalField("chunkArea")) district.area = ReadChunkArea(*area);
         district.tornadoPosition = level.Vec3("tornadoPosition");
         district.startCamPos = level.Vec3("startCamPos");
         district.maxCameraYPos = level.Float("maxCameraYPos");
@@ -161,6 +172,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
             config.level = level;
             config.worldIndex = worldIndex;
             config.totalVoxels = district.totalVoxels;
+            config.district = district.area;
             config.tornadoPosition = district.tornadoPosition;
             config.startCamPos = district.startCamPos;
             config.maxCameraYPos = district.maxCameraYPos;

@@ -36,11 +36,24 @@ struct WorldConfig {
     std::vector<LevelOrderConfig> LevelOrderConfigs;
 };
 
+// A rectangle of the world's chunk grid, in whole chunks: x0 <= x < x1 and z0 <= z < z1.
+struct ChunkArea {
+    int x0 = 0;
+    int z0 = 0;
+    int x1 = 0;
+    int z1 = 0;
+
+    bool Empty() const { return x1 <= x0 || z1 <= z0; }
+    bool Contains(int chunkX, int chunkZ) const { return chunkX >= x0 && chunkX < x1 && chunkZ >= z0 && chunkZ < z1; }
+};
+
 // Where a level stands in its world and what completes it.
 struct LevelTranstionConfig {
     int level = 0;
     int worldIndex = 0;
     int totalVoxels = 0;
+    // The district whose voxels make up totalVoxels; empty when the city does not say.
+    ChunkArea district;
     float maxCameraYPos = 0.0f;
     glm::vec3 startCamPos{0.0f};
     bool canLevelTakeChunks = true;

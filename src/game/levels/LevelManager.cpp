@@ -1,6 +1,7 @@
 #include "game/levels/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "game/core/SavedKeys.h"
 #include "game/core/SessionManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/levels/ChunkController.h"
 #include "game/levels/InPlaceObjs.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/levels/SolarSystemManager.h"
@@ -104,9 +106,10 @@ void LevelManager::LoadLevel() {
             didLoadFromSavedData =
                 environment != nullptr && environment->Modified_LoadGameBinary(true, BackupWorldName(), false, nullptr);
             upgrades->SwapAllSavedDatasWithBackupData();
+            // The backup's count already holds the voxels that were on their way when its city
+            // was saved (see ResetAll); the particles stored now belong to the later, lost city.
             if (didLoadFromSavedData) {
-                voxelsTaken = SecurePrefs::GetInt(keys::Backup(keys::VoxelsTaken), 0) +
-                              SecurePrefs::GetInt(keys::LastActiveParticles, 0);
+                voxelsTaken = SecurePrefs::GetInt(keys::Backup(keys::VoxelsTaken), 0);
             } else {
                 engine::Log::Warning("The backup world did not load either; the level starts over");
                 upgrades->DeleteUpgradesData();
@@ -135,11 +138,40 @@ void LevelManager::GetWorld() {
     AddVoxel(0);
 }
 
+int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
+    const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (environment == nullptr) return 0;
+    int left = 0;
+    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
+        const int chunkX = static_cast<int>(std::floor(chunk->position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk->position.z / voxel::kChunkSize));
+        if (district.Contains(chunkX, chunkZ)) left += ChunkController::CountCollectableVoxels(*chunk, worldIndex);
+    }
+    return left;
+}
+
 void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     loadingNextLevel = false;
     currentLevelTotalVoxels = config.totalVoxels;
+    // An earlier level may have reached into this level's district, and a saved city keeps what it
+    // took. The level counts what is still there for it; counting voxels that are gone would put
+    // its end, and even its stall share, out of reach for good.
+    if (!config.district.Empty()) {
+        const TornadoController* tornado = TornadoController::Existing();
+        const int onTheWay = tornado != nullptr ? tornado->GetAllVoxelParticles() : 0;
+        const int attainable = voxelsTaken + VoxelsLeftInDistrict(config.district) + onTheWay;
+        if (attainable < currentLevelTotalVoxels) {
+            engine::Log::Info(fmt::format("Level {0}: {1} of its {2} voxels are gone from its district; it counts {3}",
+                                          currentLevel, currentLevelTotalVoxels - attainable, currentLevelTotalVoxels,
+                                          attainable));
+            currentLevelTotalVoxels = attainable;
+        }
+    }
     InPlaceObjs::instance()->InitStaticObjects(currentLevel, worldIndex);
     UpgradeManager::instance()->SetUpgradeData(currentLevel, worldIndex, didLoadFromSavedData, isReset);
+    // A backup city written at load lacks the voxels that were on their way at the pause before:
+    // its count is the level's whole count, those voxels included.
+    SecurePrefs::SetInt(keys::Backup(keys::VoxelsTaken), voxelsTaken);
     TornadoController::instance()->UpdateTornadoLevelBasedConfig(currentLevel, worldIndex);
     CameraController::instance()->SetMaxYPos(config.maxCameraYPos);
     TornadoController::instance()->ToggleInTransitionState(false);
@@ -265,7 +297,8 @@ void LevelManager::OnAppPauseStateChanged(bool pause) {
     if (SecurePrefs::GetInt(keys::NeedToResetChunks, 0) != 1) return;
     SecurePrefs::SetInt(keys::NeedToResetChunks, 0);
     SecurePrefs::SetInt(keys::LastActiveParticles, 0);
-    UpgradeManager::instance()->SaveUpgradesData(currentLevel);
+    // While the next level loads, the upgrades in hand are the finished level's.
+    if (!loadingNextLevel) UpgradeManager::instance()->SaveUpgradesData(currentLevel);
     TornadoController::instance()->RevertOldDynamicChunksToDynamic();
 }
 

@@ -75,6 +75,8 @@ public:
 
 private:
     bool LoadInitialWorld();
+    // The voxels still there to take in a district of the city.
+    int VoxelsLeftInDistrict(const ChunkArea& district) const;
 };
 
 }  // namespace vc::game

@@ -14,9 +14,14 @@ using anticheat::SecurePrefs;
 
 void TornadoController::ReturnAllChunksToNonDynamic() {
     LevelManager* levels = LevelManager::instance();
-    SecurePrefs::SetFloat(keys::LevelMoney, money);
-    SecurePrefs::SetFloat(keys::ColliderSize, GetColliderSize());
-    SecurePrefs::SetInt(keys::VoxelsTaken, levels->voxelsTaken);
+    // Once a level is finished its progress keys are deleted and already stand for the next
+    // level, which starts afresh: the finished level's money, radius and counts stay out of them.
+    const bool writeProgress = !levels->loadingNextLevel;
+    if (writeProgress) {
+        SecurePrefs::SetFloat(keys::LevelMoney, money);
+        SecurePrefs::SetFloat(keys::ColliderSize, GetColliderSize());
+        SecurePrefs::SetInt(keys::VoxelsTaken, levels->voxelsTaken);
+    }
 
     for (const engine::Ref<ChunkController>& taken : nonDynamicTakenChunks) {
         if (ChunkController* controller = taken.Get(); controller != nullptr && !controller->hasBeenTaken) {
@@ -35,13 +40,15 @@ void TornadoController::ReturnAllChunksToNonDynamic() {
         const int notPutBack = environment->triedToReplaceCount - triedToReplaceCounted_;
         if (notPutBack > 0) {
             triedToReplaceCounted_ = environment->triedToReplaceCount;
-            levels->voxelsTaken += notPutBack;
-            SecurePrefs::SetInt(keys::VoxelsTaken, levels->voxelsTaken);
+            if (writeProgress) {
+                levels->voxelsTaken += notPutBack;
+                SecurePrefs::SetInt(keys::VoxelsTaken, levels->voxelsTaken);
+            }
         }
     }
     // The level adds these to its count when it is loaded from the saved world again, as they
     // are no longer in the chunks.
-    SecurePrefs::SetInt(keys::LastActiveParticles, GetAllVoxelParticles());
+    if (writeProgress) SecurePrefs::SetInt(keys::LastActiveParticles, GetAllVoxelParticles());
 
     dynamicObjCount = 0;
     numberOfCubesAttracted = 0;

@@ -6,9 +6,11 @@
 #include "game/core/SavedKeys.h"
 #include "game/core/SessionManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/levels/ChunkController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/sdk/VTRemoteConfig.h"
+#include "game/tornado/ParticleSystemHelper.h"
 #include "game/tornado/TornadoController.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/voxel/VoxelEnvironment.h"
@@ -65,6 +67,59 @@ protected:
 
     const LevelTranstionConfig& Record(int level, int world) {
         return *LevelTransitionController::instance()->FindConfig(level, world);
+    }
+
+    // Takes `count` solid voxels out of the city onto their way into the funnel, as still
+    // particles that are not counted yet.
+    void SendVoxelsOnTheirWay(int count) {
+        ParticleSystemHelper& still = *TornadoController::instance()->staticTornadoVoxelFXParticleSpawner;
+        int sent = 0;
+        for (voxel::VoxelChunk* chunk : World().GetChunks()) {
+            if (chunk->position.y < 72) continue;
+            for (int i = 0; i < 4096 && sent < count; ++i) {
+                if (!World().ClearVoxel(chunk, i)) continue;
+                still.EmitVoxel(glm::vec3(chunk->position), glm::vec3(0.0f), 1.0f, 120.0f, glm::u8vec4(200), 1);
+                ++sent;
+            }
+            if (sent == count) break;
+        }
+    }
+
+    // Voxels still in the city for the tornado to take, in every district.
+    int VoxelsLeftInCity() {
+        int left = 0;
+        for (const voxel::VoxelChunk* chunk : World().GetChunks()) {
+            left += ChunkController::CountCollectableVoxels(*chunk, Levels().worldIndex);
+        }
+        return left;
+    }
+
+    // Taken, still in the city, or on the way: every voxel the city started with is one of these.
+    int VoxelsAccountedFor() {
+        return Levels().voxelsTaken + VoxelsLeftInCity() + TornadoController::instance()->GetAllVoxelParticles();
+    }
+
+    // The next start finds a copy of a data folder from the source tree.
+    void RestartOn(const std::string& dataName, int radiusIndex) {
+        engineInstance.reset();
+        engine::AppPrefs::Close();
+        for (const char* leftover : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) std::filesystem::remove(folder.path() / leftover);
+        const std::filesystem::path source = std::filesystem::path(VC_TEST_SOURCE_DIR) / "data" / dataName;
+        std::filesystem::copy(source, folder.path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        engine::AppPrefs::OpenAt(folder.path());
+        SecurePrefs::SetInt(keys::RadiusUpgradeIndex, radiusIndex);
+        engineInstance = std::make_unique<engine::Engine>();
+        scenes::RegisterScenes(Engine().Scenes(), settings);
+        Launch();
+    }
+
+    int TopRadiusStep(int level, int world) {
+        for (const LevelBasedUpgradeConfig& entry : settings.content->upgrades) {
+            if (entry.gameLevel == level && entry.worldIndex == world) return entry.maxRadiusUpgradesCount;
+        }
+        ADD_FAILURE() << "no upgrades for level " << level << " of world " << world;
+        return 0;
     }
 };
 
@@ -207,6 +262,74 @@ TEST_F(LevelManagerTest, APauseDuringATransitionSavesTheCityButNotTheCameraOrUpg
     EXPECT_TRUE(std::filesystem::exists(WorldFile(Levels().SavedWorldName())));
     EXPECT_FALSE(SecurePrefs::HasKey(keys::CamPosX));
     EXPECT_FALSE(SecurePrefs::HasKey(keys::RadiusUpgradeIndex));
+}
+
+TEST_F(LevelManagerTest, APauseDuringATransitionLetsTheNextLevelStartAfresh) {
+    Launch();
+    TornadoController& tornado = *TornadoController::instance();
+    UpgradeManager::instance()->DidUpgrade(UpgradeType::Radius, false, true);
+    tornado.money = 164000.0f;
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    ASSERT_TRUE(Levels().loadingNextLevel);
+    const int nextLevel = Levels().currentLevel;
+    // The finished level's last voxels are still on their way.
+    SendVoxelsOnTheirWay(60);
+
+    Engine().SendApplicationPause(true);
+    Engine().SendApplicationPause(false);
+    Engine().SendApplicationPause(true);
+    EXPECT_FALSE(SecurePrefs::HasKey(keys::LevelMoney));
+    EXPECT_FALSE(SecurePrefs::HasKey(keys::RadiusUpgradeIndex)) << "a resume in the transition saves no upgrades";
+    EXPECT_EQ(SecurePrefs::GetInt(keys::LastActiveParticles, -1), 0);
+
+    Restart();
+    EXPECT_EQ(Levels().currentLevel, nextLevel);
+    EXPECT_TRUE(Levels().didLoadFromSavedData) << "the city as the finished level left it";
+    EXPECT_EQ(Levels().voxelsTaken, 0);
+    EXPECT_FLOAT_EQ(TornadoController::instance()->money, TornadoController::instance()->startingMoney);
+    EXPECT_EQ(UpgradeManager::instance()->GetCurrentRadiusIndex(), 0);
+}
+
+TEST_F(LevelManagerTest, EveryVoxelIsTakenLeftOrOnItsWayAcrossResumeBackupAndRestart) {
+    Launch();
+    const int cityTotal = VoxelsAccountedFor();
+    TakeVoxels(300);
+    SendVoxelsOnTheirWay(40);
+    ASSERT_EQ(VoxelsAccountedFor(), cityTotal);
+    Engine().SendApplicationPause(true);
+
+    Restart();  // from the saved city; its backup is written now
+    EXPECT_EQ(Levels().voxelsTaken, 340) << "the voxels on their way at the pause count as taken";
+    EXPECT_EQ(VoxelsAccountedFor(), cityTotal);
+
+    TakeVoxels(100);
+    SendVoxelsOnTheirWay(7);
+    Engine().SendApplicationPause(true);
+    std::filesystem::remove(WorldFile(Levels().SavedWorldName()));
+    Restart();  // from the backup city, which the later pause's particles never left
+    EXPECT_EQ(Levels().voxelsTaken, 340);
+    EXPECT_EQ(VoxelsAccountedFor(), cityTotal);
+
+    std::filesystem::remove(WorldFile(Levels().SavedWorldName()));
+    std::filesystem::remove(WorldFile(Levels().BackupWorldName()));
+    Restart();  // from the initial city
+    EXPECT_EQ(Levels().voxelsTaken, 0);
+    EXPECT_EQ(VoxelsAccountedFor(), cityTotal);
+}
+
+TEST_F(LevelManagerTest, AResumedLevelWhoseDistrictWasEatenIntoCountsWhatIsLeftAndEnds) {
+    // The saved city lacks 25,867 of the fourth level's 63,374 voxels: even all the rest would
+    // stay below its stall share. A player who bought the whole reach takes what is there.
+    RestartOn("stalled-save", TopRadiusStep(3, 0));
+    ASSERT_EQ(Levels().currentLevel, 3);
+    ASSERT_TRUE(Levels().didLoadFromSavedData);
+    EXPECT_EQ(Record(3, 0).totalVoxels, 63374);
+    EXPECT_EQ(Levels().currentLevelTotalVoxels, 37507);
+    EXPECT_EQ(Levels().voxelsTaken, 0);
+
+    TornadoController::instance()->AttractingStatus(true);
+    for (int second = 0; second < 60 && !Levels().loadingNextLevel; ++second) RunSeconds(1.0);
+    EXPECT_TRUE(Levels().loadingNextLevel) << Levels().voxelsTaken << " of " << Levels().currentLevelTotalVoxels;
 }
 
 TEST_F(LevelManagerTest, OnlyAResumeAfterASavingPauseResetsTheChunks) {
