@@ -51,7 +51,10 @@ TEST_F(GameContentTest, TheShippedContentReadsIntoWorldsLevelsAndPlacedObjects) 
         EXPECT_TRUE(std::filesystem::exists(folder.path() / world.worldData)) << world.worldData;
     }
     EXPECT_EQ(content.transitions.size(), 16u);
-    for (const game::LevelTranstionConfig& level : content.transitions) EXPECT_GT(level.totalVoxels, 0);
+    for (const game::LevelTranstionConfig& level : content.transitions) {
+        EXPECT_GT(level.totalVoxels, 0);
+        EXPECT_FALSE(level.district.Empty()) << "level " << level.level << " of world " << level.worldIndex;
+    }
     EXPECT_FALSE(content.placedObjects.empty());
 }
 
@@ -94,6 +97,25 @@ TEST_F(GameContentTest, AMissingCityIsReportedByItsLevelsFile) {
         ADD_FAILURE();
     } catch (const content::ContentError& error) {
         EXPECT_EQ(error.File(), (folder.path() / "worlds" / "harbour.levels.json").string());
+    }
+}
+
+TEST_F(GameContentTest, ABrokenDistrictIsReportedByItsLevelsFile) {
+    const std::filesystem::path file = folder.path() / "worlds" / "suburb.levels.json";
+    for (const Json& area : {Json::array({0, 0, 4}), Json::array({3, 0, 3, 4}), Json::array({-1, 0, 4, 4}),
+                             Json("all")}) {
+        SetUp();
+        Write();
+        Json levels = Json::parse(std::ifstream(file));
+        levels["levels"][1]["chunkArea"] = area;
+        std::ofstream(file) << levels.dump(2);
+        try {
+            LoadGameContent(folder.path());
+            ADD_FAILURE() << "no error for " << area.dump();
+        } catch (const content::ContentError& error) {
+            EXPECT_EQ(error.File(), file.string());
+            EXPECT_EQ(error.Pointer(), "/levels/1/chunkArea") << error.what();
+        }
     }
 }
 
