@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/levels/ChunkController.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
 #include "game/tornado/TornadoController.h"
 #include "platform/engine/Application.h"
@@ -83,6 +84,24 @@ void BM_CitySave(benchmark::State& state) {
     SetRate(state, city.asset.bytes.size());
 }
 BENCHMARK(BM_CitySave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a level's set-up pays to learn how much of the city is still there to take: every chunk
+// of the largest city counted, with the voxel world known to the level so that voxels still in
+// their dynamic form are looked up as in play.
+void BM_CountVoxelsLeftInCity(benchmark::State& state) {
+    City& city = TheCity();
+    vc::game::LevelManager::instance()->voxelEnvironment = city.env;
+    int left = 0;
+    for (auto _ : state) {
+        left = 0;
+        for (const vc::voxel::VoxelChunk* chunk : city.env->GetChunks()) {
+            left += vc::game::ChunkController::CountCollectableVoxels(*chunk, 0);
+        }
+        benchmark::DoNotOptimize(left);
+    }
+    state.counters["voxels"] = left;
+}
+BENCHMARK(BM_CountVoxelsLeftInCity)->Unit(benchmark::kMillisecond);
 
 void BM_CityPlainRead(benchmark::State& state) {
     City& city = TheCity();
