@@ -103,10 +103,10 @@ protected:
     void RestartOn(const std::string& dataName, int radiusIndex) {
         engineInstance.reset();
         engine::AppPrefs::Close();
-        for (const char* leftover : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) std::filesystem::remove(folder.path() / leftover);
-        const std::filesystem::path source = std::filesystem::path(VC_TEST_SOURCE_DIR) / "data" / dataName;
-        std::filesystem::copy(source, folder.path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        namespace fs = std::filesystem;
+        for (const char* leftover : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) fs::remove(folder.path() / leftover);
+        const fs::path source = fs::path(VC_SOURCE_ROOT) / "tests" / "data" / dataName;
+        fs::copy(source, folder.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         engine::AppPrefs::OpenAt(folder.path());
         SecurePrefs::SetInt(keys::RadiusUpgradeIndex, radiusIndex);
         engineInstance = std::make_unique<engine::Engine>();
