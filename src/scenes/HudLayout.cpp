@@ -104,11 +104,16 @@ struct HudParts {
     uikit::Element* cityDestroyedFX = nullptr;
     uikit::Text* endTime = nullptr;
     uikit::Text* endMoney = nullptr;
+    uikit::Text* endWorld = nullptr;
+    uikit::Text* finishedWorld = nullptr;
+    uikit::Text* finishedLevel = nullptr;
+    uikit::Text* finishedMoney = nullptr;
+    uikit::Text* finishedVoxels = nullptr;
+    uikit::Button* finishedContinue = nullptr;
     uikit::Element* tapHint = nullptr;
     uikit::Button* play = nullptr;
     uikit::Button* gameOverReplay = nullptr;
     uikit::Button* next = nullptr;
-    uikit::Button* finishedReplay = nullptr;
 };
 
 void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudParts& hud) {
@@ -178,11 +183,17 @@ HudParts FindHudParts(const uikit::Element& root, const ContentNode& layout) {
     hud.cityDestroyedFX = &parts.Element(fmt::format("{}/CityDestroyedFX", kPlay));
     hud.endTime = &parts.Text("GameFinishedPanel/Safe/Card/TimeRow/Value");
     hud.endMoney = &parts.Text("GameFinishedPanel/Safe/Card/MoneyRow/Value");
+    hud.endWorld = &parts.Text("GameFinishedPanel/Safe/Card/World");
+    const std::string card = fmt::format("{}/CityDestroyed/Card", kPlay);
+    hud.finishedWorld = &parts.Text(card + "/World");
+    hud.finishedLevel = &parts.Text(card + "/Level");
+    hud.finishedMoney = &parts.Text(card + "/MoneyRow/Value");
+    hud.finishedVoxels = &parts.Text(card + "/VoxelsRow/Value");
+    hud.finishedContinue = &parts.Button(card + "/Continue");
     hud.tapHint = &parts.Element(fmt::format("{}/TapHint", kPlay));
     hud.play = &parts.Button("MenuPanel/Safe/Play");
     hud.gameOverReplay = &parts.Button("GameOverPanel/Safe/Replay");
     hud.next = &parts.Button("GameFinishedPanel/Safe/Card/Next");
-    hud.finishedReplay = &parts.Button("GameFinishedPanel/Safe/Replay");
     FindUpgradeButtons(parts, layout.Field("upgradeButtons"), hud);
     FindProgressBar(parts, layout.Field("progressBar"), hud);
     return hud;
@@ -231,6 +242,12 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     menu.cityDestroyedFX = hud.cityDestroyedFX;
     menu.endGameTime = hud.endTime;
     menu.levelMoneyEarned = hud.endMoney;
+    menu.worldFinishedName = hud.endWorld;
+    menu.levelFinishedWorld = hud.finishedWorld;
+    menu.levelFinishedLevel = hud.finishedLevel;
+    menu.levelFinishedMoney = hud.finishedMoney;
+    menu.levelFinishedVoxels = hud.finishedVoxels;
+    menu.levelFinishedContinue = hud.finishedContinue;
 
     menu.upgradeButtonsRect = hud.upgradeGroup;
     menu.normalYAnchor = hud.normalYAnchor;
@@ -257,7 +274,7 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     hud.play->onClick = [manager] { manager->PlayGame(); };
     hud.gameOverReplay->onClick = [manager] { manager->ReplayLevel(); };
     hud.next->onClick = [manager] { manager->NextLevel(); };
-    hud.finishedReplay->onClick = [manager] { manager->ReplayLevel(); };
+    hud.finishedContinue->onClick = [manager] { manager->ContinueToNextLevel(); };
 }
 
 void AttachTapHint(engine::GameObject& canvasObject, game::PlayerController& player) {

@@ -55,6 +55,21 @@ TEST_F(GameContentTest, TheShippedContentReadsIntoWorldsLevelsAndPlacedObjects) 
     EXPECT_FALSE(content.placedObjects.empty());
 }
 
+TEST_F(GameContentTest, TheAdvertUpgradeOfferIsOffUnlessContentSwitchesItOn) {
+    // The shipped game has no rewarded-advert layer yet: its buttons must never offer one.
+    Write();
+    EXPECT_FALSE(LoadGameContent(folder.path()).useAdUpgrades);
+    game["upgrades"].erase("useAdUpgrades");
+    Write();
+    EXPECT_FALSE(LoadGameContent(folder.path()).useAdUpgrades) << "absent means off";
+    game["upgrades"]["useAdUpgrades"] = true;
+    Write();
+    EXPECT_TRUE(LoadGameContent(folder.path()).useAdUpgrades);
+    game["upgrades"]["useAdUpgrades"] = "yes";
+    Write();
+    EXPECT_THROW(LoadGameContent(folder.path()), content::ContentError);
+}
+
 TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {
     struct Case {
         std::function<void(Json&)> breakIt;
