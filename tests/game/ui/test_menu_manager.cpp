@@ -10,6 +10,8 @@
 #include "game/core/MoneyManager.h"
 #include "game/player/PlayerController.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTransitionController.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/UiCanvas.h"
@@ -153,6 +155,8 @@ TEST_F(MenuManagerTest, TheEndOfWorldFiguresAreFormatted) {
 }
 
 TEST_F(MenuManagerTest, TheCityDestroyedBannerStaysTwoSecondsAndASecondCallDoesNotProlongIt) {
+    // A banner without a continue control goes by itself.
+    menu->levelFinishedContinue = nullptr;
     RunFrames(1);
     menu->ShowCityDestroyedUI();
     EXPECT_TRUE(menu->cityDestroyedUI->activeSelf());
@@ -162,6 +166,27 @@ TEST_F(MenuManagerTest, TheCityDestroyedBannerStaysTwoSecondsAndASecondCallDoesN
     RunSeconds(0.6);
     EXPECT_FALSE(menu->cityDestroyedUI->activeSelf());
     EXPECT_FALSE(menu->cityDestroyedFX->activeSelf());
+}
+
+TEST_F(MenuManagerTest, WithAContinueControlTheBannerStaysUntilItIsPressed) {
+    menu->TogglePanel(PanelType::GamePlay, true);
+    RunFrames(1);
+    ASSERT_TRUE(menu->HoldsNextLevelForContinue());
+    menu->ShowCityDestroyedUI();
+    RunSeconds(5.0);
+    EXPECT_TRUE(menu->cityDestroyedUI->activeSelf());
+    EXPECT_TRUE(menu->levelFinishedContinue->Click());
+    EXPECT_FALSE(menu->cityDestroyedUI->activeSelf());
+    EXPECT_FALSE(menu->cityDestroyedFX->activeSelf());
+}
+
+TEST_F(MenuManagerTest, TheFinishedLevelsFiguresUseTheCountersFormats) {
+    menu->UpdateLevelFinishedData({"Old Harbour", 3, 4, 1234567.0f, 48213});
+    EXPECT_EQ(menu->levelFinishedWorld->text, "OLD HARBOUR");
+    EXPECT_EQ(menu->worldFinishedName->text, "OLD HARBOUR");
+    EXPECT_EQ(menu->levelFinishedLevel->text, "LEVEL 3 OF 4\nCOMPLETE!");
+    EXPECT_EQ(menu->levelFinishedMoney->text, "1.23M");
+    EXPECT_EQ(menu->levelFinishedVoxels->text, "48.2k");
 }
 
 TEST_F(MenuManagerTest, TheUpgradeButtonsRiseOverABannerAndComeBack) {
@@ -237,6 +262,51 @@ TEST_F(PlayScreenTest, ATapOnTheCityIsTheGamesAndTheMoneyTextFollows) {
     EXPECT_GT(TornadoController::instance()->money, before);
     EXPECT_EQ(menu.moneyTxt->text, MoneyManager::Instance()->FormatEveryThirdPower(
                                        TornadoController::instance()->money, "N2", false));
+}
+
+TEST_F(PlayScreenTest, AFinishedLevelWaitsOnItsPanelUntilThePlayerPressesContinue) {
+    StartUp();
+    MenuManager& menu = *MenuManager::instance();
+    LevelManager& levels = *LevelManager::instance();
+    TornadoController& tornado = *TornadoController::instance();
+    tornado.AttractingStatus(false);
+    tornado.money = tornado.startingMoney + 12345.0f;
+    levels.thisLevelMoneyEarned += 1500.0f;
+    const glm::vec3 holderAt = tornado.transform().Parent()->Position();
+    levels.AddVoxel(levels.currentLevelTotalVoxels);
+    RunFrames(1);
+
+    ASSERT_TRUE(menu.cityDestroyedUI->activeInHierarchy());
+    EXPECT_EQ(menu.levelFinishedWorld->text, "DOWNTOWN");
+    EXPECT_EQ(menu.levelFinishedLevel->text, "LEVEL 1 OF 4\nCOMPLETE!");
+    EXPECT_EQ(menu.levelFinishedMoney->text, "1.5k") << "in the counter's money format";
+    EXPECT_NE(menu.cityDestroyedUI->FindAs<uikit::Text>("Card/Note")->text.find("start fresh"), std::string::npos);
+    EXPECT_FALSE(menu.upgradeButtonsRect->activeInHierarchy()) << "nothing to buy between two levels";
+
+    // Taps land on the panel, never on the city; the next level waits however long it takes.
+    const int tapsBefore = PlayerController::instance()->tapCount;
+    const glm::vec2 middle(static_cast<float>(engine::Screen::width()) * 0.5f,
+                           static_cast<float>(engine::Screen::height()) * 0.6f);
+    engine::Input::PressFinger(0, middle);
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunSeconds(6.0);
+    EXPECT_EQ(PlayerController::instance()->tapCount, tapsBefore);
+    EXPECT_TRUE(menu.cityDestroyedUI->activeInHierarchy());
+    EXPECT_EQ(tornado.transform().Parent()->Position(), holderAt);
+
+    engine::Input::PressFinger(0, CentreOf(*menu.levelFinishedContinue));
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunFrames(1);
+    EXPECT_FALSE(menu.cityDestroyedUI->activeInHierarchy());
+    EXPECT_TRUE(LevelTransitionController::instance()->IsTransitionRunning());
+    EXPECT_FALSE(menu.upgradeButtonsRect->activeInHierarchy()) << "still away while the tornado travels";
+    RunSeconds(2.5);
+    EXPECT_FALSE(levels.loadingNextLevel);
+    EXPECT_TRUE(menu.upgradeButtonsRect->activeInHierarchy());
+    EXPECT_NE(tornado.transform().Parent()->Position(), holderAt) << "moved to the next district";
+    EXPECT_FLOAT_EQ(tornado.money, tornado.startingMoney) << "money starts fresh, as the panel said";
 }
 
 TEST_F(PlayScreenTest, TheFinishedPanelsNextButtonStartsTheNextRound) {
