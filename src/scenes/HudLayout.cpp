@@ -90,7 +90,8 @@ struct HudParts {
     bool dynamicBar = false;
     float animationSpeed = 1.0f;
     std::array<float, kStages> fillDelays{};
-    std::vector<game::StageHolderPositionModel> holderPositions;
+    game::StageBarShape stageShape;
+    float foregroundShare = 0.8f;
 
     uikit::Element* menuPanel = nullptr;
     uikit::Element* gamePlayPanel = nullptr;
@@ -141,6 +142,27 @@ void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudPart
     }
 }
 
+// The track's stage holders, one background and one foreground holder per stage up to the
+// layout's most stages, each made from its template; every background comes first, so no
+// foreground icon is ever drawn under another stage's background.
+void BuildStageHolders(const ContentNode& settings, uikit::Element& root) {
+    const std::string trackPath = fmt::format("{}/ProgressBar/Track", kPlay);
+    uikit::Element* track = root.Find(trackPath);
+    if (track == nullptr) settings.Fail(fmt::format("the progress bar's stages need an element at \"{}\"", trackPath));
+    const int most = settings.IntAtLeast("maxStages", 1);
+    if (most > game::DynamicProgressBarController::kMostStages) {
+        settings.Field("maxStages").Fail(
+            fmt::format("the bar lays out at most {} stages", game::DynamicProgressBarController::kMostStages));
+    }
+    for (const auto& [layer, prefix] : {std::pair{"backgroundHolder", "Back"}, std::pair{"foregroundHolder", "Front"}}) {
+        for (int i = 0; i < most; ++i) {
+            auto& holder = track->AddChild<uikit::Element>(fmt::format("{}{}", prefix, i));
+            holder.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+            uikit::ReadLayout(settings.Field(layer), holder, HudLayoutTypes());
+        }
+    }
+}
+
 void FindProgressBar(const Parts& parts, const ContentNode& settings, HudParts& hud) {
     const std::string bar = fmt::format("{}/ProgressBar", kPlay);
     const std::string track = bar + "/Track";
@@ -153,14 +175,20 @@ void FindProgressBar(const Parts& parts, const ContentNode& settings, HudParts& 
     hud.dynamicBar = settings.Bool("dynamic");
     hud.animationSpeed = settings.FloatIn("animationSpeed", 0.01f, 100.0f);
     const std::vector<ContentNode> delays = settings.Elements("stageFillDelayDiff");
-    const std::vector<ContentNode> holders = settings.Elements("holders");
     if (delays.size() != kStages) settings.Field("stageFillDelayDiff").Fail(fmt::format("expected {} values", kStages));
-    if (holders.size() != kStages) settings.Field("holders").Fail(fmt::format("expected {} holders", kStages));
     for (std::size_t i = 0; i < kStages; ++i) {
         const float delay = delays[i].Float();
         if (!(delay > 0.0f && delay <= 1.0f)) delays[i].Fail("expected a width above 0 and at most 1");
         hud.fillDelays[i] = delay;
-        hud.holderPositions.push_back({holders[i].Vec2("notCompleted"), holders[i].Vec2("completed")});
+    }
+    hud.stageShape.trackLength = hud.bar->sizeDelta().x;
+    hud.stageShape.holderY = parts.Element(track).sizeDelta().y * 0.5f;
+    hud.stageShape.iconSize = settings.FloatIn("stageIconSize", 4.0f, 400.0f);
+    hud.stageShape.iconGap = settings.FloatIn("stageIconGap", 0.0f, 100.0f);
+    hud.stageShape.minValue = hud.minSliderValue;
+    hud.foregroundShare = settings.FloatIn("foregroundIconShare", 0.1f, 1.0f);
+    const int most = settings.IntAtLeast("maxStages", 1);
+    for (int i = 0; i < most; ++i) {
         hud.stageFills.push_back(&parts.Image(fmt::format("{}/Front{}/Fill", track, i)));
         hud.backHolders.push_back(&parts.Element(fmt::format("{}/Back{}", track, i)));
         hud.frontHolders.push_back(&parts.Element(fmt::format("{}/Front{}", track, i)));
@@ -208,11 +236,13 @@ void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game
     dynamic->stageHolderAnimationSpeed = hud.animationSpeed;
     dynamic->stageFillDelayDiff = hud.fillDelays;
     dynamic->diffToStartFill = hud.fillDelays[0];
-    dynamic->stageHolderPositionModels = hud.holderPositions;
+    dynamic->stageBarShape = hud.stageShape;
+    dynamic->foregroundIconShare = hud.foregroundShare;
     dynamic->backgroundItemHolders = hud.backHolders;
     dynamic->foregroundItemHolders = hud.frontHolders;
     dynamic->stageFillImages = hud.stageFills;
-    dynamic->InitElements();
+    // Four stages until the level in play names its world's count.
+    dynamic->SetStageCount(game::DynamicProgressBarController::kStageCount);
     menu.dynamicProgressBarController = dynamic;
 }
 
@@ -221,6 +251,7 @@ void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game
 void CheckHudLayout(const ContentNode& layout) {
     uikit::Canvas canvas(game::UiCanvas::kReferenceResolution);
     uikit::ReadLayout(layout.Field("elements"), canvas.root(), HudLayoutTypes());
+    BuildStageHolders(layout.Field("progressBar"), canvas.root());
     FindHudParts(canvas.root(), layout);
 }
 
@@ -228,6 +259,7 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     auto* host = canvasObject.AddComponent<game::UiCanvas>();
     uikit::Element& root = host->canvas().root();
     uikit::ReadLayout(layout.Field("elements"), root, HudLayoutTypes());
+    BuildStageHolders(layout.Field("progressBar"), root);
     const HudParts hud = FindHudParts(root, layout);
 
     menu.menuPanel = hud.menuPanel;

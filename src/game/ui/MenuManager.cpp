@@ -139,6 +139,10 @@ void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::st
                                      float progressPerc) {
     if (isUsingDynamicProgressBar) {
         if (dynamicProgressBarController != nullptr) {
+            // One stage per level of the world in play.
+            if (const LevelManager* levels = LevelManager::Existing(); levels != nullptr && levels->currentWorld.totalLevels > 0) {
+                dynamicProgressBarController->SetStageCount(levels->currentWorld.totalLevels);
+            }
             dynamicProgressBarController->InitBar(levelIndex, progressPerc, firstIcon, secondIcon);
         }
         return;

@@ -126,11 +126,12 @@ TEST_F(MenuManagerTest, TheSimpleBarClampsItsValueAndFillsTheRunningStagesImage)
     EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.06f);
     menu->UpdateGameProgressSlider(0.45f, 1);
     EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.45f);
-    ASSERT_EQ(menu->progressStageImages.size(), 4u);
+    ASSERT_GE(menu->progressStageImages.size(), 4u);
     EXPECT_FLOAT_EQ(menu->progressStageImages[0]->fillAmount(), 1.0f);
     EXPECT_NEAR(menu->progressStageImages[1]->fillAmount(), 0.5f, 1e-5f) << "d = 0.05";
-    EXPECT_FLOAT_EQ(menu->progressStageImages[2]->fillAmount(), 0.0f);
-    EXPECT_FLOAT_EQ(menu->progressStageImages[3]->fillAmount(), 0.0f);
+    for (std::size_t i = 2; i < menu->progressStageImages.size(); ++i) {
+        EXPECT_FLOAT_EQ(menu->progressStageImages[i]->fillAmount(), 0.0f) << i;
+    }
     menu->UpdateGameProgressSlider(0.3f, 1);
     EXPECT_FLOAT_EQ(menu->progressStageImages[1]->fillAmount(), 0.0f) << "d = 0.2 is before the fill starts";
     menu->UpdateSliderIcones("world2", "world3", 0, 0.0f);
