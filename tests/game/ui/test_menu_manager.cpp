@@ -13,6 +13,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/CoinTextController.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/UiCanvas.h"
 #include "platform/engine/Camera.h"
@@ -188,6 +189,17 @@ TEST_F(MenuManagerTest, TheFinishedLevelsFiguresUseTheCountersFormats) {
     EXPECT_EQ(menu->levelFinishedLevel->text, "LEVEL 3 OF 4\nCOMPLETE!");
     EXPECT_EQ(menu->levelFinishedMoney->text, "1.23M");
     EXPECT_EQ(menu->levelFinishedVoxels->text, "48.2k");
+}
+
+TEST_F(MenuManagerTest, CoinTextsShowMoneyAsTheCounterDoes) {
+    for (const float value : {4.0f, 28.0f, 150.0f, 1234.0f, 98765.0f, 1.2e6f}) {
+        menu->UpdateMoneyText(value);
+        CoinTextController::currentIncome = [value] { return value; };
+        EXPECT_EQ(CoinTextController::IncomeText(), "+$" + menu->moneyTxt->text) << value;
+    }
+    CoinTextController::currentIncome = nullptr;
+    menu->UpdateMoneyText(1234.0f);
+    EXPECT_EQ(menu->moneyTxt->text, "1.2k") << "thousands are short, never 1234.00";
 }
 
 TEST_F(MenuManagerTest, TheUpgradeButtonsRiseOverABannerAndComeBack) {
