@@ -191,6 +191,20 @@ TEST_F(MenuManagerTest, TheFinishedLevelsFiguresUseTheCountersFormats) {
     EXPECT_EQ(menu->levelFinishedVoxels->text, "48.2k");
 }
 
+// No control on any panel of the shipped layout is left without something to do.
+TEST_F(MenuManagerTest, EveryButtonOfTheLayoutIsWiredToTheGame) {
+    std::vector<const uikit::Button*> buttons;
+    std::vector<const uikit::Element*> open{&canvasObject->GetComponent<UiCanvas>()->canvas().root()};
+    while (!open.empty()) {
+        const uikit::Element* element = open.back();
+        open.pop_back();
+        if (const auto* button = dynamic_cast<const uikit::Button*>(element)) buttons.push_back(button);
+        for (int i = 0; i < element->childCount(); ++i) open.push_back(element->GetChild(i));
+    }
+    EXPECT_GE(buttons.size(), 7u) << "play, try again, next, continue and the three upgrades";
+    for (const uikit::Button* button : buttons) EXPECT_TRUE(static_cast<bool>(button->onClick)) << button->name;
+}
+
 TEST_F(MenuManagerTest, CoinTextsShowMoneyAsTheCounterDoes) {
     for (const float value : {4.0f, 28.0f, 150.0f, 1234.0f, 98765.0f, 1.2e6f}) {
         menu->UpdateMoneyText(value);
