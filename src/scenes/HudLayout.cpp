@@ -154,7 +154,8 @@ void BuildStageHolders(const ContentNode& settings, uikit::Element& root) {
         settings.Field("maxStages").Fail(
             fmt::format("the bar lays out at most {} stages", game::DynamicProgressBarController::kMostStages));
     }
-    for (const auto& [layer, prefix] : {std::pair{"backgroundHolder", "Back"}, std::pair{"foregroundHolder", "Front"}}) {
+    const std::pair<const char*, const char*> layers[] = {{"backgroundHolder", "Back"}, {"foregroundHolder", "Front"}};
+    for (const auto& [layer, prefix] : layers) {
         for (int i = 0; i < most; ++i) {
             auto& holder = track->AddChild<uikit::Element>(fmt::format("{}{}", prefix, i));
             holder.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));

@@ -30,8 +30,8 @@ void ConfettiBurst::OnEnable() {
         return;
     }
     if (!particles) {
-        engine::Log::Error(
-            fmt::format("ConfettiBurst on \"{}\" has no particle system; the effect is switched off", gameObject().name));
+        engine::Log::Error(fmt::format("ConfettiBurst on \"{}\" has no particle system; the effect is switched off",
+                                       gameObject().name));
         SwitchOff();
         return;
     }
@@ -58,7 +58,8 @@ void ConfettiBurst::Burst() {
         worldScale_ *= std::clamp(distance / kReferenceDistance, 1.0f, kLargestGrowth);
     }
     // Each place bursts its own way, and the same way every run.
-    dice_.seed(static_cast<std::uint32_t>(std::lround(origin.x * 31.0f + origin.y * 17.0f + origin.z * 7.0f)) ^ 0x5EEDu);
+    dice_.seed(static_cast<std::uint32_t>(std::lround(origin.x * 31.0f + origin.y * 17.0f + origin.z * 7.0f)) ^
+               0x5EEDu);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const auto between = [&](float from, float to) { return from + (to - from) * unit(dice_); };
 

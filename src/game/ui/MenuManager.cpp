@@ -140,7 +140,8 @@ void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::st
     if (isUsingDynamicProgressBar) {
         if (dynamicProgressBarController != nullptr) {
             // One stage per level of the world in play.
-            if (const LevelManager* levels = LevelManager::Existing(); levels != nullptr && levels->currentWorld.totalLevels > 0) {
+            const LevelManager* levels = LevelManager::Existing();
+            if (levels != nullptr && levels->currentWorld.totalLevels > 0) {
                 dynamicProgressBarController->SetStageCount(levels->currentWorld.totalLevels);
             }
             dynamicProgressBarController->InitBar(levelIndex, progressPerc, firstIcon, secondIcon);
@@ -258,7 +259,11 @@ void MenuManager::SwitchButtonState(UpgradeType type, bool state, bool isMax) {
     UpgradeButtonModel* model = Model(type);
     if (model == nullptr) return;
     if (model->upgradeButton != nullptr) model->upgradeButton->SetInteractable(state);
-    if (isMax && model->buttonText != nullptr) model->buttonText->text = "MAX";
+    if (model->buttonText != nullptr) {
+        // The price of what cannot be bought yet fades with its greyed button.
+        model->buttonText->color.a = state ? 1.0f : kUnaffordableTextAlpha;
+        if (isMax) model->buttonText->text = "MAX";
+    }
 }
 
 void MenuManager::SwitchButtonAdState(UpgradeType type, bool showAd) {

@@ -107,6 +107,8 @@ public:
     std::vector<PopUpWindowModel> popUpWindowModels;
     GamePlayPanelsType currentGameplayPanelType = GamePlayPanelsType::nothing;
 
+    // The opacity of an upgrade button's price while the button cannot be pressed.
+    static constexpr float kUnaffordableTextAlpha = 0.6f;
     // How long the city-destroyed banner stays up, in game seconds.
     static constexpr float kCityDestroyedSeconds = 2.0f;
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/ui/EffectsManager.h"
-#include "platform/render/RenderTestScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/render/RenderTestScene.h"
 #include "scenes/EffectPrefabs.h"
 #include "support/LogCapture.h"
 

@@ -85,6 +85,8 @@ TEST_P(HudFitTest, ANotchAndAHomeBarPushTheControlsInsideTheSafeArea) {
         EXPECT_TRUE(Inside(RectOf(std::string("GamePlayPanel/Safe/") + part), safe)) << screen.name << ": " << part;
     }
     EXPECT_TRUE(Inside(RectOf("GameFinishedPanel/Safe/Card/Next"), safe)) << screen.name;
+    EXPECT_TRUE(Inside(RectOf("GamePlayPanel/Safe/CityDestroyed/Card/Continue"), safe)) << screen.name;
+    EXPECT_TRUE(Inside(RectOf("GamePlayPanel/Safe/CityDestroyed/Banner"), safe)) << screen.name;
     // The panels' backgrounds still reach the edges, under the notch.
     EXPECT_FLOAT_EQ(RectOf("LoadingPanel").yMax(), static_cast<float>(screen.height));
 }

@@ -117,8 +117,10 @@ TEST_F(MenuManagerTest, ADisabledUpgradeButtonGreysItsPaymentIconWithIt) {
     ASSERT_EQ(radius.upgradeButton->buttonIcon, radius.buttonPaymentIcon);
     menu->SwitchButtonState(UpgradeType::Radius, false, false);
     EXPECT_EQ(radius.buttonPaymentIcon->color, radius.upgradeButton->disabledColor);
+    EXPECT_FLOAT_EQ(radius.buttonText->color.a, MenuManager::kUnaffordableTextAlpha) << "the price fades too";
     menu->SwitchButtonState(UpgradeType::Radius, true, false);
     EXPECT_EQ(radius.buttonPaymentIcon->color, radius.upgradeButton->normalColor);
+    EXPECT_FLOAT_EQ(radius.buttonText->color.a, 1.0f);
 }
 
 TEST_F(MenuManagerTest, TheSimpleBarClampsItsValueAndFillsTheRunningStagesImage) {

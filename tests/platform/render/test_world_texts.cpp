@@ -116,7 +116,8 @@ TEST_F(WorldTextsTest, ALeftOutTextStaysOutUntilItStartsOverAndThenShows) {
     }
     ASSERT_EQ(Frame().size(), static_cast<std::size_t>(WorldTextLayout::kMostTexts));
     // The others end; the left-out one, still on its way, does not pop in halfway.
-    for (int i = 0; i < WorldTextLayout::kMostTexts; ++i) coins[static_cast<std::size_t>(i)]->gameObject().SetActive(false);
+    for (int i = 0; i < WorldTextLayout::kMostTexts; ++i)
+        coins[static_cast<std::size_t>(i)]->gameObject().SetActive(false);
     engine::TextMesh& late = *coins.back();
     late.color.a = 0.5f;
     EXPECT_TRUE(Frame().empty());
