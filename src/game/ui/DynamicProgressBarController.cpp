@@ -84,7 +84,9 @@ void DynamicProgressBarController::ResetHolders(std::vector<uikit::Element*>& ho
     for (engine::RoutineHandle& handle : cors) StopRoutine(handle);
     cors.assign(holders.size(), engine::RoutineHandle{});
 
-    for (std::size_t i = 0; i < holders.size(); ++i) {
+    // Holders past a laid-out stage count are hidden and have no places.
+    const std::size_t used = laidOut_ ? std::min(holders.size(), stageRows_.size()) : holders.size();
+    for (std::size_t i = 0; i < used; ++i) {
         uikit::Element* holder = holders[i];
         if (holder == nullptr) {
             engine::Log::Error(fmt::format("DynamicProgressBarController: {} holder {} is not set", layer, i));
@@ -136,7 +138,8 @@ void DynamicProgressBarController::SlideCompletedHolders(std::vector<uikit::Elem
     // The slots normally come from ResetBar; holders added since then still get one.
     if (cors.size() < holders.size()) cors.resize(holders.size());
 
-    const std::size_t limit = completed > 0 ? static_cast<std::size_t>(completed) : 0;
+    std::size_t limit = completed > 0 ? static_cast<std::size_t>(completed) : 0;
+    if (laidOut_) limit = std::min(limit, stageRows_.size());
     for (std::size_t i = 0; i < holders.size() && i < limit; ++i) {
         uikit::Element* holder = holders[i];
         if (holder == nullptr) {

@@ -138,6 +138,7 @@ TEST_P(StageIconsOnScreenTest, NoIconEverTouchesAnother) {
             if (::testing::Test::HasFailure()) return;
         }
     }
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "hidden holders need no places";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StageIconsOnScreenTest,
