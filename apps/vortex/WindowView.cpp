@@ -60,7 +60,7 @@ private:
         // Floating coin texts, then the interface, front canvas last.
         commands_.clear();
         const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-        render::AddWorldTextCommands(render::MakeCameraView(engine::Camera::main(), aspect), size, commands_);
+        worldTexts_.AddCommands(render::MakeCameraView(engine::Camera::main(), aspect), size, commands_);
         // Each canvas already follows the screen's size in its own frame update.
         for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) canvas->canvas().CollectDrawCommands(commands_);
         ui_->Draw(commands_, size);
@@ -97,6 +97,7 @@ private:
     render::EventPump events_;
     // Kept to reuse their memory from frame to frame.
     std::vector<uikit::DrawCommand> commands_;
+    render::WorldTextLayout worldTexts_;
     bool pictureWanted_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
 #include "platform/uikit/Canvas.h"
@@ -31,6 +32,8 @@ constexpr double kPurchaseInterval = 0.5;
 constexpr double kDragIntervalMin = 15.0;
 constexpr double kDragIntervalMax = 30.0;
 constexpr int kDragFrames = 24;
+// Long enough to read the finished level's figures.
+constexpr double kPanelReadSeconds = 2.0;
 
 }  // namespace
 
@@ -102,6 +105,27 @@ bool AutoplayPlayer::PressUpgradeButton(game::UpgradeType type) {
     return true;
 }
 
+bool AutoplayPlayer::WaitBetweenLevels(double now) {
+    const game::LevelManager* levels = game::LevelManager::Existing();
+    if (levels == nullptr || !levels->loadingNextLevel) {
+        panelSeenAt_ = -1.0;
+        return false;
+    }
+    if (hand_ != Hand::Resting) engine::Input::ReleaseFinger(kFinger);
+    hand_ = Hand::Resting;
+    const game::MenuManager* menu = game::MenuManager::Existing();
+    const uikit::Button* next = menu != nullptr ? menu->levelFinishedContinue : nullptr;
+    if (next == nullptr || !next->activeInHierarchy() || next->canvas() == nullptr) return true;
+    if (panelSeenAt_ < 0.0) panelSeenAt_ = now;
+    if (now - panelSeenAt_ < kPanelReadSeconds) return true;
+    const glm::vec2 centre = next->screenRect().Center();
+    if (next->canvas()->HitTest(centre) != next) return true;
+    engine::Input::PressFinger(kButtonFinger, centre);
+    engine::Input::ReleaseFinger(kButtonFinger);
+    panelSeenAt_ = -1.0;
+    return true;
+}
+
 void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
     const game::GameManager* gameManager = game::GameManager::Existing();
     const double now = engine.GetTime().time;
@@ -110,6 +134,7 @@ void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
         hand_ = Hand::Resting;
         return;
     }
+    if (WaitBetweenLevels(now)) return;
 
     if (now >= nextPurchaseCheckAt_) {
         nextPurchaseCheckAt_ = now + kPurchaseInterval;

@@ -34,6 +34,9 @@ public:
 private:
     enum class Hand { Resting, Tapping, Lifting, Dragging };
 
+    // From a level's end until the next level is set up a person only reads the finished
+    // level's panel and, after a moment, presses its continue button; true while that lasts.
+    bool WaitBetweenLevels(double now);
     void Tap(double now);
     void StartDrag(double now);
     void BuyWhatIsAffordable();
@@ -52,6 +55,8 @@ private:
     glm::vec2 fingerAt_{0.0f};
     int taps_ = 0;
     int buttonPresses_ = 0;
+    // When the finished level's panel was first seen up; negative while it is not.
+    double panelSeenAt_ = -1.0;
 };
 
 }  // namespace vc::app

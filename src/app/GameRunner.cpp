@@ -189,7 +189,8 @@ int GameRunner::Run() {
                     break;
                 }
                 if (shots->Done()) {
-                    fmt::print(out_, "shots: loading.png, playing.png and finished.png in {}\n", *options_.shotsFolder);
+                    fmt::print(out_, "shots: loading.png, playing.png, level-finished.png and finished.png in {}\n",
+                               *options_.shotsFolder);
                     break;
                 }
             } else if (view) {

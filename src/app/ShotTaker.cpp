@@ -18,6 +18,8 @@ namespace {
 // Long enough into loading that the bar has visibly moved.
 constexpr double kLoadingShotDelay = 0.5;
 constexpr float kPlayingShare = 0.5f;
+// Long enough into the finished level's panel that its confetti is up in the air.
+constexpr double kLevelFinishedShotDelay = 0.7;
 
 }  // namespace
 
@@ -53,6 +55,12 @@ bool ShotTaker::AfterFrame(engine::Engine& engine, GameView& view, std::string& 
             return Take(engine, view, "playing.png", playing_, error);
         }
     }
+    if (!levelFinished_ && menu != nullptr && menu->cityDestroyedUI != nullptr && menu->cityDestroyedUI->activeSelf()) {
+        if (levelFinishedSeenAt_ < 0.0) levelFinishedSeenAt_ = now;
+        if (now - levelFinishedSeenAt_ >= kLevelFinishedShotDelay) {
+            return Take(engine, view, "level-finished.png", levelFinished_, error);
+        }
+    }
     if (!finished_ && game != nullptr && game->gameState == game::GameState::GameFinished) {
         return Take(engine, view, "finished.png", finished_, error);
     }
@@ -61,8 +69,9 @@ bool ShotTaker::AfterFrame(engine::Engine& engine, GameView& view, std::string& 
 
 std::string ShotTaker::Missing() const {
     std::string missing;
-    for (const auto& [taken, name] : {std::pair{loading_, "loading.png"}, std::pair{playing_, "playing.png"},
-                                      std::pair{finished_, "finished.png"}}) {
+    for (const auto& [taken, name] :
+         {std::pair{loading_, "loading.png"}, std::pair{playing_, "playing.png"},
+          std::pair{levelFinished_, "level-finished.png"}, std::pair{finished_, "finished.png"}}) {
         if (taken) continue;
         if (!missing.empty()) missing += ", ";
         missing += name;

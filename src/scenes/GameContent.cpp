@@ -194,6 +194,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     for (const game::WorldConfig& world : result.worlds) levelsPerWorld.push_back(world.totalLevels);
     result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
     result.upgrades = ReadUpgradeContent(root.Field("upgrades"), levelsPerWorld);
+    result.useAdUpgrades = root.Field("upgrades").BoolOr("useAdUpgrades", false);
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;

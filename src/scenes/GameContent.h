@@ -30,6 +30,8 @@ struct GameContent {
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
     TornadoContent tornado;
     std::vector<game::LevelBasedUpgradeConfig> upgrades;
+    // Whether unaffordable upgrades are offered for a rewarded advert; off unless content says so.
+    bool useAdUpgrades = false;
     // The interface layout ("hud.json"), checked by a trial build when it is read.
     std::shared_ptr<const content::ContentDocument> hud;
 };

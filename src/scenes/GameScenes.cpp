@@ -10,6 +10,7 @@
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
 #include "game/player/PlayerController.h"
+#include "scenes/EffectPrefabs.h"
 #include "scenes/HudLayout.h"
 #include "scenes/TornadoPrefab.h"
 #include "game/ui/Billboard.h"
@@ -57,6 +58,10 @@ void BuildEffects() {
     coin.effectType = game::EffectType::Coin;
     coin.prefab = CoinEffect();
     effects->effectModels.push_back(coin);
+    game::EffectModel confetti;
+    confetti.effectType = game::EffectType::Confetti;
+    confetti.prefab = ConfettiEffect();
+    effects->effectModels.push_back(confetti);
     game::CoinTextController::currentIncome = [] {
         const game::TornadoController* tornado = game::TornadoController::Existing();
         return tornado != nullptr ? tornado->GetCurrentIncomeValue() : 0.0f;
@@ -157,6 +162,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     transitions->levelTransitionSpeed = content.levels.levelTransitionSpeed;
     placed->inPlaceObjects = content.placedObjects;
     upgrades->levelBasedUpgradeConfigs = content.upgrades;
+    upgrades->useAdUpgrades = content.useAdUpgrades;
     BuildWorldSurfaces(content);
     if (!content.transitions.empty()) {
         // The tornado stands on the street; the camera's lift is counted from there.

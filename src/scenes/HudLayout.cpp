@@ -90,7 +90,8 @@ struct HudParts {
     bool dynamicBar = false;
     float animationSpeed = 1.0f;
     std::array<float, kStages> fillDelays{};
-    std::vector<game::StageHolderPositionModel> holderPositions;
+    game::StageBarShape stageShape;
+    float foregroundShare = 0.8f;
 
     uikit::Element* menuPanel = nullptr;
     uikit::Element* gamePlayPanel = nullptr;
@@ -104,11 +105,16 @@ struct HudParts {
     uikit::Element* cityDestroyedFX = nullptr;
     uikit::Text* endTime = nullptr;
     uikit::Text* endMoney = nullptr;
+    uikit::Text* endWorld = nullptr;
+    uikit::Text* finishedWorld = nullptr;
+    uikit::Text* finishedLevel = nullptr;
+    uikit::Text* finishedMoney = nullptr;
+    uikit::Text* finishedVoxels = nullptr;
+    uikit::Button* finishedContinue = nullptr;
     uikit::Element* tapHint = nullptr;
     uikit::Button* play = nullptr;
     uikit::Button* gameOverReplay = nullptr;
     uikit::Button* next = nullptr;
-    uikit::Button* finishedReplay = nullptr;
 };
 
 void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudParts& hud) {
@@ -136,6 +142,28 @@ void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudPart
     }
 }
 
+// The track's stage holders, one background and one foreground holder per stage up to the
+// layout's most stages, each made from its template; every background comes first, so no
+// foreground icon is ever drawn under another stage's background.
+void BuildStageHolders(const ContentNode& settings, uikit::Element& root) {
+    const std::string trackPath = fmt::format("{}/ProgressBar/Track", kPlay);
+    uikit::Element* track = root.Find(trackPath);
+    if (track == nullptr) settings.Fail(fmt::format("the progress bar's stages need an element at \"{}\"", trackPath));
+    const int most = settings.IntAtLeast("maxStages", 1);
+    if (most > game::DynamicProgressBarController::kMostStages) {
+        settings.Field("maxStages").Fail(
+            fmt::format("the bar lays out at most {} stages", game::DynamicProgressBarController::kMostStages));
+    }
+    const std::pair<const char*, const char*> layers[] = {{"backgroundHolder", "Back"}, {"foregroundHolder", "Front"}};
+    for (const auto& [layer, prefix] : layers) {
+        for (int i = 0; i < most; ++i) {
+            auto& holder = track->AddChild<uikit::Element>(fmt::format("{}{}", prefix, i));
+            holder.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+            uikit::ReadLayout(settings.Field(layer), holder, HudLayoutTypes());
+        }
+    }
+}
+
 void FindProgressBar(const Parts& parts, const ContentNode& settings, HudParts& hud) {
     const std::string bar = fmt::format("{}/ProgressBar", kPlay);
     const std::string track = bar + "/Track";
@@ -148,14 +176,20 @@ void FindProgressBar(const Parts& parts, const ContentNode& settings, HudParts& 
     hud.dynamicBar = settings.Bool("dynamic");
     hud.animationSpeed = settings.FloatIn("animationSpeed", 0.01f, 100.0f);
     const std::vector<ContentNode> delays = settings.Elements("stageFillDelayDiff");
-    const std::vector<ContentNode> holders = settings.Elements("holders");
     if (delays.size() != kStages) settings.Field("stageFillDelayDiff").Fail(fmt::format("expected {} values", kStages));
-    if (holders.size() != kStages) settings.Field("holders").Fail(fmt::format("expected {} holders", kStages));
     for (std::size_t i = 0; i < kStages; ++i) {
         const float delay = delays[i].Float();
         if (!(delay > 0.0f && delay <= 1.0f)) delays[i].Fail("expected a width above 0 and at most 1");
         hud.fillDelays[i] = delay;
-        hud.holderPositions.push_back({holders[i].Vec2("notCompleted"), holders[i].Vec2("completed")});
+    }
+    hud.stageShape.trackLength = hud.bar->sizeDelta().x;
+    hud.stageShape.holderY = parts.Element(track).sizeDelta().y * 0.5f;
+    hud.stageShape.iconSize = settings.FloatIn("stageIconSize", 4.0f, 400.0f);
+    hud.stageShape.iconGap = settings.FloatIn("stageIconGap", 0.0f, 100.0f);
+    hud.stageShape.minValue = hud.minSliderValue;
+    hud.foregroundShare = settings.FloatIn("foregroundIconShare", 0.1f, 1.0f);
+    const int most = settings.IntAtLeast("maxStages", 1);
+    for (int i = 0; i < most; ++i) {
         hud.stageFills.push_back(&parts.Image(fmt::format("{}/Front{}/Fill", track, i)));
         hud.backHolders.push_back(&parts.Element(fmt::format("{}/Back{}", track, i)));
         hud.frontHolders.push_back(&parts.Element(fmt::format("{}/Front{}", track, i)));
@@ -178,11 +212,17 @@ HudParts FindHudParts(const uikit::Element& root, const ContentNode& layout) {
     hud.cityDestroyedFX = &parts.Element(fmt::format("{}/CityDestroyedFX", kPlay));
     hud.endTime = &parts.Text("GameFinishedPanel/Safe/Card/TimeRow/Value");
     hud.endMoney = &parts.Text("GameFinishedPanel/Safe/Card/MoneyRow/Value");
+    hud.endWorld = &parts.Text("GameFinishedPanel/Safe/Card/World");
+    const std::string card = fmt::format("{}/CityDestroyed/Card", kPlay);
+    hud.finishedWorld = &parts.Text(card + "/World");
+    hud.finishedLevel = &parts.Text(card + "/Level");
+    hud.finishedMoney = &parts.Text(card + "/MoneyRow/Value");
+    hud.finishedVoxels = &parts.Text(card + "/VoxelsRow/Value");
+    hud.finishedContinue = &parts.Button(card + "/Continue");
     hud.tapHint = &parts.Element(fmt::format("{}/TapHint", kPlay));
     hud.play = &parts.Button("MenuPanel/Safe/Play");
     hud.gameOverReplay = &parts.Button("GameOverPanel/Safe/Replay");
     hud.next = &parts.Button("GameFinishedPanel/Safe/Card/Next");
-    hud.finishedReplay = &parts.Button("GameFinishedPanel/Safe/Replay");
     FindUpgradeButtons(parts, layout.Field("upgradeButtons"), hud);
     FindProgressBar(parts, layout.Field("progressBar"), hud);
     return hud;
@@ -197,11 +237,13 @@ void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game
     dynamic->stageHolderAnimationSpeed = hud.animationSpeed;
     dynamic->stageFillDelayDiff = hud.fillDelays;
     dynamic->diffToStartFill = hud.fillDelays[0];
-    dynamic->stageHolderPositionModels = hud.holderPositions;
+    dynamic->stageBarShape = hud.stageShape;
+    dynamic->foregroundIconShare = hud.foregroundShare;
     dynamic->backgroundItemHolders = hud.backHolders;
     dynamic->foregroundItemHolders = hud.frontHolders;
     dynamic->stageFillImages = hud.stageFills;
-    dynamic->InitElements();
+    // Four stages until the level in play names its world's count.
+    dynamic->SetStageCount(game::DynamicProgressBarController::kStageCount);
     menu.dynamicProgressBarController = dynamic;
 }
 
@@ -210,6 +252,7 @@ void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game
 void CheckHudLayout(const ContentNode& layout) {
     uikit::Canvas canvas(game::UiCanvas::kReferenceResolution);
     uikit::ReadLayout(layout.Field("elements"), canvas.root(), HudLayoutTypes());
+    BuildStageHolders(layout.Field("progressBar"), canvas.root());
     FindHudParts(canvas.root(), layout);
 }
 
@@ -217,6 +260,7 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     auto* host = canvasObject.AddComponent<game::UiCanvas>();
     uikit::Element& root = host->canvas().root();
     uikit::ReadLayout(layout.Field("elements"), root, HudLayoutTypes());
+    BuildStageHolders(layout.Field("progressBar"), root);
     const HudParts hud = FindHudParts(root, layout);
 
     menu.menuPanel = hud.menuPanel;
@@ -231,6 +275,12 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     menu.cityDestroyedFX = hud.cityDestroyedFX;
     menu.endGameTime = hud.endTime;
     menu.levelMoneyEarned = hud.endMoney;
+    menu.worldFinishedName = hud.endWorld;
+    menu.levelFinishedWorld = hud.finishedWorld;
+    menu.levelFinishedLevel = hud.finishedLevel;
+    menu.levelFinishedMoney = hud.finishedMoney;
+    menu.levelFinishedVoxels = hud.finishedVoxels;
+    menu.levelFinishedContinue = hud.finishedContinue;
 
     menu.upgradeButtonsRect = hud.upgradeGroup;
     menu.normalYAnchor = hud.normalYAnchor;
@@ -257,7 +307,7 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     hud.play->onClick = [manager] { manager->PlayGame(); };
     hud.gameOverReplay->onClick = [manager] { manager->ReplayLevel(); };
     hud.next->onClick = [manager] { manager->NextLevel(); };
-    hud.finishedReplay->onClick = [manager] { manager->ReplayLevel(); };
+    hud.finishedContinue->onClick = [manager] { manager->ContinueToNextLevel(); };
 }
 
 void AttachTapHint(engine::GameObject& canvasObject, game::PlayerController& player) {

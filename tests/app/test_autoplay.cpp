@@ -71,6 +71,28 @@ TEST(Autoplay, PlaysTheFirstLevelToItsEndAndTheNextIsSetUp) {
               level["levelStartTotal"].get<int>());
 }
 
+// Between two levels the player reads the finished level's panel, presses continue and rides the
+// transition: none of that is either level's play time.
+TEST(Autoplay, TheFinishedPanelIsPressedThroughAndItsTimeCountsForNoLevel) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    const RunResult run = Play(folder, 5, std::nullopt, "report.json", 2);
+    ASSERT_EQ(run.status, 0) << run.text;
+    ASSERT_EQ(run.report["levels"].size(), 2u) << run.text;
+    double played = 0.0;
+    for (const nlohmann::json& level : run.report["levels"]) {
+        EXPECT_TRUE(level["finished"].get<bool>());
+        played += level["gameSeconds"].get<double>();
+    }
+    const std::size_t at = run.text.find("frames, ");
+    ASSERT_NE(at, std::string::npos) << run.text;
+    const double total = std::stod(run.text.substr(at + 8));
+    // Loading (about 2 s) and, after each level, reading its panel (2 s) and the transition (2 s)
+    // lie outside both levels: the run ends once the third level is set up.
+    EXPECT_GE(total - played, 9.5) << run.text;
+    EXPECT_LE(total - played, 11.0) << run.text;
+}
+
 TEST(Autoplay, APauseMidLevelHandsEverythingBackAndTheNextStartContinues) {
     test::TempFolder folder;
     test::LogCapture log;

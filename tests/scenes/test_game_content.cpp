@@ -58,6 +58,21 @@ TEST_F(GameContentTest, TheShippedContentReadsIntoWorldsLevelsAndPlacedObjects) 
     EXPECT_FALSE(content.placedObjects.empty());
 }
 
+TEST_F(GameContentTest, TheAdvertUpgradeOfferIsOffUnlessContentSwitchesItOn) {
+    // The shipped game has no rewarded-advert layer yet: its buttons must never offer one.
+    Write();
+    EXPECT_FALSE(LoadGameContent(folder.path()).useAdUpgrades);
+    game["upgrades"].erase("useAdUpgrades");
+    Write();
+    EXPECT_FALSE(LoadGameContent(folder.path()).useAdUpgrades) << "absent means off";
+    game["upgrades"]["useAdUpgrades"] = true;
+    Write();
+    EXPECT_TRUE(LoadGameContent(folder.path()).useAdUpgrades);
+    game["upgrades"]["useAdUpgrades"] = "yes";
+    Write();
+    EXPECT_THROW(LoadGameContent(folder.path()), content::ContentError);
+}
+
 TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {
     struct Case {
         std::function<void(Json&)> breakIt;
@@ -157,7 +172,11 @@ TEST_F(GameContentTest, ABrokenLayoutIsReportedWithItsFileAndPointer) {
         // The money text renamed: the layout reads, but the game cannot find what it drives.
         {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["children"][1]["name"] = "Amount"; },
          "/elements"},
-        {[](Json& j) { j["progressBar"]["holders"].erase(0); }, "/progressBar/holders"},
+        {[](Json& j) { j["progressBar"]["maxStages"] = 13; }, "/progressBar/maxStages"},
+        {[](Json& j) { j["progressBar"]["backgroundHolder"][0]["type"] = "window"; },
+         "/progressBar/backgroundHolder/0/type"},
+        // A stage icon without its fill: the holders are made, but the game finds no fill to drive.
+        {[](Json& j) { j["progressBar"]["foregroundHolder"][1]["name"] = "Filled"; }, "/elements"},
         {[](Json& j) { j["upgradeButtons"]["normalYAnchor"] = 2; }, "/upgradeButtons/normalYAnchor"},
     };
     for (const Case& c : cases) {

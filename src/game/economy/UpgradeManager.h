@@ -22,14 +22,15 @@ public:
     static inline std::function<void(int)> onAchievementProgress;
 
     std::vector<LevelBasedUpgradeConfig> levelBasedUpgradeConfigs;
-    bool useAdUpgrades = true;
+    // Whether an unaffordable upgrade may be offered for a rewarded advert. Off until the game
+    // has a rewarded-advert layer: a "FREE" button that shows no advert would do nothing.
+    bool useAdUpgrades = false;
     bool ad_RadiusUpgrade = false;
     bool ad_SpeedUpgrade = false;
     bool ad_IncomeUpgrade = false;
 
     void Init() override {
         persistOnSceneLoad = false;
-        useAdUpgrades = true;
         MonoSingleton::Init();
     }
 

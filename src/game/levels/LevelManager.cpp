@@ -18,9 +18,11 @@
 #include "game/player/CameraController.h"
 #include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/EffectsManager.h"
 #include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
@@ -152,6 +154,7 @@ int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
 
 void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     loadingNextLevel = false;
+    moneyEarnedAtLevelStart_ = thisLevelMoneyEarned;
     currentLevelTotalVoxels = config.totalVoxels;
     // An earlier level may have reached into this level's district, and a saved city keeps what it
     // took. The level counts what is still there for it; counting voxels that are gone would put
@@ -188,6 +191,8 @@ void LevelManager::AddVoxel(int value) {
 
 void LevelManager::Update() {
     if (GameManager::instance()->gameState != GameState::Started) return;
+    // Reading the finished level's panel is not playing.
+    if (WaitsForContinue()) return;
     const float dt = engine::Time::deltaTime();
     timer += dt;
     if (CurrentGameProgress() < endGamePercentage) return;
@@ -206,7 +211,29 @@ void LevelManager::Update() {
 
 void LevelManager::LevelFinished() {
     if (loadingNextLevel) return;
+    RequestConfetti();
     NextLevel();
+}
+
+void LevelManager::RequestConfetti() {
+    EffectsManager* effects = EffectsManager::Existing();
+    const TornadoController* tornado = TornadoController::Existing();
+    if (effects == nullptr || tornado == nullptr) return;
+    const glm::vec3 at = tornado->transform().Position();
+    constexpr float kNearest = 10.0f;
+    constexpr float kFarthest = 30.0f;
+    const float left = engine::Random::Range(kNearest, kFarthest);
+    const float right = engine::Random::Range(kNearest, kFarthest);
+    effects->RequestEffect(EffectType::Confetti, at, glm::vec3(0.0f), 1.0f);
+    effects->RequestEffect(EffectType::Confetti, at - glm::vec3(left, 0.0f, 0.0f), glm::vec3(0.0f), 1.0f);
+    effects->RequestEffect(EffectType::Confetti, at + glm::vec3(right, 0.0f, 0.0f), glm::vec3(0.0f), 1.0f);
+}
+
+void LevelManager::ContinueToNextLevel() {
+    if (!pendingTransition_) return;
+    const PendingTransition next = *pendingTransition_;
+    pendingTransition_.reset();
+    LevelTransitionController::instance()->StartTransition(next.world, next.world, next.fromLevel, next.toLevel);
 }
 
 void LevelManager::NextLevel() {
@@ -215,6 +242,8 @@ void LevelManager::NextLevel() {
     if (OnLevelFinished.HasHandlers()) OnLevelFinished.Raise();
     AdsManager::instance()->showAdState = false;
     GameManager::instance()->LevelSegmentCompleted();
+    const LevelFinishedSummary summary{currentWorld.name, levelIndex + 1, currentWorld.totalLevels,
+                                       thisLevelMoneyEarned - moneyEarnedAtLevelStart_, voxelsTaken};
     UpgradeManager* upgrades = UpgradeManager::instance();
     if (levelIndex + 1 < currentWorld.totalLevels &&
         levelIndex + 1 < static_cast<int>(currentLevelOrder.levelOrderList.size())) {
@@ -224,16 +253,27 @@ void LevelManager::NextLevel() {
         SecurePrefs::SetInt(keys::LevelIndex, levelIndex);
         upgrades->DeleteUpgradesData();
         upgrades->DeletAllBackUpData();
-        MenuManager::instance()->ShowCityDestroyedUI();
-        TornadoController::instance()->SetTornadoColliderRadius(false);
-        TornadoController::instance()->ToggleInTransitionState(true);
-        LevelTransitionController::instance()->StartTransition(worldIndex, worldIndex, previousLevel, currentLevel);
+        MenuManager* menu = MenuManager::instance();
+        menu->UpdateLevelFinishedData(summary);
+        menu->ShowCityDestroyedUI();
+        TornadoController* tornado = TornadoController::instance();
+        tornado->SetTornadoColliderRadius(false);
+        tornado->ToggleInTransitionState(true);
+        pendingTransition_ = PendingTransition{worldIndex, previousLevel, currentLevel};
+        // With a continue control on the banner the transition waits for the player; the tornado
+        // stops reaching out meanwhile, as it would in the transition.
+        if (menu->HoldsNextLevelForContinue()) {
+            tornado->AttractingStatus(false);
+        } else {
+            ContinueToNextLevel();
+        }
         voxelsTaken = 0;
     } else {
         levelIndex = 0;
         worldIndex = worldIndex + 1 < static_cast<int>(worldConfigs.size()) ? worldIndex + 1 : 0;
         upgrades->DeleteUpgradesData();
         upgrades->DeletAllBackUpData();
+        MenuManager::instance()->UpdateLevelFinishedData(summary);
         MenuManager::instance()->UpdateEndGameData(timer, thisLevelMoneyEarned);
         SecurePrefs::SetInt(keys::LevelIndex, 0);
         SecurePrefs::SetInt(keys::WorldIndex, worldIndex);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     void AddVoxel(int value);
     void LevelFinished();
     void NextLevel();
+    // The finished level's continue control: starts the transition to the next level that
+    // NextLevel left waiting. Does nothing when none waits.
+    void ContinueToNextLevel();
+    // Whether the next level's transition waits for the player to continue.
+    bool WaitsForContinue() const { return pendingTransition_.has_value(); }
     float CurrentGameProgress() const;
     float CurrentWorldProgress() const;
     void UpdateVoxelsUI();
@@ -77,6 +83,18 @@ private:
     bool LoadInitialWorld();
     // The voxels still there to take in a district of the city.
     int VoxelsLeftInDistrict(const ChunkArea& district) const;
+
+    void RequestConfetti();
+
+    // A transition NextLevel has decided on but not started: (world, from level, to level).
+    struct PendingTransition {
+        int world = 0;
+        int fromLevel = 0;
+        int toLevel = 0;
+    };
+    std::optional<PendingTransition> pendingTransition_;
+    // thisLevelMoneyEarned when the level in play was set up.
+    float moneyEarnedAtLevelStart_ = 0.0f;
 };
 
 }  // namespace vc::game

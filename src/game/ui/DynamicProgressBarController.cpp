@@ -14,13 +14,9 @@ namespace vc::game {
 
 namespace {
 
-// Base value, target value and fill width of one stage; the base of stage 0 is the bar's minimum.
-struct StageRow {
-    float baseProgressValue;
-    float targetProgressValue;
-};
-
-constexpr std::array<StageRow, DynamicProgressBarController::kStageCount> kStageRows{{
+// Base and target value of the four stages the bar has by default; the base of stage 0 is the
+// bar's minimum.
+constexpr std::array<std::array<float, 2>, DynamicProgressBarController::kStageCount> kStageRows{{
     {0.0f, 0.63f},  // base replaced by minValue
     {0.2f, 0.75f},
     {0.35f, 0.85f},
@@ -30,6 +26,41 @@ constexpr std::array<StageRow, DynamicProgressBarController::kStageCount> kStage
 }  // namespace
 
 void DynamicProgressBarController::InitElements() { ResetBar(); }
+
+void DynamicProgressBarController::SetStageCount(int count) {
+    const int holders = static_cast<int>(std::min(backgroundItemHolders.size(), foregroundItemHolders.size()));
+    const int wanted = count;
+    count = std::clamp(count, 1, std::max(1, std::min(holders, kMostStages)));
+    if (count != wanted) {
+        engine::Log::Error(fmt::format("DynamicProgressBarController: {} stages asked for, {} laid out ({} holders)",
+                                       wanted, count, holders));
+    }
+    StageBarShape shape = stageBarShape;
+    shape.minValue = minValue;
+    const StageLayout layout = LayOutStages(count, shape);
+    stageRows_.clear();
+    stageHolderPositionModels.clear();
+    for (std::size_t i = 0; i < layout.stages.size(); ++i) {
+        const StagePlace& place = layout.stages[i];
+        const float given = stageFillDelayDiff[std::min(i, stageFillDelayDiff.size() - 1)];
+        // Many stages leave each a short stretch; its icon fills over at most its second half.
+        const float stretch = place.targetProgressValue - place.baseProgressValue;
+        const float width = count == kStageCount ? given : std::min(given, stretch * 0.5f);
+        stageRows_.push_back({place.baseProgressValue, place.targetProgressValue, width});
+        stageHolderPositionModels.push_back({place.notCompletedPos, place.completedPos});
+    }
+    laidOut_ = true;
+    const auto fit = [&](std::vector<uikit::Element*>& row, float size) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i] == nullptr) continue;
+            row[i]->SetActive(static_cast<int>(i) < count);
+            row[i]->SetSizeDelta(glm::vec2(size));
+        }
+    };
+    fit(backgroundItemHolders, layout.iconSize);
+    fit(foregroundItemHolders, layout.iconSize * foregroundIconShare);
+    ResetBar();
+}
 
 void DynamicProgressBarController::StopRoutine(engine::RoutineHandle& handle) {
     // A handle is only ever set by a routine started on the current engine.
@@ -53,7 +84,9 @@ void DynamicProgressBarController::ResetHolders(std::vector<uikit::Element*>& ho
     for (engine::RoutineHandle& handle : cors) StopRoutine(handle);
     cors.assign(holders.size(), engine::RoutineHandle{});
 
-    for (std::size_t i = 0; i < holders.size(); ++i) {
+    // Holders past a laid-out stage count are hidden and have no places.
+    const std::size_t used = laidOut_ ? std::min(holders.size(), stageRows_.size()) : holders.size();
+    for (std::size_t i = 0; i < used; ++i) {
         uikit::Element* holder = holders[i];
         if (holder == nullptr) {
             engine::Log::Error(fmt::format("DynamicProgressBarController: {} holder {} is not set", layer, i));
@@ -105,7 +138,8 @@ void DynamicProgressBarController::SlideCompletedHolders(std::vector<uikit::Elem
     // The slots normally come from ResetBar; holders added since then still get one.
     if (cors.size() < holders.size()) cors.resize(holders.size());
 
-    const std::size_t limit = completed > 0 ? static_cast<std::size_t>(completed) : 0;
+    std::size_t limit = completed > 0 ? static_cast<std::size_t>(completed) : 0;
+    if (laidOut_) limit = std::min(limit, stageRows_.size());
     for (std::size_t i = 0; i < holders.size() && i < limit; ++i) {
         uikit::Element* holder = holders[i];
         if (holder == nullptr) {
@@ -131,10 +165,17 @@ void DynamicProgressBarController::UpdateStages(int completed) {
     SlideCompletedHolders(backgroundItemHolders, backgroundStageHoldersAnimationCors, completed, "background");
     SlideCompletedHolders(foregroundItemHolders, foregroundStageHoldersAnimationCors, completed, "foreground");
 
-    if (completed >= 0 && completed < kStageCount) {
+    if (laidOut_) {
+        if (completed >= 0 && completed < stageCount()) {
+            const StageRow& row = stageRows_[static_cast<std::size_t>(completed)];
+            baseProgressValue = row.baseProgressValue;
+            targetProgressValue = row.targetProgressValue;
+            diffToStartFill = row.fillWidth;
+        }
+    } else if (completed >= 0 && completed < kStageCount) {
         const auto stage = static_cast<std::size_t>(completed);
-        baseProgressValue = stage == 0 ? minValue : kStageRows[stage].baseProgressValue;
-        targetProgressValue = kStageRows[stage].targetProgressValue;
+        baseProgressValue = stage == 0 ? minValue : kStageRows[stage][0];
+        targetProgressValue = kStageRows[stage][1];
         diffToStartFill = stageFillDelayDiff[stage];
     }
 

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/ui/StageLayout.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scheduler.h"
@@ -32,6 +33,8 @@ class DynamicProgressBarController final : public engine::Component {
 public:
     // How many stages the stage values are given for.
     static constexpr int kStageCount = 4;
+    // The most stages (levels of a world) a bar lays out.
+    static constexpr int kMostStages = 12;
 
     uikit::Slider* progressBar = nullptr;
     float minValue = 0.06f;
@@ -47,6 +50,10 @@ public:
     std::vector<StageHolderPositionModel> stageHolderPositionModels;
     // 1 / seconds of holder slides and bar resets.
     float stageHolderAnimationSpeed = 1.0f;
+    // The track the stage icons are laid out on by SetStageCount, and the foreground icon's
+    // size as a share of its background's.
+    StageBarShape stageBarShape;
+    float foregroundIconShare = 0.8f;
 
     int currentCompletedStages = 0;
     float baseProgressValue = 0.06f;
@@ -65,6 +72,11 @@ public:
     static constexpr float kHolderSnapDistance = 1.0f;
 
     void InitElements();
+    // Lays the bar out for a world of `count` levels: one stage per level, each with its stretch
+    // of the bar and its holders' places and size; holders beyond the count are hidden. Without
+    // this call the bar has the four stages of its stage table and the holder places it is given.
+    void SetStageCount(int count);
+    int stageCount() const { return laidOut_ ? static_cast<int>(stageRows_.size()) : kStageCount; }
     // Empty bar, holders at their not-completed places, empty stage icons; running slides and
     // the running bar reset end.
     void ResetBar();
@@ -89,6 +101,16 @@ private:
     float AnimationSpeed() const;
 
     engine::Routine SlideHolder(uikit::Element* holder, glm::vec2 goal, float speed);
+
+    // Per stage: base and end value of its stretch; the four-stage table until SetStageCount.
+    struct StageRow {
+        float baseProgressValue;
+        float targetProgressValue;
+        float fillWidth;
+    };
+    std::vector<StageRow> stageRows_;
+    // Whether the rows were laid out by SetStageCount (fill widths included) or are the table's.
+    bool laidOut_ = false;
     engine::Routine AnimateBarReset(float speed);
 };
 

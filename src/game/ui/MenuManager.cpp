@@ -1,6 +1,7 @@
 #include "game/ui/MenuManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "game/core/MoneyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelTransitionController.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -35,6 +37,15 @@ void MenuManager::Start() {
     Show(achievementBtn, false);
     ToggleGamePlayPanels(0);
 }
+
+void MenuManager::OnEnable() {
+    // Raised when a level's objects are placed: at load and at the end of a transition.
+    levelPlacedSubscription_ = LevelTransitionController::ResetAll.AddScoped([this] { ShowUpgradeButtons(true); });
+}
+
+void MenuManager::OnDisable() { levelPlacedSubscription_.Reset(); }
+
+void MenuManager::ShowUpgradeButtons(bool show) { Show(upgradeButtonsRect, show); }
 
 uikit::Element* MenuManager::PanelFor(PanelType panelType) const {
     switch (panelType) {
@@ -128,6 +139,11 @@ void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::st
                                      float progressPerc) {
     if (isUsingDynamicProgressBar) {
         if (dynamicProgressBarController != nullptr) {
+            // One stage per level of the world in play.
+            const LevelManager* levels = LevelManager::Existing();
+            if (levels != nullptr && levels->currentWorld.totalLevels > 0) {
+                dynamicProgressBarController->SetStageCount(levels->currentWorld.totalLevels);
+            }
             dynamicProgressBarController->InitBar(levelIndex, progressPerc, firstIcon, secondIcon);
         }
         return;
@@ -166,7 +182,9 @@ void MenuManager::ShowCityDestroyedUI() {
     if (cityDestroyedUI != nullptr && cityDestroyedUI->activeSelf()) return;
     Show(cityDestroyedUI, true);
     Show(cityDestroyedFX, true);
-    cityDestroyedCor_ = StartCoroutine(HideCityDestroyedLater());
+    ShowUpgradeButtons(false);
+    // With a continue control the player decides when the banner goes; without one it goes by itself.
+    if (!HoldsNextLevelForContinue()) cityDestroyedCor_ = StartCoroutine(HideCityDestroyedLater());
     if (isUsingDynamicProgressBar && dynamicProgressBarController != nullptr) {
         if (const LevelManager* levels = LevelManager::Existing()) {
             dynamicProgressBarController->UpdateStages(levels->levelIndex);
@@ -182,6 +200,28 @@ engine::Routine MenuManager::HideCityDestroyedLater() {
 void MenuManager::DeactivateCityDestroyedUI() {
     Show(cityDestroyedUI, false);
     Show(cityDestroyedFX, false);
+}
+
+void MenuManager::ContinueToNextLevel() {
+    DeactivateCityDestroyedUI();
+    if (LevelManager* levels = LevelManager::Existing()) levels->ContinueToNextLevel();
+}
+
+void MenuManager::UpdateLevelFinishedData(const LevelFinishedSummary& summary) {
+    const auto set = [](uikit::Text* text, std::string value) {
+        if (text != nullptr) text->text = std::move(value);
+    };
+    std::string world = summary.worldName;
+    std::transform(world.begin(), world.end(), world.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    set(levelFinishedWorld, world);
+    set(worldFinishedName, world);
+    set(levelFinishedLevel, fmt::format("LEVEL {} OF {}\nCOMPLETE!", summary.levelPosition, summary.levelCount));
+    set(levelFinishedMoney, Formatted(summary.moneyEarned));
+    const MoneyManager* format = MoneyManager::Instance();
+    const float voxels = static_cast<float>(summary.voxelsTaken);
+    set(levelFinishedVoxels, format != nullptr ? format->FormatEveryThirdPower(voxels, "N0", false)
+                                               : std::to_string(summary.voxelsTaken));
 }
 
 void MenuManager::UpdateEndGameData(float endGameTimeF, float moneyEarnedF) {
@@ -219,7 +259,11 @@ void MenuManager::SwitchButtonState(UpgradeType type, bool state, bool isMax) {
     UpgradeButtonModel* model = Model(type);
     if (model == nullptr) return;
     if (model->upgradeButton != nullptr) model->upgradeButton->SetInteractable(state);
-    if (isMax && model->buttonText != nullptr) model->buttonText->text = "MAX";
+    if (model->buttonText != nullptr) {
+        // The price of what cannot be bought yet fades with its greyed button.
+        model->buttonText->color.a = state ? 1.0f : kUnaffordableTextAlpha;
+        if (isMax) model->buttonText->text = "MAX";
+    }
 }
 
 void MenuManager::SwitchButtonAdState(UpgradeType type, bool showAd) {

@@ -6,8 +6,10 @@
 #include "game/economy/UpgradeType.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/PanelType.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scheduler.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Element.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Slider.h"
@@ -33,6 +35,17 @@ struct UpgradeButtonModel {
 struct PopUpWindowModel {
     uikit::Element* popUpPanel = nullptr;
     GamePlayPanelsType panelType = GamePlayPanelsType::nothing;
+};
+
+// What the panel of a finished level tells the player.
+struct LevelFinishedSummary {
+    std::string worldName;
+    // The level's place in the world's order, from 1, and the world's number of levels.
+    int levelPosition = 1;
+    int levelCount = 1;
+    // Earned in the level since the game was started (voxels and taps).
+    float moneyEarned = 0.0f;
+    int voxelsTaken = 0;
 };
 
 // Owns the screen-space interface of the game scene: the four main panels that follow the game
@@ -74,6 +87,15 @@ public:
 
     uikit::Element* cityDestroyedUI = nullptr;
     uikit::Element* cityDestroyedFX = nullptr;
+    // The finished level's figures and its continue control; with the control, the banner stays
+    // up until it is pressed and the next level waits for it.
+    uikit::Text* levelFinishedWorld = nullptr;
+    uikit::Text* levelFinishedLevel = nullptr;
+    uikit::Text* levelFinishedMoney = nullptr;
+    uikit::Text* levelFinishedVoxels = nullptr;
+    uikit::Button* levelFinishedContinue = nullptr;
+    // The finished world's name on its panel.
+    uikit::Text* worldFinishedName = nullptr;
     uikit::Element* antiCheatPanel = nullptr;
     uikit::Element* loadingPanel = nullptr;
     uikit::Slider* loadingBar = nullptr;
@@ -85,6 +107,8 @@ public:
     std::vector<PopUpWindowModel> popUpWindowModels;
     GamePlayPanelsType currentGameplayPanelType = GamePlayPanelsType::nothing;
 
+    // The opacity of an upgrade button's price while the button cannot be pressed.
+    static constexpr float kUnaffordableTextAlpha = 0.6f;
     // How long the city-destroyed banner stays up, in game seconds.
     static constexpr float kCityDestroyedSeconds = 2.0f;
 
@@ -94,6 +118,8 @@ public:
     }
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     void TogglePanel(PanelType panelType, bool show);
     void PlayGame();
@@ -109,6 +135,13 @@ public:
     void ShowCityDestroyedUI();
     void DeactivateCityDestroyedUI();
     void UpdateEndGameData(float endGameTimeF, float moneyEarnedF);
+    // Fills the finished level's panel and the finished world's name.
+    void UpdateLevelFinishedData(const LevelFinishedSummary& summary);
+    // True when the city-destroyed banner has a continue control: the next level then waits
+    // for the player to press it.
+    bool HoldsNextLevelForContinue() const { return cityDestroyedUI != nullptr && levelFinishedContinue != nullptr; }
+    // The continue control: the banner goes and the next level's transition starts.
+    void ContinueToNextLevel();
 
     // The money shown at the top of the screen; the upgrade buttons follow every change.
     void UpdateMoneyText(float money);
@@ -135,7 +168,12 @@ private:
     uikit::Element* PanelFor(PanelType panelType) const;
     void SetLoadingBar(float value);
 
+    // Purchases between two levels would be undone when the next one is set up, so the upgrade
+    // buttons are away from the end of a level until the next level is placed.
+    void ShowUpgradeButtons(bool show);
+
     engine::RoutineHandle cityDestroyedCor_;
+    engine::ScopedSubscription levelPlacedSubscription_;
 };
 
 }  // namespace vc::game

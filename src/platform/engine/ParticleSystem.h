@@ -80,6 +80,7 @@ public:
     std::span<glm::u8vec4> Colors() { return colors_; }
     std::span<float> Sizes() { return sizes_; }
     std::span<float> RemainingLifetimes() { return remaining_; }
+    std::span<glm::vec3> Rotations() { return rotations_; }
     std::span<int> Tags() { return tags_; }
     std::span<const glm::vec3> Positions() const { return positions_; }
     std::span<const glm::vec3> Velocities() const { return velocities_; }

@@ -153,7 +153,26 @@ TEST_F(UpgradeManagerTest, EqualMoneyBuysAndTheLastStepReadsMax) {
     EXPECT_FALSE(Button(UpgradeType::Radius).showsAd);
 }
 
+TEST_F(UpgradeManagerTest, ByDefaultAnUnaffordableButtonShowsItsPriceGreyedNeverFree) {
+    SetUp2_1();
+    tornado->money = 15.0f;
+    upgrades->UpgradeTornadoRadius();
+    ASSERT_TRUE(upgrades->ad_RadiusUpgrade) << "the purchase would switch the offer on";
+    tornado->money = 0.0f;
+    upgrades->UpdateUIElements(0.0f);
+    for (UpgradeType type : {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income}) {
+        const ButtonView button = Button(type);
+        EXPECT_FALSE(button.showsAd) << static_cast<int>(type);
+        EXPECT_NE(button.text, "FREE") << static_cast<int>(type);
+        EXPECT_FALSE(button.text.empty()) << static_cast<int>(type);
+        EXPECT_FALSE(button.interactable) << static_cast<int>(type);
+        EXPECT_EQ(button.icon, "cashIcon") << static_cast<int>(type);
+    }
+    EXPECT_EQ(Button(UpgradeType::Radius).text, "45.00") << "the price of the next step";
+}
+
 TEST_F(UpgradeManagerTest, TheAdvertOfferFollowsItsCycle) {
+    upgrades->useAdUpgrades = true;
     SetUp2_1();
     auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     // Off at first: an unaffordable step is just not interactable.

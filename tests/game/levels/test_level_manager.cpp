@@ -12,6 +12,8 @@
 #include "game/sdk/VTRemoteConfig.h"
 #include "game/tornado/ParticleSystemHelper.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/EffectsManager.h"
+#include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "support/GameFixture.h"
@@ -234,13 +236,71 @@ TEST_F(LevelManagerTest, FinishingALevelMovesToTheNextLevelOfTheWorld) {
     EXPECT_EQ(SecurePrefs::GetInt(keys::LevelIndex, 0), 1);
     EXPECT_EQ(Levels().voxelsTaken, 0);
     EXPECT_EQ(SecurePrefs::GetInt(keys::LevelCount, 0), 2);
+    // The finished level's panel waits for the player; reading it is not play time.
+    ASSERT_TRUE(Levels().WaitsForContinue());
+    const float playedBefore = Levels().timer;
+    RunSeconds(3.0);
+    EXPECT_FALSE(LevelTransitionController::instance()->IsTransitionRunning());
+    EXPECT_FLOAT_EQ(Levels().timer, playedBefore);
+    EXPECT_TRUE(Levels().loadingNextLevel);
+    ASSERT_TRUE(MenuManager::instance()->levelFinishedContinue->Click());
+    EXPECT_FALSE(Levels().WaitsForContinue());
     EXPECT_TRUE(LevelTransitionController::instance()->IsTransitionRunning());
+    // A second press finds nothing waiting and starts nothing anew.
+    Levels().ContinueToNextLevel();
     RunSeconds(2.5);
     EXPECT_FALSE(Levels().loadingNextLevel) << "the next level is set up at the end of the transition";
     EXPECT_EQ(Levels().currentLevelTotalVoxels, Record(Levels().currentLevel, 0).totalVoxels);
     EXPECT_EQ(TornadoController::instance()->transform().Parent()->Position(),
               Record(Levels().currentLevel, 0).tornadoPosition);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::Started);
+}
+
+TEST_F(LevelManagerTest, WithoutAContinueControlTheTransitionStartsAtOnce) {
+    Launch();
+    MenuManager::instance()->levelFinishedContinue = nullptr;
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    EXPECT_FALSE(Levels().WaitsForContinue());
+    EXPECT_TRUE(LevelTransitionController::instance()->IsTransitionRunning());
+    RunSeconds(2.5);
+    EXPECT_FALSE(Levels().loadingNextLevel);
+    EXPECT_FALSE(MenuManager::instance()->cityDestroyedUI->activeSelf()) << "the banner went by itself";
+}
+
+TEST_F(LevelManagerTest, AFinishedLevelSetsOffThreeConfettiBurstsAroundTheTornado) {
+    Launch();
+    const glm::vec3 tornado = TornadoController::instance()->transform().Position();
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    std::vector<glm::vec3> bursts;
+    for (const EffectModel& effect : EffectsManager::instance()->spawnedEffects.at(EffectType::Confetti)) {
+        if (effect.obj->ActiveSelf()) bursts.push_back(effect.obj->transform().Position());
+    }
+    ASSERT_EQ(bursts.size(), 3u);
+    EXPECT_EQ(bursts[0], tornado);
+    const float left = tornado.x - bursts[1].x;
+    const float right = bursts[2].x - tornado.x;
+    EXPECT_GE(left, 10.0f);
+    EXPECT_LE(left, 30.0f);
+    EXPECT_GE(right, 10.0f);
+    EXPECT_LE(right, 30.0f);
+    for (const glm::vec3& burst : bursts) {
+        EXPECT_FLOAT_EQ(burst.y, tornado.y);
+        EXPECT_FLOAT_EQ(burst.z, tornado.z);
+    }
+}
+
+TEST_F(LevelManagerTest, APauseOnTheFinishedPanelResumesAtTheNextLevelFromItsStart) {
+    Launch();
+    const float startingMoney = TornadoController::instance()->startingMoney;
+    TornadoController::instance()->money = startingMoney + 5000.0f;
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    ASSERT_TRUE(Levels().WaitsForContinue());
+    Engine().SendApplicationPause(true);
+    Restart();
+    EXPECT_EQ(Levels().levelIndex, 1);
+    EXPECT_FALSE(Levels().loadingNextLevel);
+    EXPECT_FALSE(MenuManager::instance()->cityDestroyedUI->activeSelf());
+    EXPECT_EQ(UpgradeManager::instance()->GetCurrentRadiusIndex(), 0);
 }
 
 TEST_F(LevelManagerTest, TheLastLevelOfTheLastWorldStartsTheGameOver) {

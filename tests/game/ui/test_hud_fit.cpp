@@ -85,6 +85,8 @@ TEST_P(HudFitTest, ANotchAndAHomeBarPushTheControlsInsideTheSafeArea) {
         EXPECT_TRUE(Inside(RectOf(std::string("GamePlayPanel/Safe/") + part), safe)) << screen.name << ": " << part;
     }
     EXPECT_TRUE(Inside(RectOf("GameFinishedPanel/Safe/Card/Next"), safe)) << screen.name;
+    EXPECT_TRUE(Inside(RectOf("GamePlayPanel/Safe/CityDestroyed/Card/Continue"), safe)) << screen.name;
+    EXPECT_TRUE(Inside(RectOf("GamePlayPanel/Safe/CityDestroyed/Banner"), safe)) << screen.name;
     // The panels' backgrounds still reach the edges, under the notch.
     EXPECT_FLOAT_EQ(RectOf("LoadingPanel").yMax(), static_cast<float>(screen.height));
 }
@@ -93,12 +95,41 @@ TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
     const ScreenCase& screen = GetParam();
     Fit(screen.width, screen.height);
     const uikit::Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    canvas->root().Find("GamePlayPanel")->SetActive(true);
+    canvas->root().Find("GamePlayPanel/Safe/CityDestroyed")->SetActive(true);
     for (const char* path : {"MenuPanel/Safe/Play", "GameOverPanel/Safe/Replay", "GameFinishedPanel/Safe/Card",
-                             "GameFinishedPanel/Safe/Replay", "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message"}) {
+                             "GamePlayPanel/Safe/CityDestroyed/Card", "GamePlayPanel/Safe/CityDestroyed/Banner",
+                             "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message"}) {
         EXPECT_TRUE(Inside(RectOf(path), whole)) << screen.name << ": " << path;
     }
-    EXPECT_TRUE(uikit::Intersect(RectOf("GameFinishedPanel/Safe/Card"), RectOf("GameFinishedPanel/Safe/Replay")).Empty())
+    EXPECT_TRUE(uikit::Intersect(RectOf("GamePlayPanel/Safe/CityDestroyed/Card"),
+                                 RectOf("GamePlayPanel/Safe/CityDestroyed/Banner"))
+                    .Empty())
         << screen.name;
+}
+
+// The cards' lines and buttons sit inside their card and never cover one another; the star on
+// the world's card crowns its top edge on purpose and is left out.
+TEST_P(HudFitTest, TheFinishedCardsKeepTheirLinesApart) {
+    const ScreenCase& screen = GetParam();
+    Fit(screen.width, screen.height);
+    for (const char* cardPath : {"GameFinishedPanel/Safe/Card", "GamePlayPanel/Safe/CityDestroyed/Card"}) {
+        const uikit::Element* card = canvas->root().Find(cardPath);
+        ASSERT_NE(card, nullptr) << cardPath;
+        std::vector<const uikit::Element*> lines;
+        for (int i = 0; i < card->childCount(); ++i) {
+            const uikit::Element* child = card->GetChild(i);
+            if (child->name != "Star") lines.push_back(child);
+        }
+        ASSERT_GE(lines.size(), 4u) << cardPath;
+        for (std::size_t a = 0; a < lines.size(); ++a) {
+            EXPECT_TRUE(Inside(lines[a]->screenRect(), card->screenRect())) << screen.name << ": " << lines[a]->name;
+            for (std::size_t b = a + 1; b < lines.size(); ++b) {
+                EXPECT_TRUE(uikit::Intersect(lines[a]->screenRect(), lines[b]->screenRect()).Empty())
+                    << screen.name << ": " << cardPath << " " << lines[a]->name << " covers " << lines[b]->name;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudFitTest,

@@ -10,7 +10,10 @@
 #include "game/core/MoneyManager.h"
 #include "game/player/PlayerController.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTransitionController.h"
 #include "game/tornado/TornadoController.h"
+#include "game/ui/CoinTextController.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/UiCanvas.h"
 #include "platform/engine/Camera.h"
@@ -114,8 +117,10 @@ TEST_F(MenuManagerTest, ADisabledUpgradeButtonGreysItsPaymentIconWithIt) {
     ASSERT_EQ(radius.upgradeButton->buttonIcon, radius.buttonPaymentIcon);
     menu->SwitchButtonState(UpgradeType::Radius, false, false);
     EXPECT_EQ(radius.buttonPaymentIcon->color, radius.upgradeButton->disabledColor);
+    EXPECT_FLOAT_EQ(radius.buttonText->color.a, MenuManager::kUnaffordableTextAlpha) << "the price fades too";
     menu->SwitchButtonState(UpgradeType::Radius, true, false);
     EXPECT_EQ(radius.buttonPaymentIcon->color, radius.upgradeButton->normalColor);
+    EXPECT_FLOAT_EQ(radius.buttonText->color.a, 1.0f);
 }
 
 TEST_F(MenuManagerTest, TheSimpleBarClampsItsValueAndFillsTheRunningStagesImage) {
@@ -124,11 +129,12 @@ TEST_F(MenuManagerTest, TheSimpleBarClampsItsValueAndFillsTheRunningStagesImage)
     EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.06f);
     menu->UpdateGameProgressSlider(0.45f, 1);
     EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.45f);
-    ASSERT_EQ(menu->progressStageImages.size(), 4u);
+    ASSERT_GE(menu->progressStageImages.size(), 4u);
     EXPECT_FLOAT_EQ(menu->progressStageImages[0]->fillAmount(), 1.0f);
     EXPECT_NEAR(menu->progressStageImages[1]->fillAmount(), 0.5f, 1e-5f) << "d = 0.05";
-    EXPECT_FLOAT_EQ(menu->progressStageImages[2]->fillAmount(), 0.0f);
-    EXPECT_FLOAT_EQ(menu->progressStageImages[3]->fillAmount(), 0.0f);
+    for (std::size_t i = 2; i < menu->progressStageImages.size(); ++i) {
+        EXPECT_FLOAT_EQ(menu->progressStageImages[i]->fillAmount(), 0.0f) << i;
+    }
     menu->UpdateGameProgressSlider(0.3f, 1);
     EXPECT_FLOAT_EQ(menu->progressStageImages[1]->fillAmount(), 0.0f) << "d = 0.2 is before the fill starts";
     menu->UpdateSliderIcones("world2", "world3", 0, 0.0f);
@@ -153,6 +159,8 @@ TEST_F(MenuManagerTest, TheEndOfWorldFiguresAreFormatted) {
 }
 
 TEST_F(MenuManagerTest, TheCityDestroyedBannerStaysTwoSecondsAndASecondCallDoesNotProlongIt) {
+    // A banner without a continue control goes by itself.
+    menu->levelFinishedContinue = nullptr;
     RunFrames(1);
     menu->ShowCityDestroyedUI();
     EXPECT_TRUE(menu->cityDestroyedUI->activeSelf());
@@ -162,6 +170,52 @@ TEST_F(MenuManagerTest, TheCityDestroyedBannerStaysTwoSecondsAndASecondCallDoesN
     RunSeconds(0.6);
     EXPECT_FALSE(menu->cityDestroyedUI->activeSelf());
     EXPECT_FALSE(menu->cityDestroyedFX->activeSelf());
+}
+
+TEST_F(MenuManagerTest, WithAContinueControlTheBannerStaysUntilItIsPressed) {
+    menu->TogglePanel(PanelType::GamePlay, true);
+    RunFrames(1);
+    ASSERT_TRUE(menu->HoldsNextLevelForContinue());
+    menu->ShowCityDestroyedUI();
+    RunSeconds(5.0);
+    EXPECT_TRUE(menu->cityDestroyedUI->activeSelf());
+    EXPECT_TRUE(menu->levelFinishedContinue->Click());
+    EXPECT_FALSE(menu->cityDestroyedUI->activeSelf());
+    EXPECT_FALSE(menu->cityDestroyedFX->activeSelf());
+}
+
+TEST_F(MenuManagerTest, TheFinishedLevelsFiguresUseTheCountersFormats) {
+    menu->UpdateLevelFinishedData({"Old Harbour", 3, 4, 1234567.0f, 48213});
+    EXPECT_EQ(menu->levelFinishedWorld->text, "OLD HARBOUR");
+    EXPECT_EQ(menu->worldFinishedName->text, "OLD HARBOUR");
+    EXPECT_EQ(menu->levelFinishedLevel->text, "LEVEL 3 OF 4\nCOMPLETE!");
+    EXPECT_EQ(menu->levelFinishedMoney->text, "1.23M");
+    EXPECT_EQ(menu->levelFinishedVoxels->text, "48.2k");
+}
+
+// No control on any panel of the shipped layout is left without something to do.
+TEST_F(MenuManagerTest, EveryButtonOfTheLayoutIsWiredToTheGame) {
+    std::vector<const uikit::Button*> buttons;
+    std::vector<const uikit::Element*> open{&canvasObject->GetComponent<UiCanvas>()->canvas().root()};
+    while (!open.empty()) {
+        const uikit::Element* element = open.back();
+        open.pop_back();
+        if (const auto* button = dynamic_cast<const uikit::Button*>(element)) buttons.push_back(button);
+        for (int i = 0; i < element->childCount(); ++i) open.push_back(element->GetChild(i));
+    }
+    EXPECT_GE(buttons.size(), 7u) << "play, try again, next, continue and the three upgrades";
+    for (const uikit::Button* button : buttons) EXPECT_TRUE(static_cast<bool>(button->onClick)) << button->name;
+}
+
+TEST_F(MenuManagerTest, CoinTextsShowMoneyAsTheCounterDoes) {
+    for (const float value : {4.0f, 28.0f, 150.0f, 1234.0f, 98765.0f, 1.2e6f}) {
+        menu->UpdateMoneyText(value);
+        CoinTextController::currentIncome = [value] { return value; };
+        EXPECT_EQ(CoinTextController::IncomeText(), "+$" + menu->moneyTxt->text) << value;
+    }
+    CoinTextController::currentIncome = nullptr;
+    menu->UpdateMoneyText(1234.0f);
+    EXPECT_EQ(menu->moneyTxt->text, "1.2k") << "thousands are short, never 1234.00";
 }
 
 TEST_F(MenuManagerTest, TheUpgradeButtonsRiseOverABannerAndComeBack) {
@@ -237,6 +291,51 @@ TEST_F(PlayScreenTest, ATapOnTheCityIsTheGamesAndTheMoneyTextFollows) {
     EXPECT_GT(TornadoController::instance()->money, before);
     EXPECT_EQ(menu.moneyTxt->text, MoneyManager::Instance()->FormatEveryThirdPower(
                                        TornadoController::instance()->money, "N2", false));
+}
+
+TEST_F(PlayScreenTest, AFinishedLevelWaitsOnItsPanelUntilThePlayerPressesContinue) {
+    StartUp();
+    MenuManager& menu = *MenuManager::instance();
+    LevelManager& levels = *LevelManager::instance();
+    TornadoController& tornado = *TornadoController::instance();
+    tornado.AttractingStatus(false);
+    tornado.money = tornado.startingMoney + 12345.0f;
+    levels.thisLevelMoneyEarned += 1500.0f;
+    const glm::vec3 holderAt = tornado.transform().Parent()->Position();
+    levels.AddVoxel(levels.currentLevelTotalVoxels);
+    RunFrames(1);
+
+    ASSERT_TRUE(menu.cityDestroyedUI->activeInHierarchy());
+    EXPECT_EQ(menu.levelFinishedWorld->text, "DOWNTOWN");
+    EXPECT_EQ(menu.levelFinishedLevel->text, "LEVEL 1 OF 4\nCOMPLETE!");
+    EXPECT_EQ(menu.levelFinishedMoney->text, "1.5k") << "in the counter's money format";
+    EXPECT_NE(menu.cityDestroyedUI->FindAs<uikit::Text>("Card/Note")->text.find("start fresh"), std::string::npos);
+    EXPECT_FALSE(menu.upgradeButtonsRect->activeInHierarchy()) << "nothing to buy between two levels";
+
+    // Taps land on the panel, never on the city; the next level waits however long it takes.
+    const int tapsBefore = PlayerController::instance()->tapCount;
+    const glm::vec2 middle(static_cast<float>(engine::Screen::width()) * 0.5f,
+                           static_cast<float>(engine::Screen::height()) * 0.6f);
+    engine::Input::PressFinger(0, middle);
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunSeconds(6.0);
+    EXPECT_EQ(PlayerController::instance()->tapCount, tapsBefore);
+    EXPECT_TRUE(menu.cityDestroyedUI->activeInHierarchy());
+    EXPECT_EQ(tornado.transform().Parent()->Position(), holderAt);
+
+    engine::Input::PressFinger(0, CentreOf(*menu.levelFinishedContinue));
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunFrames(1);
+    EXPECT_FALSE(menu.cityDestroyedUI->activeInHierarchy());
+    EXPECT_TRUE(LevelTransitionController::instance()->IsTransitionRunning());
+    EXPECT_FALSE(menu.upgradeButtonsRect->activeInHierarchy()) << "still away while the tornado travels";
+    RunSeconds(2.5);
+    EXPECT_FALSE(levels.loadingNextLevel);
+    EXPECT_TRUE(menu.upgradeButtonsRect->activeInHierarchy());
+    EXPECT_NE(tornado.transform().Parent()->Position(), holderAt) << "moved to the next district";
+    EXPECT_FLOAT_EQ(tornado.money, tornado.startingMoney) << "money starts fresh, as the panel said";
 }
 
 TEST_F(PlayScreenTest, TheFinishedPanelsNextButtonStartsTheNextRound) {
