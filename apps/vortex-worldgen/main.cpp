@@ -1,5 +1,3 @@
-#include <stb/stb_image_write.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
+#include "platform/raster/Image.h"
 #include "worldgen/CityGenerator.h"
 #include "worldgen/CityPreview.h"
 #include "worldgen/LevelsJson.h"
@@ -21,21 +20,14 @@ namespace {
 using vc::engine::Log;
 namespace wg = vc::worldgen;
 
-void AppendBytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
-    const auto* begin = static_cast<const unsigned char*>(data);
-    bytes->insert(bytes->end(), begin, begin + size);
-}
-
 bool WritePreview(const std::string& path, const wg::GeneratedCity& city, int scale, bool oblique, std::string& error) {
-    const wg::PreviewImage image = oblique ? wg::RenderIsometric(city, scale) : wg::RenderTopDown(city, scale);
-    std::vector<unsigned char> png;
-    if (stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, 3, image.rgb.data(), image.width * 3) ==
-        0) {
-        error = "the picture could not be encoded";
-        return false;
+    const wg::PreviewImage preview = oblique ? wg::RenderIsometric(city, scale) : wg::RenderTopDown(city, scale);
+    vc::raster::Image image{preview.width, preview.height, {}};
+    image.rgba.reserve(preview.rgb.size() / 3 * 4);
+    for (std::size_t i = 0; i + 2 < preview.rgb.size(); i += 3) {
+        image.rgba.insert(image.rgba.end(), {preview.rgb[i], preview.rgb[i + 1], preview.rgb[i + 2], 255});
     }
-    return vc::engine::WriteFileAtomically(path, png, 0644, error);
+    return vc::raster::WritePng(path, image, error);
 }
 
 std::string Summary(const wg::GeneratedCity& city, double seconds) {

@@ -5,21 +5,15 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/raster/Image.h"
+
 namespace vc::render {
 
-// RGBA pixels, 8 bits per channel, top row first.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-// Reverses the order of the rows in place: GL reads the bottom row first, images start at the top.
-void FlipRows(Image& image);
-// PNG bytes of the image; empty when the image's size and pixels do not agree.
-std::vector<unsigned char> EncodePng(const Image& image);
-// Writes the image as a PNG atomically: a crash leaves the old file or the new one, never half.
-bool WritePng(const std::filesystem::path& path, const Image& image, std::string& error);
+// Screenshots are plain images; the PNG code is shared with the tools that draw on the CPU.
+using raster::EncodePng;
+using raster::FlipRows;
+using raster::Image;
+using raster::WritePng;
 
 // What the current context's back buffer holds, `size` pixels from the bottom left, as an
 // opaque image (the screen shows no alpha). Read before the buffers are swapped.

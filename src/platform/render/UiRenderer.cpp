@@ -10,7 +10,6 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
-#include <stb_truetype.h>
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
@@ -91,16 +90,6 @@ float VerticalFraction(uikit::TextAlignment alignment) {
     return 0.5f;
 }
 
-// A file that stb_truetype cannot open would trip an assertion inside the atlas build, so it
-// is checked here first.
-bool LooksLikeTrueType(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 12) return false;
-    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-    if (offset < 0) return false;
-    stbtt_fontinfo info;
-    return stbtt_InitFont(&info, bytes.data(), offset) != 0;
-}
-
 }  // namespace
 
 uikit::Rect FlipToTopDown(const uikit::Rect& rect, float screenHeight) {
@@ -168,7 +157,8 @@ void UiRenderer::LoadFonts(const std::filesystem::path& fontPath) {
         problem = "it does not exist";
     } else if (!file.error.empty()) {
         problem = file.error;
-    } else if (!LooksLikeTrueType(file.bytes)) {
+    } else if (!raster::LooksLikeTrueType(file.bytes)) {
+        // A file that stb_truetype cannot open would trip an assertion inside the atlas build.
         problem = "it is not a TrueType font";
     }
 

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/raster/TrueTypeFont.h"
 #include "platform/uikit/DrawCommand.h"
 #include "platform/uikit/Rect.h"
 #include "platform/uikit/TextAlignment.h"
@@ -20,7 +21,7 @@ class Canvas;
 
 namespace vc::render {
 
-inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kUiFontPath = raster::kDejaVuSansPath;
 
 // A rectangle in pixels with the origin at the top left and y down (the space ImGui draws in),
 // from one with the origin at the bottom left and y up on a screen of the given height.

@@ -1,0 +1,264 @@
+#include "balance/CurvePanel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fmt/format.h>
+#include <optional>
+
+#include "balance/ChartStyle.h"
+#include "balance/Ticks.h"
+
+namespace vc::balance {
+namespace {
+
+constexpr float kMoneyPlotHeight = 100.0f;
+constexpr float kLaneHeight = 10.0f;
+constexpr float kVoxelPlotHeight = 80.0f;
+constexpr float kSectionGap = 6.0f;
+constexpr std::array<UpgradeType, 3> kLanes = {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income};
+
+// The vertical bands of a panel, top to bottom.
+struct Bands {
+    float title = 0.0f;
+    float moneyCaption = 0.0f;
+    float money = 0.0f;
+    float lanes = 0.0f;
+    float voxelCaption = 0.0f;
+    float voxels = 0.0f;
+    float ticks = 0.0f;
+    float note = 0.0f;
+    float bottom = 0.0f;
+};
+
+Bands BandsFrom(float top, const SceneBuilder& builder) {
+    Bands b;
+    const float caption = builder.LineHeight(style::kTickSize) + 2.0f;
+    b.title = top + style::kPadding;
+    b.moneyCaption = b.title + builder.LineHeight(style::kPanelTitleSize) + 4.0f;
+    b.money = b.moneyCaption + caption;
+    b.lanes = b.money + kMoneyPlotHeight + kSectionGap;
+    b.voxelCaption = b.lanes + kLaneHeight * kLanes.size() + kSectionGap;
+    b.voxels = b.voxelCaption + caption;
+    b.ticks = b.voxels + kVoxelPlotHeight + 3.0f;
+    b.note = b.ticks + builder.LineHeight(style::kTickSize) + 2.0f;
+    b.bottom = b.note + builder.LineHeight(style::kTickSize) + style::kPadding;
+    return b;
+}
+
+std::string MoneyTick(double value) { return fmt::format("${}", ShortNumber(value)); }
+std::string SecondsTick(double value, bool last) { return ShortNumber(value) + (last ? " s" : ""); }
+
+// The most marks whose labels stay apart: along the axis for time, one line apart for values.
+template <typename Label>
+std::vector<double> Fitting(double top, float length, float labelGap, Label label, const SceneBuilder& builder,
+                            bool horizontal) {
+    for (int steps = horizontal ? 7 : 5; steps > 1; --steps) {
+        const std::vector<double> ticks = RoundTicks(top, steps);
+        const float spacing = length / static_cast<float>(ticks.size() - 1);
+        float needed = builder.LineHeight(style::kTickSize);
+        if (horizontal) {
+            needed = 0.0f;
+            for (std::size_t i = 0; i < ticks.size(); ++i)
+                needed = std::max(needed, builder.TextWidth(label(ticks[i], i + 1 == ticks.size()), style::kTickSize));
+        }
+        if (needed + labelGap <= spacing) return ticks;
+    }
+    return RoundTicks(top, 1);
+}
+
+struct Plot {
+    Box area;
+    double xEnd = 1.0;
+    double yEnd = 1.0;
+    glm::vec2 At(double t, double value) const {
+        return {area.x + static_cast<float>(t / xEnd) * area.width,
+                area.Bottom() - static_cast<float>(value / yEnd) * area.height};
+    }
+};
+
+// The value of a sample series at `t`, straight between samples; nothing outside them.
+template <typename Get>
+std::optional<double> ValueAt(const std::vector<TimelineSample>& timeline, double t, Get get) {
+    const TimelineSample* before = nullptr;
+    for (const TimelineSample& sample : timeline) {
+        const std::optional<double> value = get(sample);
+        if (!value) continue;
+        if (sample.t >= t) {
+            if (before == nullptr || sample.t <= before->t) return value;
+            const double f = (t - before->t) / (sample.t - before->t);
+            return *get(*before) + (*value - *get(*before)) * f;
+        }
+        before = &sample;
+    }
+    return before != nullptr ? get(*before) : std::nullopt;
+}
+
+// A run's series as lines, broken where samples lack the value, cut at the end of the axis.
+template <typename Get>
+std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample>& timeline, const Plot& plot, Get get) {
+    std::vector<std::vector<glm::vec2>> lines(1);
+    const TimelineSample* previous = nullptr;
+    for (const TimelineSample& sample : timeline) {
+        const std::optional<double> value = get(sample);
+        if (!value) {
+            if (!lines.back().empty()) lines.emplace_back();
+            previous = nullptr;
+            continue;
+        }
+        if (sample.t > plot.xEnd) {
+            if (previous != nullptr && previous->t < plot.xEnd) {
+                const double f = (plot.xEnd - previous->t) / (sample.t - previous->t);
+                lines.back().push_back(plot.At(plot.xEnd, *get(*previous) + (*value - *get(*previous)) * f));
+            }
+            break;
+        }
+        lines.back().push_back(plot.At(sample.t, std::max(0.0, *value)));
+        previous = &sample;
+    }
+    std::erase_if(lines, [](const std::vector<glm::vec2>& line) { return line.empty(); });
+    return lines;
+}
+
+template <typename Get>
+double Highest(const LevelRuns& level, double until, Get get) {
+    double highest = 0.0;
+    for (const LevelRun& run : level.runs)
+        for (const TimelineSample& sample : run.timeline)
+            if (sample.t <= until)
+                if (const std::optional<double> value = get(sample)) highest = std::max(highest, *value);
+    return highest;
+}
+
+void PlaceValueAxis(const Plot& plot, const std::vector<double>& ticks, bool money, float labelRight,
+                    SceneBuilder& builder) {
+    for (const double tick : ticks) {
+        const float y = std::round(plot.At(0.0, tick).y) + 0.5f;
+        builder.Line(Role::Grid, {{plot.area.x, y}, {plot.area.Right(), y}}, 1.0f, tick == 0.0 ? style::kAxis : style::kGrid);
+        const float lineHeight = builder.LineHeight(style::kTickSize);
+        // The top label hangs below its line and the bottom one sits above it, so both stay in the plot's band.
+        const float top = std::clamp(y - lineHeight * 0.5f, plot.area.y, plot.area.Bottom() - lineHeight);
+        builder.Text(money ? MoneyTick(tick) : ShortNumber(tick), labelRight, top, style::kTickSize, style::kMutedInk,
+                     Align::Right);
+    }
+}
+
+}  // namespace
+
+double CurveTimeSpan(const LevelRuns& level) {
+    double finished = 0.0, all = 0.0;
+    bool anyFinished = false;
+    for (const LevelRun& run : level.runs) {
+        double last = run.gameSeconds;
+        for (const TimelineSample& sample : run.timeline) last = std::max(last, sample.t);
+        all = std::max(all, last);
+        if (run.finished) {
+            finished = std::max(finished, last);
+            anyFinished = true;
+        }
+    }
+    return anyFinished ? finished : all;
+}
+
+float CurvePanelHeight(const SceneBuilder& builder) { return BandsFrom(0.0f, builder).bottom; }
+
+void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::string>& policies, Box panel,
+                     SceneBuilder& builder) {
+    builder.Rect(Role::Panel, panel, style::kPanel, fmt::format("curves/{}/{}", world, level.level), style::kPanelBorder, 1);
+    const Bands bands = BandsFrom(panel.y, builder);
+    const float left = panel.x + style::kPadding;
+    builder.Text(fmt::format("Level {}", level.level), left, bands.title, style::kPanelTitleSize, style::kInk,
+                 Align::Left, true);
+
+    const auto money = [](const TimelineSample& s) { return s.money; };
+    const auto voxels = [](const TimelineSample& s) { return s.voxelsTaken; };
+    const double span = CurveTimeSpan(level);
+    double voxelTop = Highest(level, span, voxels);
+    for (const LevelRun& run : level.runs) voxelTop = std::max(voxelTop, run.levelTotalVoxels.value_or(0.0));
+
+    // The value labels' column is as wide as the widest of them and of the lane names.
+    const float plotWidthGuess = panel.width - 2.0f * style::kPadding - 44.0f;
+    const std::vector<double> xTicks =
+        Fitting(span, plotWidthGuess, 10.0f, SecondsTick, builder, true);
+    const std::vector<double> moneyTicks = Fitting(
+        Highest(level, xTicks.back(), money), kMoneyPlotHeight, 4.0f, [](double v, bool) { return MoneyTick(v); },
+        builder, false);
+    const std::vector<double> voxelTicks = Fitting(
+        voxelTop, kVoxelPlotHeight, 4.0f, [](double v, bool) { return ShortNumber(v); }, builder, false);
+    float labelColumn = 0.0f;
+    for (const double tick : moneyTicks) labelColumn = std::max(labelColumn, builder.TextWidth(MoneyTick(tick), style::kTickSize));
+    for (const double tick : voxelTicks) labelColumn = std::max(labelColumn, builder.TextWidth(ShortNumber(tick), style::kTickSize));
+    for (const UpgradeType type : kLanes) labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
+    labelColumn += 6.0f;
+    const float plotLeft = left + labelColumn;
+    // The last time label is centred on the axis's end, so half of it must fit before the edge.
+    const float lastTickHalf =
+        builder.TextWidth(SecondsTick(xTicks.back(), true), style::kTickSize) * 0.5f;
+    const float plotRight = std::min(panel.Right() - style::kPadding, panel.Right() - 4.0f - lastTickHalf);
+    const float plotWidth = plotRight - plotLeft;
+
+    const Plot moneyPlot{{plotLeft, bands.money, plotWidth, kMoneyPlotHeight}, xTicks.back(), moneyTicks.back()};
+    const Plot voxelPlot{{plotLeft, bands.voxels, plotWidth, kVoxelPlotHeight}, xTicks.back(), voxelTicks.back()};
+    builder.Text("money", plotLeft, bands.moneyCaption, style::kTickSize, style::kMutedInk);
+    builder.Text("voxels taken", plotLeft, bands.voxelCaption, style::kTickSize, style::kMutedInk);
+    PlaceValueAxis(moneyPlot, moneyTicks, true, plotLeft - 6.0f, builder);
+    PlaceValueAxis(voxelPlot, voxelTicks, false, plotLeft - 6.0f, builder);
+    for (std::size_t i = 0; i < xTicks.size(); ++i) {
+        const float x = std::round(voxelPlot.At(xTicks[i], 0.0).x) + 0.5f;
+        builder.Line(Role::Grid, {{x, bands.money}, {x, bands.money + kMoneyPlotHeight}}, 1.0f, style::kGrid);
+        builder.Line(Role::Grid, {{x, bands.voxels}, {x, bands.voxels + kVoxelPlotHeight + 3.0f}}, 1.0f, style::kGrid);
+        builder.Text(SecondsTick(xTicks[i], i + 1 == xTicks.size()), x, bands.ticks, style::kTickSize, style::kMutedInk,
+                     Align::Centre);
+    }
+    for (std::size_t lane = 0; lane < kLanes.size(); ++lane) {
+        const float top = bands.lanes + kLaneHeight * static_cast<float>(lane);
+        if (lane % 2 == 0) builder.Rect(Role::Grid, {plotLeft, top, plotWidth, kLaneHeight}, style::kLane);
+        builder.Text(UpgradeTypeName(kLanes[lane]), plotLeft - 6.0f,
+                     top + (kLaneHeight - builder.LineHeight(style::kLaneSize)) * 0.5f, style::kLaneSize,
+                     style::kMutedInk, Align::Right);
+    }
+
+    bool anyTimeline = false;
+    std::vector<std::string> cut;
+    for (const LevelRun& run : level.runs) {
+        const Colour colour = PolicyColour(policies, run.policy);
+        const std::string key = fmt::format("{}/{}/{}", world, level.level, run.policy);
+        for (auto& line : SeriesLines(run.timeline, moneyPlot, money)) builder.Line(Role::Curve, std::move(line), 2.0f, colour, "money/" + key);
+        for (auto& line : SeriesLines(run.timeline, voxelPlot, voxels)) builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
+        anyTimeline = anyTimeline || !run.timeline.empty();
+        if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > xTicks.back()) {
+            cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, ShortNumber(xTicks.back()), run.gameSeconds));
+        }
+    }
+    // Marks last, over every line.
+    for (const LevelRun& run : level.runs) {
+        for (const Purchase& purchase : run.purchases) {
+            if (purchase.t > xTicks.back()) continue;
+            const std::string key = fmt::format("{}/{}/{}/{}", world, level.level, run.policy, UpgradeTypeName(purchase.type));
+            const std::size_t lane = static_cast<std::size_t>(std::find(kLanes.begin(), kLanes.end(), purchase.type) - kLanes.begin());
+            const float x = moneyPlot.At(purchase.t, 0.0).x;
+            builder.Marker({x, bands.lanes + kLaneHeight * (static_cast<float>(lane) + 0.5f)}, 3.5f,
+                           UpgradeMarker(purchase.type), UpgradeColour(purchase.type), "lane/" + key);
+            if (const std::optional<double> at = ValueAt(run.timeline, purchase.t, money)) {
+                builder.Marker(moneyPlot.At(purchase.t, std::clamp(*at, 0.0, moneyPlot.yEnd)), 4.0f,
+                               UpgradeMarker(purchase.type), UpgradeColour(purchase.type), "money/" + key);
+            }
+        }
+    }
+    if (!anyTimeline) {
+        builder.Text("no timeline in the report", moneyPlot.area.x + moneyPlot.area.width * 0.5f,
+                     moneyPlot.area.y + moneyPlot.area.height * 0.5f - 8.0f, style::kLabelSize, style::kMutedInk,
+                     Align::Centre);
+    }
+    if (!cut.empty()) {
+        std::string note;
+        for (const std::string& part : cut) {
+            if (!note.empty()) note += "; ";
+            note += part;
+        }
+        builder.Text(builder.Fit(note, panel.width - 2.0f * style::kPadding, style::kTickSize), left, bands.note,
+                     style::kTickSize, style::kWarningInk);
+    }
+}
+
+}  // namespace vc::balance

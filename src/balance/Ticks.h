@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vc::balance {
+
+// Axis marks from 0 in round steps (1, 2 or 5 times a power of ten), at most `maxSteps` of them,
+// ending on the first mark at or above `top`. The last mark is the axis's end.
+std::vector<double> RoundTicks(double top, int maxSteps);
+
+// A round number kept short for an axis: "950", "1.5k", "20k", "3M".
+std::string ShortNumber(double value);
+
+}  // namespace vc::balance
