@@ -56,7 +56,8 @@ std::vector<double> Fitting(double top, float length, float labelGap, Label labe
     for (int steps = horizontal ? 7 : 5; steps > 1; --steps) {
         const std::vector<double> ticks = RoundTicks(top, steps);
         const float spacing = length / static_cast<float>(ticks.size() - 1);
-        float needed = builder.LineHeight(style::kTickSize);
+        // The end labels are pushed inside the plot by half a line, so value labels need a line and a half.
+        float needed = builder.LineHeight(style::kTickSize) * 1.5f;
         if (horizontal) {
             needed = 0.0f;
             for (std::size_t i = 0; i < ticks.size(); ++i)

@@ -9,7 +9,6 @@
 #include <string>
 
 #include <glm/glm.hpp>
-#include <stb_image.h>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
@@ -21,35 +20,15 @@
 #include "platform/render/Screenshot.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "support/LogCapture.h"
+#include "support/PngFile.h"
 #include "support/TempFolder.h"
 #include "RenderTestWindow.h"
 
 namespace vc::render::test {
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-// A PNG file read back into RGBA rows, top row first; empty when it is missing or unreadable.
-inline Image DecodePng(const std::filesystem::path& path) {
-    Image image;
-    const engine::FileRead file = engine::ReadWholeFile(path);
-    if (!file.exists || !file.error.empty() || file.bytes.empty()) return image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                  &image.width, &image.height, &channels, 4);
-    if (pixels == nullptr) return Image{};
-    image.rgba.assign(pixels, pixels + static_cast<std::ptrdiff_t>(image.width) * image.height * 4);
-    stbi_image_free(pixels);
-    return image;
-}
-
-inline Rgb PixelAt(const Image& image, int x, int y) {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
-    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-}
+using ::vc::test::DecodePng;
+using ::vc::test::PixelAt;
+using ::vc::test::Rgb;
 
 // Pixels whose channels differ by more than `tolerance` between two images of one size.
 inline int CountDifferentPixels(const Image& a, const Image& b, int tolerance) {
