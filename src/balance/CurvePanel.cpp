@@ -42,7 +42,7 @@ Bands BandsFrom(float top, const SceneBuilder& builder) {
     b.voxels = b.voxelCaption + caption;
     b.ticks = b.voxels + kVoxelPlotHeight + 3.0f;
     b.note = b.ticks + builder.LineHeight(style::kTickSize) + 2.0f;
-    b.bottom = b.note + builder.LineHeight(style::kTickSize) + style::kPadding;
+    b.bottom = b.note + 2.0f * builder.LineHeight(style::kTickSize) + style::kPadding;
     return b;
 }
 
@@ -78,53 +78,76 @@ struct Plot {
     }
 };
 
-// The value of a sample series at `t`, straight between samples; nothing outside them.
+// The value of the last sample at or before `t` (the first sample for an earlier `t`): for a
+// purchase, the money held when it was bought, at the top of the drop it makes.
 template <typename Get>
 std::optional<double> ValueAt(const std::vector<TimelineSample>& timeline, double t, Get get) {
-    const TimelineSample* before = nullptr;
+    std::optional<double> found;
     for (const TimelineSample& sample : timeline) {
         const std::optional<double> value = get(sample);
         if (!value) continue;
-        if (sample.t >= t) {
-            if (before == nullptr || sample.t <= before->t) return value;
-            const double f = (t - before->t) / (sample.t - before->t);
-            return *get(*before) + (*value - *get(*before)) * f;
-        }
-        before = &sample;
+        if (sample.t > t && found) break;
+        found = value;
+        if (sample.t > t) break;
     }
-    return before != nullptr ? get(*before) : std::nullopt;
+    return found;
 }
 
-// A run's series as lines, broken where samples lack the value, cut at the end of the axis.
+// A run's series as lines in the plot, broken where samples lack the value, cut at the end
+// of the time axis and wherever the value leaves the top of the plot.
 template <typename Get>
 std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample>& timeline, const Plot& plot, Get get) {
-    std::vector<std::vector<glm::vec2>> lines(1);
+    std::vector<std::vector<glm::dvec2>> pieces(1);
     const TimelineSample* previous = nullptr;
     for (const TimelineSample& sample : timeline) {
         const std::optional<double> value = get(sample);
         if (!value) {
-            if (!lines.back().empty()) lines.emplace_back();
+            if (!pieces.back().empty()) pieces.emplace_back();
             previous = nullptr;
             continue;
         }
         if (sample.t > plot.xEnd) {
             if (previous != nullptr && previous->t < plot.xEnd) {
                 const double f = (plot.xEnd - previous->t) / (sample.t - previous->t);
-                lines.back().push_back(plot.At(plot.xEnd, *get(*previous) + (*value - *get(*previous)) * f));
+                pieces.back().push_back({plot.xEnd, *get(*previous) + (*value - *get(*previous)) * f});
             }
             break;
         }
-        lines.back().push_back(plot.At(sample.t, std::max(0.0, *value)));
+        pieces.back().push_back({sample.t, std::max(0.0, *value)});
         previous = &sample;
     }
-    std::erase_if(lines, [](const std::vector<glm::vec2>& line) { return line.empty(); });
+    std::vector<std::vector<glm::vec2>> lines;
+    const double top = plot.yEnd;
+    const auto crossing = [top](glm::dvec2 a, glm::dvec2 b) { return glm::dvec2(a.x + (b.x - a.x) * (top - a.y) / (b.y - a.y), top); };
+    const auto at = [&plot](glm::dvec2 p) { return plot.At(p.x, p.y); };
+    for (const std::vector<glm::dvec2>& piece : pieces) {
+        std::vector<glm::vec2> line;
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            const glm::dvec2 p = piece[i];
+            const bool inside = p.y <= top;
+            const bool previousInside = i > 0 && piece[i - 1].y <= top;
+            if (i > 0 && inside != previousInside) {
+                line.push_back(at(crossing(piece[i - 1], p)));
+                if (!inside) {
+                    lines.push_back(std::move(line));
+                    line.clear();
+                }
+            }
+            if (inside) line.push_back(at(p));
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
     return lines;
 }
 
+// The highest value of the runs until `until`; only of the runs that bought something when
+// `buyersOnly` and there are any.
 template <typename Get>
-double Highest(const LevelRuns& level, double until, Get get) {
+double Highest(const LevelRuns& level, double until, Get get, bool buyersOnly = false) {
+    const bool anyBuyer = std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& r) { return !r.purchases.empty(); });
     double highest = 0.0;
     for (const LevelRun& run : level.runs)
+        if (!(buyersOnly && anyBuyer && run.purchases.empty()))
         for (const TimelineSample& sample : run.timeline)
             if (sample.t <= until)
                 if (const std::optional<double> value = get(sample)) highest = std::max(highest, *value);
@@ -182,7 +205,7 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
     const std::vector<double> xTicks =
         Fitting(span, plotWidthGuess, 10.0f, SecondsTick, builder, true);
     const std::vector<double> moneyTicks = Fitting(
-        Highest(level, xTicks.back(), money), kMoneyPlotHeight, 4.0f, [](double v, bool) { return MoneyTick(v); },
+        Highest(level, xTicks.back(), money, true), kMoneyPlotHeight, 4.0f, [](double v, bool) { return MoneyTick(v); },
         builder, false);
     const std::vector<double> voxelTicks = Fitting(
         voxelTop, kVoxelPlotHeight, 4.0f, [](double v, bool) { return ShortNumber(v); }, builder, false);
@@ -220,7 +243,7 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
     }
 
     bool anyTimeline = false;
-    std::vector<std::string> cut;
+    std::vector<std::string> cut, above;
     for (const LevelRun& run : level.runs) {
         const Colour colour = PolicyColour(policies, run.policy);
         const std::string key = fmt::format("{}/{}/{}", world, level.level, run.policy);
@@ -230,6 +253,11 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
         if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > xTicks.back()) {
             cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, ShortNumber(xTicks.back()), run.gameSeconds));
         }
+        // The money axis follows the runs that buy; a run that only saves up leaves it at the top.
+        const bool over = std::any_of(run.timeline.begin(), run.timeline.end(), [&](const TimelineSample& sample) {
+            return sample.t <= moneyPlot.xEnd && sample.money.value_or(0.0) > moneyPlot.yEnd;
+        });
+        if (over && std::find(above.begin(), above.end(), run.policy) == above.end()) above.push_back(run.policy);
     }
     // Marks last, over every line.
     for (const LevelRun& run : level.runs) {
@@ -251,15 +279,21 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
                      moneyPlot.area.y + moneyPlot.area.height * 0.5f - 8.0f, style::kLabelSize, style::kMutedInk,
                      Align::Centre);
     }
-    if (!cut.empty()) {
-        std::string note;
-        for (const std::string& part : cut) {
-            if (!note.empty()) note += "; ";
-            note += part;
+    const auto note = [&](const std::vector<std::string>& parts, const std::string& separator, const std::string& tail,
+                          float top) {
+        if (parts.empty()) return;
+        std::string text;
+        for (const std::string& part : parts) {
+            if (!text.empty()) text += separator;
+            text += part;
         }
-        builder.Text(builder.Fit(note, panel.width - 2.0f * style::kPadding, style::kTickSize), left, bands.note,
+        text += tail;
+        builder.Text(builder.Fit(text, panel.width - 2.0f * style::kPadding, style::kTickSize), left, top,
                      style::kTickSize, style::kWarningInk);
-    }
+    };
+    note(cut, "; ", "", bands.note);
+    note(above, ", ", fmt::format(": money goes above {}", MoneyTick(moneyPlot.yEnd)),
+         bands.note + builder.LineHeight(style::kTickSize));
 }
 
 }  // namespace vc::balance
