@@ -90,7 +90,9 @@ ChartScene LayoutChart(const std::vector<WorldRuns>& worlds, const std::vector<s
     y = PlaceLegend(policies, y + 12.0f, width, builder) + style::kGap;
 
     for (const WorldRuns& world : worlds) {
-        const std::string header = fmt::format("World {} \u00b7 {}", world.world, world.name);
+        // A report without world names gets "World N" as the name; it is not said twice.
+        const std::string number = fmt::format("World {}", world.world);
+        const std::string header = world.name == number ? number : fmt::format("{} \u00b7 {}", number, world.name);
         y = builder.Text(builder.Fit(header, textWidth, style::kWorldSize, true), style::kMargin, y, style::kWorldSize,
                          style::kInk, Align::Left, true, fmt::format("world/{}", world.world)).Bottom() + 8.0f;
         const float durationsHeight = DurationPanelHeight(world, builder);

@@ -46,9 +46,6 @@ Bands BandsFrom(float top, const SceneBuilder& builder) {
     return b;
 }
 
-std::string MoneyTick(double value) { return fmt::format("${}", ShortNumber(value)); }
-std::string SecondsTick(double value, bool last) { return ShortNumber(value) + (last ? " s" : ""); }
-
 // The most marks whose labels stay apart: along the axis for time, one line apart for values.
 template <typename Label>
 std::vector<double> Fitting(double top, float length, float labelGap, Label label, const SceneBuilder& builder,
@@ -162,7 +159,7 @@ void PlaceValueAxis(const Plot& plot, const std::vector<double>& ticks, bool mon
         const float lineHeight = builder.LineHeight(style::kTickSize);
         // The top label hangs below its line and the bottom one sits above it, so both stay in the plot's band.
         const float top = std::clamp(y - lineHeight * 0.5f, plot.area.y, plot.area.Bottom() - lineHeight);
-        builder.Text(money ? MoneyTick(tick) : ShortNumber(tick), labelRight, top, style::kTickSize, style::kMutedInk,
+        builder.Text(money ? MoneyLabel(tick) : ShortNumber(tick), labelRight, top, style::kTickSize, style::kMutedInk,
                      Align::Right);
     }
 }
@@ -203,21 +200,21 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
     // The value labels' column is as wide as the widest of them and of the lane names.
     const float plotWidthGuess = panel.width - 2.0f * style::kPadding - 44.0f;
     const std::vector<double> xTicks =
-        Fitting(span, plotWidthGuess, 10.0f, SecondsTick, builder, true);
+        Fitting(span, plotWidthGuess, 10.0f, SecondsLabel, builder, true);
     const std::vector<double> moneyTicks = Fitting(
-        Highest(level, xTicks.back(), money, true), kMoneyPlotHeight, 4.0f, [](double v, bool) { return MoneyTick(v); },
+        Highest(level, xTicks.back(), money, true), kMoneyPlotHeight, 4.0f, [](double v, bool) { return MoneyLabel(v); },
         builder, false);
     const std::vector<double> voxelTicks = Fitting(
         voxelTop, kVoxelPlotHeight, 4.0f, [](double v, bool) { return ShortNumber(v); }, builder, false);
     float labelColumn = 0.0f;
-    for (const double tick : moneyTicks) labelColumn = std::max(labelColumn, builder.TextWidth(MoneyTick(tick), style::kTickSize));
+    for (const double tick : moneyTicks) labelColumn = std::max(labelColumn, builder.TextWidth(MoneyLabel(tick), style::kTickSize));
     for (const double tick : voxelTicks) labelColumn = std::max(labelColumn, builder.TextWidth(ShortNumber(tick), style::kTickSize));
     for (const UpgradeType type : kLanes) labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
     labelColumn += 6.0f;
     const float plotLeft = left + labelColumn;
     // The last time label is centred on the axis's end, so half of it must fit before the edge.
     const float lastTickHalf =
-        builder.TextWidth(SecondsTick(xTicks.back(), true), style::kTickSize) * 0.5f;
+        builder.TextWidth(SecondsLabel(xTicks.back(), true), style::kTickSize) * 0.5f;
     const float plotRight = std::min(panel.Right() - style::kPadding, panel.Right() - 4.0f - lastTickHalf);
     const float plotWidth = plotRight - plotLeft;
 
@@ -231,7 +228,7 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
         const float x = std::round(voxelPlot.At(xTicks[i], 0.0).x) + 0.5f;
         builder.Line(Role::Grid, {{x, bands.money}, {x, bands.money + kMoneyPlotHeight}}, 1.0f, style::kGrid);
         builder.Line(Role::Grid, {{x, bands.voxels}, {x, bands.voxels + kVoxelPlotHeight + 3.0f}}, 1.0f, style::kGrid);
-        builder.Text(SecondsTick(xTicks[i], i + 1 == xTicks.size()), x, bands.ticks, style::kTickSize, style::kMutedInk,
+        builder.Text(SecondsLabel(xTicks[i], i + 1 == xTicks.size()), x, bands.ticks, style::kTickSize, style::kMutedInk,
                      Align::Centre);
     }
     for (std::size_t lane = 0; lane < kLanes.size(); ++lane) {
@@ -251,7 +248,7 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
         for (auto& line : SeriesLines(run.timeline, voxelPlot, voxels)) builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
         anyTimeline = anyTimeline || !run.timeline.empty();
         if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > xTicks.back()) {
-            cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, ShortNumber(xTicks.back()), run.gameSeconds));
+            cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(xTicks.back(), false), run.gameSeconds));
         }
         // The money axis follows the runs that buy; a run that only saves up leaves it at the top.
         const bool over = std::any_of(run.timeline.begin(), run.timeline.end(), [&](const TimelineSample& sample) {
@@ -292,7 +289,7 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
                      style::kTickSize, style::kWarningInk);
     };
     note(cut, "; ", "", bands.note);
-    note(above, ", ", fmt::format(": money goes above {}", MoneyTick(moneyPlot.yEnd)),
+    note(above, ", ", fmt::format(": money goes above {}", MoneyLabel(moneyPlot.yEnd)),
          bands.note + builder.LineHeight(style::kTickSize));
 }
 

@@ -44,8 +44,6 @@ Columns MeasureColumns(const WorldRuns& world, const SceneBuilder& builder) {
 float TitleHeight(const SceneBuilder& builder) { return builder.LineHeight(style::kPanelTitleSize) + 6.0f; }
 float TickRowHeight(const SceneBuilder& builder) { return builder.LineHeight(style::kTickSize) + 4.0f; }
 
-std::string SecondsTick(double value, bool last) { return ShortNumber(value) + (last ? " s" : ""); }
-
 // The most marks whose labels keep apart along `length` pixels.
 std::vector<double> FittingTicks(double top, float length, const SceneBuilder& builder) {
     for (int steps = 8; steps > 1; --steps) {
@@ -53,7 +51,7 @@ std::vector<double> FittingTicks(double top, float length, const SceneBuilder& b
         const float spacing = length / static_cast<float>(ticks.size() - 1);
         float widest = 0.0f;
         for (std::size_t i = 0; i < ticks.size(); ++i)
-            widest = std::max(widest, builder.TextWidth(SecondsTick(ticks[i], i + 1 == ticks.size()), style::kTickSize));
+            widest = std::max(widest, builder.TextWidth(SecondsLabel(ticks[i], i + 1 == ticks.size()), style::kTickSize));
         if (widest + 10.0f <= spacing) return ticks;
     }
     return RoundTicks(top, 1);
@@ -62,8 +60,10 @@ std::vector<double> FittingTicks(double top, float length, const SceneBuilder& b
 }  // namespace
 
 std::string DurationLabel(const LevelRun& run) {
-    const double seconds = std::round(run.gameSeconds);
-    return run.finished ? fmt::format("{:.0f} s", seconds) : fmt::format("not finished after {:.0f} s", seconds);
+    // Whole seconds, but a level over in moments keeps a decimal so it does not read as "0 s".
+    const std::string seconds =
+        run.gameSeconds < 9.95 ? fmt::format("{:.1f}", run.gameSeconds) : fmt::format("{:.0f}", run.gameSeconds);
+    return run.finished ? seconds + " s" : "not finished after " + seconds + " s";
 }
 
 std::string BarKey(const LevelRun& run, int nth) {
@@ -107,7 +107,7 @@ void PlaceDurationPanel(const WorldRuns& world, const std::vector<std::string>& 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const float x = std::round(xOf(ticks[i])) + 0.5f;
         builder.Line(Role::Grid, {{x, rowsTop - 2.0f}, {x, rowsBottom + 3.0f}}, 1.0f, i == 0 ? style::kAxis : style::kGrid);
-        builder.Text(SecondsTick(ticks[i], i + 1 == ticks.size()), x, rowsBottom + 6.0f, style::kTickSize,
+        builder.Text(SecondsLabel(ticks[i], i + 1 == ticks.size()), x, rowsBottom + 6.0f, style::kTickSize,
                      style::kMutedInk, Align::Centre);
     }
     builder.Line(Role::Grid, {{barLeft, rowsBottom + 3.5f}, {barLeft + barArea, rowsBottom + 3.5f}}, 1.0f, style::kAxis);

@@ -40,4 +40,13 @@ std::string ShortNumber(double value) {
     return trimmed(value) + kSuffixes[power];
 }
 
+std::string MoneyLabel(double value) { return fmt::format("${}", ShortNumber(value)); }
+
+std::string SecondsLabel(double value, bool last) {
+    const std::string number = std::abs(value) < 9999.5 && value == std::round(value)
+                                   ? fmt::format("{:.0f}", value)
+                                   : ShortNumber(value);
+    return last ? number + " s" : number;
+}
+
 }  // namespace vc::balance

@@ -114,6 +114,29 @@ TEST(ChartLayout, EverythingLiesInsideThePictureAndNoLabelsOverlap) {
     }
 }
 
+TEST(ChartLayout, CurvesStayInsideTheirLevelsPanelAndRunsThatOnlySaveAreNamed) {
+    const ChartScene scene = Lay(MixedRuns());
+    std::map<std::string, Box> panels;
+    for (const ChartItem* panel : ItemsOf(scene, Role::Panel)) panels[panel->key] = BoxOf(*panel);
+    int curves = 0;
+    for (const ChartItem* item : ItemsOf(scene, Role::Curve)) {
+        // "money/0/3/human" belongs to "curves/0/3".
+        const std::string rest = item->key.substr(item->key.find('/') + 1);
+        const std::string panel = "curves/" + rest.substr(0, rest.rfind('/'));
+        ASSERT_TRUE(panels.count(panel)) << item->key;
+        for (const glm::vec2 p : std::get<LineShape>(item->shape).points)
+            EXPECT_TRUE(panels[panel].Contains(p)) << item->key << " at " << p.x << "," << p.y;
+        ++curves;
+    }
+    EXPECT_GT(curves, 9 * 3 * 2);
+    // World 0: the human buys, the tapper and the idle run hoard; the money axis follows the
+    // human, so the others leave it at the top and each panel says so.
+    int notes = 0;
+    for (const ChartItem* item : ItemsOf(scene, Role::Text))
+        if (std::get<TextShape>(item->shape).text.find(": money goes above $") != std::string::npos) ++notes;
+    EXPECT_EQ(notes, 9);
+}
+
 TEST(ChartLayout, EachRunGetsOneBarInItsWorldsPanelAndLongerRunsLongerBars) {
     const std::vector<LevelRun> runs = MixedRuns();
     const ChartScene scene = Lay(runs);
@@ -252,6 +275,12 @@ TEST(Ticks, ShortNumbers) {
         {0.0, "0"}, {0.5, "0.5"}, {950.0, "950"}, {1000.0, "1k"}, {1500.0, "1.5k"},
         {20000.0, "20k"}, {2500000.0, "2.5M"}, {999999.0, "1M"}, {3e9, "3B"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(ShortNumber(value), text) << value;
+    // Seconds stay whole numbers a designer reads as they are; only the last mark says the unit.
+    EXPECT_EQ(SecondsLabel(1200.0, false), "1200");
+    EXPECT_EQ(SecondsLabel(1200.0, true), "1200 s");
+    EXPECT_EQ(SecondsLabel(0.5, true), "0.5 s");
+    EXPECT_EQ(SecondsLabel(20000.0, false), "20k");
+    EXPECT_EQ(MoneyLabel(2500.0), "$2.5k");
 }
 
 }  // namespace
