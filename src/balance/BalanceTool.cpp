@@ -1,8 +1,8 @@
 #include "balance/BalanceTool.h"
 
+#include <fmt/format.h>
 #include <chrono>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "balance/BalanceOptions.h"
 #include "balance/ChartLayout.h"

@@ -1,9 +1,9 @@
 #include "balance/ChartLayout.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "balance/ChartStyle.h"
 #include "balance/CurvePanel.h"
@@ -37,7 +37,8 @@ float PlaceLegend(const std::vector<std::string>& policies, float top, float wid
     for (const std::string& policy : policies) {
         const float itemWidth = kSwatch + 6.0f + builder.TextWidth(policy, style::kLegendSize);
         next(itemWidth);
-        builder.Rect(Role::Swatch, {x, y + swatchTop, kSwatch, kSwatch}, PolicyColour(policies, policy), "policy/" + policy);
+        builder.Rect(Role::Swatch, {x, y + swatchTop, kSwatch, kSwatch}, PolicyColour(policies, policy),
+                     "policy/" + policy);
         builder.Text(policy, x + kSwatch + 6.0f, y, style::kLegendSize, style::kInk);
         x += itemWidth + 18.0f;
     }
@@ -45,7 +46,8 @@ float PlaceLegend(const std::vector<std::string>& policies, float top, float wid
         const std::string label = "did not finish";
         const float itemWidth = kSwatch + 6.0f + builder.TextWidth(label, style::kLegendSize);
         next(itemWidth);
-        builder.HatchedRect(Role::Swatch, {x, y + swatchTop, kSwatch, kSwatch}, style::kMutedInk, style::kMutedInk, "open");
+        builder.HatchedRect(Role::Swatch, {x, y + swatchTop, kSwatch, kSwatch}, style::kMutedInk, style::kMutedInk,
+                            "open");
         builder.Text(label, x + kSwatch + 6.0f, y, style::kLegendSize, style::kInk);
         x += itemWidth + 28.0f;
     }
@@ -71,21 +73,26 @@ ChartScene LayoutChart(const std::vector<WorldRuns>& worlds, const std::vector<s
 
     // Every world's durations panel is as wide as the widest needs, so the sections line up.
     float durationsWidth = 0.0f;
-    for (const WorldRuns& world : worlds) durationsWidth = std::max(durationsWidth, DurationPanelMinWidth(world, builder));
+    for (const WorldRuns& world : worlds)
+        durationsWidth = std::max(durationsWidth, DurationPanelMinWidth(world, builder));
     const std::size_t columns = CurveColumns(worlds);
-    const float curvesWidth = static_cast<float>(columns) * kCurvePanelWidth +
-                              static_cast<float>(columns - 1) * style::kPanelGap;
+    const float curvesWidth =
+        static_cast<float>(columns) * kCurvePanelWidth + static_cast<float>(columns - 1) * style::kPanelGap;
     const float curveHeight = CurvePanelHeight(builder);
     const float width = std::ceil(2.0f * style::kMargin + durationsWidth + style::kGap + curvesWidth);
     scene.width = static_cast<int>(width);
 
     const float textWidth = width - 2.0f * style::kMargin;
     float y = style::kMargin;
-    y = builder.Text(builder.Fit(heading.title, textWidth, style::kTitleSize, true), style::kMargin, y,
-                     style::kTitleSize, style::kInk, Align::Left, true).Bottom();
+    y = builder
+            .Text(builder.Fit(heading.title, textWidth, style::kTitleSize, true), style::kMargin, y, style::kTitleSize,
+                  style::kInk, Align::Left, true)
+            .Bottom();
     if (!heading.subtitle.empty()) {
-        y = builder.Text(builder.Fit(heading.subtitle, textWidth, style::kSubtitleSize), style::kMargin, y + 2.0f,
-                         style::kSubtitleSize, style::kMutedInk).Bottom();
+        y = builder
+                .Text(builder.Fit(heading.subtitle, textWidth, style::kSubtitleSize), style::kMargin, y + 2.0f,
+                      style::kSubtitleSize, style::kMutedInk)
+                .Bottom();
     }
     y = PlaceLegend(policies, y + 12.0f, width, builder) + style::kGap;
 
@@ -93,8 +100,11 @@ ChartScene LayoutChart(const std::vector<WorldRuns>& worlds, const std::vector<s
         // A report without world names gets "World N" as the name; it is not said twice.
         const std::string number = fmt::format("World {}", world.world);
         const std::string header = world.name == number ? number : fmt::format("{} \u00b7 {}", number, world.name);
-        y = builder.Text(builder.Fit(header, textWidth, style::kWorldSize, true), style::kMargin, y, style::kWorldSize,
-                         style::kInk, Align::Left, true, fmt::format("world/{}", world.world)).Bottom() + 8.0f;
+        y = builder
+                .Text(builder.Fit(header, textWidth, style::kWorldSize, true), style::kMargin, y, style::kWorldSize,
+                      style::kInk, Align::Left, true, fmt::format("world/{}", world.world))
+                .Bottom() +
+            8.0f;
         const float durationsHeight = DurationPanelHeight(world, builder);
         PlaceDurationPanel(world, policies, {style::kMargin, y, durationsWidth, durationsHeight}, builder);
         const float curvesLeft = style::kMargin + durationsWidth + style::kGap;
@@ -104,8 +114,8 @@ ChartScene LayoutChart(const std::vector<WorldRuns>& worlds, const std::vector<s
             const float top = y + static_cast<float>(i / columns) * (curveHeight + style::kPanelGap);
             PlaceCurvePanel(world.levels[i], world.world, policies, {x, top, kCurvePanelWidth, curveHeight}, builder);
         }
-        const float curvesHeight = static_cast<float>(rows) * curveHeight +
-                                   static_cast<float>(rows > 0 ? rows - 1 : 0) * style::kPanelGap;
+        const float curvesHeight =
+            static_cast<float>(rows) * curveHeight + static_cast<float>(rows > 0 ? rows - 1 : 0) * style::kPanelGap;
         y += std::max(durationsHeight, curvesHeight) + style::kGap * 1.5f;
     }
     scene.height = static_cast<int>(std::ceil(y - style::kGap * 1.5f + style::kMargin));

@@ -37,7 +37,8 @@ void PaintShape(raster::Canvas& canvas, glm::vec2 c, float r, MarkerShape shape,
     switch (shape) {
         case MarkerShape::Circle: canvas.FillCircle(c, r, colour); return;
         case MarkerShape::Triangle: {
-            const std::array<glm::vec2, 3> corners = {glm::vec2(c.x, c.y - r * 1.2f), glm::vec2(c.x + r * 1.1f, c.y + r * 0.8f),
+            const std::array<glm::vec2, 3> corners = {glm::vec2(c.x, c.y - r * 1.2f),
+                                                      glm::vec2(c.x + r * 1.1f, c.y + r * 0.8f),
                                                       glm::vec2(c.x - r * 1.1f, c.y + r * 0.8f)};
             canvas.FillConvex(corners, colour);
             return;

@@ -35,13 +35,13 @@ struct Box {
 
 // What an item of the chart stands for; tests and the painter find items by it.
 enum class Role {
-    Panel,       // the background of a panel
-    Grid,        // a grid line or an axis
-    Bar,         // a finished level's duration
-    OpenBar,     // a level that did not finish: hatched, as long as the run lasted
-    Swatch,      // a colour sample in the legend
-    Curve,       // money or voxels over game time
-    Purchase,    // a purchase mark
+    Panel,     // the background of a panel
+    Grid,      // a grid line or an axis
+    Bar,       // a finished level's duration
+    OpenBar,   // a level that did not finish: hatched, as long as the run lasted
+    Swatch,    // a colour sample in the legend
+    Curve,     // money or voxels over game time
+    Purchase,  // a purchase mark
     Text,
 };
 

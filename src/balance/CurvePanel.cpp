@@ -1,9 +1,9 @@
 #include "balance/CurvePanel.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fmt/format.h>
 #include <optional>
 
 #include "balance/ChartStyle.h"
@@ -93,7 +93,8 @@ std::optional<double> ValueAt(const std::vector<TimelineSample>& timeline, doubl
 // A run's series as lines in the plot, broken where samples lack the value, cut at the end
 // of the time axis and wherever the value leaves the top of the plot.
 template <typename Get>
-std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample>& timeline, const Plot& plot, Get get) {
+std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample>& timeline, const Plot& plot,
+                                                Get get) {
     std::vector<std::vector<glm::dvec2>> pieces(1);
     const TimelineSample* previous = nullptr;
     for (const TimelineSample& sample : timeline) {
@@ -115,7 +116,9 @@ std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample
     }
     std::vector<std::vector<glm::vec2>> lines;
     const double top = plot.yEnd;
-    const auto crossing = [top](glm::dvec2 a, glm::dvec2 b) { return glm::dvec2(a.x + (b.x - a.x) * (top - a.y) / (b.y - a.y), top); };
+    const auto crossing = [top](glm::dvec2 a, glm::dvec2 b) {
+        return glm::dvec2(a.x + (b.x - a.x) * (top - a.y) / (b.y - a.y), top);
+    };
     const auto at = [&plot](glm::dvec2 p) { return plot.At(p.x, p.y); };
     for (const std::vector<glm::dvec2>& piece : pieces) {
         std::vector<glm::vec2> line;
@@ -141,13 +144,14 @@ std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample
 // `buyersOnly` and there are any.
 template <typename Get>
 double Highest(const LevelRuns& level, double until, Get get, bool buyersOnly = false) {
-    const bool anyBuyer = std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& r) { return !r.purchases.empty(); });
+    const bool anyBuyer =
+        std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& r) { return !r.purchases.empty(); });
     double highest = 0.0;
     for (const LevelRun& run : level.runs)
         if (!(buyersOnly && anyBuyer && run.purchases.empty()))
-        for (const TimelineSample& sample : run.timeline)
-            if (sample.t <= until)
-                if (const std::optional<double> value = get(sample)) highest = std::max(highest, *value);
+            for (const TimelineSample& sample : run.timeline)
+                if (sample.t <= until)
+                    if (const std::optional<double> value = get(sample)) highest = std::max(highest, *value);
     return highest;
 }
 
@@ -155,7 +159,8 @@ void PlaceValueAxis(const Plot& plot, const std::vector<double>& ticks, bool mon
                     SceneBuilder& builder) {
     for (const double tick : ticks) {
         const float y = std::round(plot.At(0.0, tick).y) + 0.5f;
-        builder.Line(Role::Grid, {{plot.area.x, y}, {plot.area.Right(), y}}, 1.0f, tick == 0.0 ? style::kAxis : style::kGrid);
+        builder.Line(Role::Grid, {{plot.area.x, y}, {plot.area.Right(), y}}, 1.0f,
+                     tick == 0.0 ? style::kAxis : style::kGrid);
         const float lineHeight = builder.LineHeight(style::kTickSize);
         // The top label hangs below its line and the bottom one sits above it, so both stay in the plot's band.
         const float top = std::clamp(y - lineHeight * 0.5f, plot.area.y, plot.area.Bottom() - lineHeight);
@@ -185,7 +190,8 @@ float CurvePanelHeight(const SceneBuilder& builder) { return BandsFrom(0.0f, bui
 
 void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::string>& policies, Box panel,
                      SceneBuilder& builder) {
-    builder.Rect(Role::Panel, panel, style::kPanel, fmt::format("curves/{}/{}", world, level.level), style::kPanelBorder, 1);
+    builder.Rect(Role::Panel, panel, style::kPanel, fmt::format("curves/{}/{}", world, level.level),
+                 style::kPanelBorder, 1);
     const Bands bands = BandsFrom(panel.y, builder);
     const float left = panel.x + style::kPadding;
     builder.Text(fmt::format("Level {}", level.level), left, bands.title, style::kPanelTitleSize, style::kInk,
@@ -199,22 +205,23 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
 
     // The value labels' column is as wide as the widest of them and of the lane names.
     const float plotWidthGuess = panel.width - 2.0f * style::kPadding - 44.0f;
-    const std::vector<double> xTicks =
-        Fitting(span, plotWidthGuess, 10.0f, SecondsLabel, builder, true);
+    const std::vector<double> xTicks = Fitting(span, plotWidthGuess, 10.0f, SecondsLabel, builder, true);
     const std::vector<double> moneyTicks = Fitting(
-        Highest(level, xTicks.back(), money, true), kMoneyPlotHeight, 4.0f, [](double v, bool) { return MoneyLabel(v); },
-        builder, false);
+        Highest(level, xTicks.back(), money, true), kMoneyPlotHeight, 4.0f,
+        [](double v, bool) { return MoneyLabel(v); }, builder, false);
     const std::vector<double> voxelTicks = Fitting(
         voxelTop, kVoxelPlotHeight, 4.0f, [](double v, bool) { return ShortNumber(v); }, builder, false);
     float labelColumn = 0.0f;
-    for (const double tick : moneyTicks) labelColumn = std::max(labelColumn, builder.TextWidth(MoneyLabel(tick), style::kTickSize));
-    for (const double tick : voxelTicks) labelColumn = std::max(labelColumn, builder.TextWidth(ShortNumber(tick), style::kTickSize));
-    for (const UpgradeType type : kLanes) labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
+    for (const double tick : moneyTicks)
+        labelColumn = std::max(labelColumn, builder.TextWidth(MoneyLabel(tick), style::kTickSize));
+    for (const double tick : voxelTicks)
+        labelColumn = std::max(labelColumn, builder.TextWidth(ShortNumber(tick), style::kTickSize));
+    for (const UpgradeType type : kLanes)
+        labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
     labelColumn += 6.0f;
     const float plotLeft = left + labelColumn;
     // The last time label is centred on the axis's end, so half of it must fit before the edge.
-    const float lastTickHalf =
-        builder.TextWidth(SecondsLabel(xTicks.back(), true), style::kTickSize) * 0.5f;
+    const float lastTickHalf = builder.TextWidth(SecondsLabel(xTicks.back(), true), style::kTickSize) * 0.5f;
     const float plotRight = std::min(panel.Right() - style::kPadding, panel.Right() - 4.0f - lastTickHalf);
     const float plotWidth = plotRight - plotLeft;
 
@@ -228,8 +235,8 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
         const float x = std::round(voxelPlot.At(xTicks[i], 0.0).x) + 0.5f;
         builder.Line(Role::Grid, {{x, bands.money}, {x, bands.money + kMoneyPlotHeight}}, 1.0f, style::kGrid);
         builder.Line(Role::Grid, {{x, bands.voxels}, {x, bands.voxels + kVoxelPlotHeight + 3.0f}}, 1.0f, style::kGrid);
-        builder.Text(SecondsLabel(xTicks[i], i + 1 == xTicks.size()), x, bands.ticks, style::kTickSize, style::kMutedInk,
-                     Align::Centre);
+        builder.Text(SecondsLabel(xTicks[i], i + 1 == xTicks.size()), x, bands.ticks, style::kTickSize,
+                     style::kMutedInk, Align::Centre);
     }
     for (std::size_t lane = 0; lane < kLanes.size(); ++lane) {
         const float top = bands.lanes + kLaneHeight * static_cast<float>(lane);
@@ -244,11 +251,14 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
     for (const LevelRun& run : level.runs) {
         const Colour colour = PolicyColour(policies, run.policy);
         const std::string key = fmt::format("{}/{}/{}", world, level.level, run.policy);
-        for (auto& line : SeriesLines(run.timeline, moneyPlot, money)) builder.Line(Role::Curve, std::move(line), 2.0f, colour, "money/" + key);
-        for (auto& line : SeriesLines(run.timeline, voxelPlot, voxels)) builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
+        for (auto& line : SeriesLines(run.timeline, moneyPlot, money))
+            builder.Line(Role::Curve, std::move(line), 2.0f, colour, "money/" + key);
+        for (auto& line : SeriesLines(run.timeline, voxelPlot, voxels))
+            builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
         anyTimeline = anyTimeline || !run.timeline.empty();
         if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > xTicks.back()) {
-            cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(xTicks.back(), false), run.gameSeconds));
+            cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(xTicks.back(), false),
+                                      run.gameSeconds));
         }
         // The money axis follows the runs that buy; a run that only saves up leaves it at the top.
         const bool over = std::any_of(run.timeline.begin(), run.timeline.end(), [&](const TimelineSample& sample) {
@@ -260,8 +270,10 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
     for (const LevelRun& run : level.runs) {
         for (const Purchase& purchase : run.purchases) {
             if (purchase.t > xTicks.back()) continue;
-            const std::string key = fmt::format("{}/{}/{}/{}", world, level.level, run.policy, UpgradeTypeName(purchase.type));
-            const std::size_t lane = static_cast<std::size_t>(std::find(kLanes.begin(), kLanes.end(), purchase.type) - kLanes.begin());
+            const std::string key =
+                fmt::format("{}/{}/{}/{}", world, level.level, run.policy, UpgradeTypeName(purchase.type));
+            const std::size_t lane =
+                static_cast<std::size_t>(std::find(kLanes.begin(), kLanes.end(), purchase.type) - kLanes.begin());
             const float x = moneyPlot.At(purchase.t, 0.0).x;
             builder.Marker({x, bands.lanes + kLaneHeight * (static_cast<float>(lane) + 0.5f)}, 3.5f,
                            UpgradeMarker(purchase.type), UpgradeColour(purchase.type), "lane/" + key);

@@ -1,8 +1,8 @@
 #include "balance/DurationPanel.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "balance/ChartStyle.h"
 #include "balance/Ticks.h"
@@ -51,7 +51,8 @@ std::vector<double> FittingTicks(double top, float length, const SceneBuilder& b
         const float spacing = length / static_cast<float>(ticks.size() - 1);
         float widest = 0.0f;
         for (std::size_t i = 0; i < ticks.size(); ++i)
-            widest = std::max(widest, builder.TextWidth(SecondsLabel(ticks[i], i + 1 == ticks.size()), style::kTickSize));
+            widest =
+                std::max(widest, builder.TextWidth(SecondsLabel(ticks[i], i + 1 == ticks.size()), style::kTickSize));
         if (widest + 10.0f <= spacing) return ticks;
     }
     return RoundTicks(top, 1);
@@ -106,11 +107,13 @@ void PlaceDurationPanel(const WorldRuns& world, const std::vector<std::string>& 
     // Grid first, so the bars cover it.
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const float x = std::round(xOf(ticks[i])) + 0.5f;
-        builder.Line(Role::Grid, {{x, rowsTop - 2.0f}, {x, rowsBottom + 3.0f}}, 1.0f, i == 0 ? style::kAxis : style::kGrid);
+        builder.Line(Role::Grid, {{x, rowsTop - 2.0f}, {x, rowsBottom + 3.0f}}, 1.0f,
+                     i == 0 ? style::kAxis : style::kGrid);
         builder.Text(SecondsLabel(ticks[i], i + 1 == ticks.size()), x, rowsBottom + 6.0f, style::kTickSize,
                      style::kMutedInk, Align::Centre);
     }
-    builder.Line(Role::Grid, {{barLeft, rowsBottom + 3.5f}, {barLeft + barArea, rowsBottom + 3.5f}}, 1.0f, style::kAxis);
+    builder.Line(Role::Grid, {{barLeft, rowsBottom + 3.5f}, {barLeft + barArea, rowsBottom + 3.5f}}, 1.0f,
+                 style::kAxis);
 
     float y = rowsTop;
     for (const LevelRuns& level : world.levels) {

@@ -1,7 +1,7 @@
 #include "balance/ReportReader.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Files.h"

@@ -30,7 +30,8 @@ std::vector<WorldRuns> GroupRuns(const std::vector<LevelRun>& runs) {
     const std::vector<std::string> order = PolicyOrder(runs);
     std::vector<WorldRuns> worlds;
     for (const LevelRun& run : runs) {
-        auto world = std::find_if(worlds.begin(), worlds.end(), [&](const WorldRuns& w) { return w.world == run.world; });
+        auto world =
+            std::find_if(worlds.begin(), worlds.end(), [&](const WorldRuns& w) { return w.world == run.world; });
         if (world == worlds.end()) {
             worlds.push_back(WorldRuns{run.world, run.worldName, {}});
             world = worlds.end() - 1;

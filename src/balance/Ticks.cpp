@@ -1,9 +1,9 @@
 #include "balance/Ticks.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace vc::balance {
 
@@ -43,9 +43,8 @@ std::string ShortNumber(double value) {
 std::string MoneyLabel(double value) { return fmt::format("${}", ShortNumber(value)); }
 
 std::string SecondsLabel(double value, bool last) {
-    const std::string number = std::abs(value) < 9999.5 && value == std::round(value)
-                                   ? fmt::format("{:.0f}", value)
-                                   : ShortNumber(value);
+    const std::string number =
+        std::abs(value) < 9999.5 && value == std::round(value) ? fmt::format("{:.0f}", value) : ShortNumber(value);
     return last ? number + " s" : number;
 }
 

@@ -8,8 +8,8 @@ namespace {
 using balance::ParseBalanceOptions;
 
 TEST(BalanceOptions, OptionsGoAnywhereAndEveryOtherArgumentIsAReport) {
-    const auto parse = ParseBalanceOptions({"a.json", "--out", "chart.png", "b.json", "--title=Seed 7", "--font",
-                                            "f.ttf", "--", "--odd-name.json", "-"});
+    const auto parse = ParseBalanceOptions(
+        {"a.json", "--out", "chart.png", "b.json", "--title=Seed 7", "--font", "f.ttf", "--", "--odd-name.json", "-"});
     ASSERT_EQ(parse.error, "");
     EXPECT_EQ(parse.options.outPath, "chart.png");
     EXPECT_EQ(parse.options.title, "Seed 7");

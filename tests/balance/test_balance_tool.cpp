@@ -115,12 +115,14 @@ TEST(BalanceTool, DrawsTheReportsAsAPictureWithBarsWhereTheLayoutPutsThem) {
     for (const ChartItem& item : scene.items) {
         if (item.role != Role::Bar && item.role != Role::OpenBar) continue;
         const Box& box = std::get<RectShape>(item.shape).box;
-        const std::string policy = item.key.substr(item.key.find('/', item.key.find('/') + 1) + 1,
-                                                   item.key.rfind('/') - item.key.find('/', item.key.find('/') + 1) - 1);
+        const std::string policy =
+            item.key.substr(item.key.find('/', item.key.find('/') + 1) + 1,
+                            item.key.rfind('/') - item.key.find('/', item.key.find('/') + 1) - 1);
         const Colour colour = PolicyColour(policies, policy);
         if (item.role == Role::Bar) {
             ++bars;
-            const Rgb middle = PixelAt(image, static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
+            const Rgb middle =
+                PixelAt(image, static_cast<int>(box.x + box.width / 2), static_cast<int>(box.y + box.height / 2));
             EXPECT_TRUE(Same(middle, colour)) << item.key << ": " << middle.r << "," << middle.g << "," << middle.b;
         } else {
             ++open;
@@ -128,8 +130,10 @@ TEST(BalanceTool, DrawsTheReportsAsAPictureWithBarsWhereTheLayoutPutsThem) {
             const int y = static_cast<int>(box.y + box.height / 2);
             for (int x = static_cast<int>(box.x) + 2; x < static_cast<int>(box.Right()) - 2; ++x) {
                 const Rgb p = PixelAt(image, x, y);
-                if (Same(p, colour)) ++striped;
-                else if (p.r > colour.r + 60) ++pale;
+                if (Same(p, colour))
+                    ++striped;
+                else if (p.r > colour.r + 60)
+                    ++pale;
             }
             EXPECT_GT(striped, 10) << item.key;
             EXPECT_GT(pale, 10) << item.key;
@@ -164,12 +168,18 @@ TEST(BalanceTool, RefusesBadInputWithAClearErrorAndKeepsThePictureThatWasThere) 
         {"malformed JSON", {"--out", "OUT", malformed}, 1, "malformed.json: /: not valid JSON"},
         {"a wrong type", {"--out", "OUT", human, broken}, 1, "broken.json: /levels/0/finished: expected true or false"},
         {"not a report", {"--out", "OUT", notReport}, 1, "levels.json: /levels: expected an array"},
-        {"a missing report", {"--out", "OUT", human, "no-such-report.json"}, 1, "no-such-report.json: /: the file does not exist"},
+        {"a missing report",
+         {"--out", "OUT", human, "no-such-report.json"},
+         1,
+         "no-such-report.json: /: the file does not exist"},
         {"a report that is a folder", {"--out", "OUT", folder.path().string()}, 1, "cannot be read"},
         {"no levels at all", {"--out", "OUT", empty}, 1, "no levels"},
         {"a font that is not one", {"--out", "OUT", "--font", human, human}, 1, "is not a TrueType font"},
         {"a missing font", {"--out", "OUT", "--font=/no/such/font.ttf", human}, 1, "does not exist"},
-        {"an output folder that does not exist", {"--out", (folder.path() / "no" / "x.png").string(), human}, 1, "cannot write"},
+        {"an output folder that does not exist",
+         {"--out", (folder.path() / "no" / "x.png").string(), human},
+         1,
+         "cannot write"},
         {"no arguments", {}, 2, "--out FILE.png is required"},
         {"no report", {"--out", "OUT"}, 2, "no report given"},
         {"an unknown option", {"--out", "OUT", "--colour", "red", human}, 2, "unknown option \"--colour\""},

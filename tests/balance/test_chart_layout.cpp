@@ -96,7 +96,8 @@ TEST(ChartLayout, EverythingLiesInsideThePictureAndNoLabelsOverlap) {
         EXPECT_GT(BoxOf(*texts[i]).width, 0.0f) << Describe(*texts[i]);
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             EXPECT_FALSE(BoxOf(*texts[i]).Overlaps(BoxOf(*texts[j])))
-                << Describe(*texts[i]) << " overlaps " << Describe(*texts[j]) << " at " << BoxOf(*texts[i]).x << "," << BoxOf(*texts[i]).y << " / " << BoxOf(*texts[j]).x << "," << BoxOf(*texts[j]).y;
+                << Describe(*texts[i]) << " overlaps " << Describe(*texts[j]) << " at " << BoxOf(*texts[i]).x << ","
+                << BoxOf(*texts[i]).y << " / " << BoxOf(*texts[j]).x << "," << BoxOf(*texts[j]).y;
         }
     }
     const auto panels = ItemsOf(scene, Role::Panel);
@@ -109,7 +110,8 @@ TEST(ChartLayout, EverythingLiesInsideThePictureAndNoLabelsOverlap) {
     for (const ChartItem* text : texts) {
         const Box& box = BoxOf(*text);
         if (box.y < firstPanelTop || text->key.rfind("world/", 0) == 0) continue;
-        EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [&](const ChartItem* p) { return BoxOf(*p).Contains(box); }))
+        EXPECT_TRUE(
+            std::any_of(panels.begin(), panels.end(), [&](const ChartItem* p) { return BoxOf(*p).Contains(box); }))
             << Describe(*text) << " is outside every panel";
     }
 }
@@ -164,7 +166,8 @@ TEST(ChartLayout, EachRunGetsOneBarInItsWorldsPanelAndLongerRunsLongerBars) {
     for (const auto* group : {&bars, &open}) {
         for (const auto& [key, box] : *group) {
             const std::string panel = "durations/" + key.substr(0, key.find('/'));
-            const auto it = std::find_if(panels.begin(), panels.end(), [&](const ChartItem* p) { return p->key == panel; });
+            const auto it =
+                std::find_if(panels.begin(), panels.end(), [&](const ChartItem* p) { return p->key == panel; });
             ASSERT_NE(it, panels.end());
             EXPECT_TRUE(BoxOf(**it).Contains(box)) << key;
         }
@@ -186,7 +189,8 @@ TEST(ChartLayout, UnfinishedLevelsSaySoAndTheirCurvesAreCutWhereTheFinishedRunsE
 
     // Level 0 of world 0: the tapper's 200 s end the time axis, so the idle curve stops there.
     const auto panels = ItemsOf(scene, Role::Panel);
-    const auto panel = std::find_if(panels.begin(), panels.end(), [](const ChartItem* p) { return p->key == "curves/0/0"; });
+    const auto panel =
+        std::find_if(panels.begin(), panels.end(), [](const ChartItem* p) { return p->key == "curves/0/0"; });
     ASSERT_NE(panel, panels.end());
     float idleRight = 0.0f, tapperRight = 0.0f;
     for (const ChartItem* item : ItemsOf(scene, Role::Curve)) {
@@ -232,7 +236,7 @@ TEST(CurvePanel, TheTimeAxisEndsWithTheLongestFinishedRun) {
 
 TEST(RunGroups, WorldsAndLevelsInOrderAndKnownPoliciesFirst) {
     std::vector<LevelRun> runs = {MakeRun(1, 1, "offers", 10, true), MakeRun(1, 0, "tapper", 10, true),
-                                  MakeRun(0, 0, "idle", 10, false), MakeRun(1, 0, "human", 10, true),
+                                  MakeRun(0, 0, "idle", 10, false),  MakeRun(1, 0, "human", 10, true),
                                   MakeRun(1, 0, "offers", 10, true), MakeRun(1, 0, "human", 11, true)};
     runs[0].levelIndex = 0;  // a level's place in the world's order decides, not its number
     runs[1].levelIndex = runs[3].levelIndex = runs[4].levelIndex = runs[5].levelIndex = 1;
@@ -271,9 +275,9 @@ TEST(Ticks, RoundStepsThatReachTheTop) {
 }
 
 TEST(Ticks, ShortNumbers) {
-    const std::vector<std::pair<double, std::string>> cases = {
-        {0.0, "0"}, {0.5, "0.5"}, {950.0, "950"}, {1000.0, "1k"}, {1500.0, "1.5k"},
-        {20000.0, "20k"}, {2500000.0, "2.5M"}, {999999.0, "1M"}, {3e9, "3B"}};
+    const std::vector<std::pair<double, std::string>> cases = {{0.0, "0"},          {0.5, "0.5"},     {950.0, "950"},
+                                                               {1000.0, "1k"},      {1500.0, "1.5k"}, {20000.0, "20k"},
+                                                               {2500000.0, "2.5M"}, {999999.0, "1M"}, {3e9, "3B"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(ShortNumber(value), text) << value;
     // Seconds stay whole numbers a designer reads as they are; only the last mark says the unit.
     EXPECT_EQ(SecondsLabel(1200.0, false), "1200");

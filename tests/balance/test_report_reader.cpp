@@ -57,7 +57,8 @@ TEST(ReportReader, OptionalMembersLeftOutReadAsAbsent) {
 
     // The least a level can be, and samples that carry only their time.
     const auto bare = ParseReport(R"({"levels": [{"world": 2, "level": 1, "finished": false, "gameSeconds": 3,
-        "timeline": [{"t": 0}, {"t": 1, "money": 5}], "purchases": [{"t": 0.5, "type": 1}]}]})", "bare.json");
+        "timeline": [{"t": 0}, {"t": 1, "money": 5}], "purchases": [{"t": 0.5, "type": 1}]}]})",
+                                  "bare.json");
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].worldName, "World 2");
     EXPECT_EQ(bare[0].levelIndex, 1);

@@ -22,8 +22,8 @@ inline raster::Image DecodePng(const std::filesystem::path& path) {
     const engine::FileRead file = engine::ReadWholeFile(path);
     if (!file.exists || !file.error.empty() || file.bytes.empty()) return image;
     int channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                  &image.width, &image.height, &channels, 4);
+    unsigned char* pixels = stbi_load_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()), &image.width,
+                                                  &image.height, &channels, 4);
     if (pixels == nullptr) return raster::Image{};
     image.rgba.assign(pixels, pixels + static_cast<std::ptrdiff_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);
@@ -31,7 +31,8 @@ inline raster::Image DecodePng(const std::filesystem::path& path) {
 }
 
 inline Rgb PixelAt(const raster::Image& image, int x, int y) {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+    const auto i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
 }
 

@@ -60,10 +60,12 @@ void Canvas::Blend(int x, int y, Colour colour, float coverage) {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
     const float weight = std::clamp(coverage, 0.0f, 1.0f) * static_cast<float>(colour.a) / 255.0f;
     if (weight <= 0.0f) return;
-    unsigned char* pixel =
-        &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) + static_cast<std::size_t>(x)) * 4];
+    unsigned char* pixel = &image_.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width) +
+                                         static_cast<std::size_t>(x)) *
+                                        4];
     const auto mix = [weight](unsigned char under, std::uint8_t over) {
-        return static_cast<unsigned char>(std::lround(static_cast<float>(under) * (1.0f - weight) + static_cast<float>(over) * weight));
+        return static_cast<unsigned char>(
+            std::lround(static_cast<float>(under) * (1.0f - weight) + static_cast<float>(over) * weight));
     };
     pixel[0] = mix(pixel[0], colour.r);
     pixel[1] = mix(pixel[1], colour.g);
@@ -140,7 +142,9 @@ void Canvas::FillConvex(std::span<const glm::vec2> corners, Colour colour) {
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const glm::vec2 p = PixelCentre(px, py) +
-                                        (glm::vec2(static_cast<float>(sx), static_cast<float>(sy)) + 0.5f) / static_cast<float>(kSamples) - 0.5f;
+                                        (glm::vec2(static_cast<float>(sx), static_cast<float>(sy)) + 0.5f) /
+                                            static_cast<float>(kSamples) -
+                                        0.5f;
                     if (InsideConvex(corners, p)) ++inside;
                 }
             Blend(px, py, colour, static_cast<float>(inside) / (kSamples * kSamples));

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <fmt/format.h>
 #include <stb_image_write.h>
+#include <algorithm>
 
 #include "platform/engine/Files.h"
 #include "platform/raster/Image.h"
@@ -12,7 +12,8 @@ constexpr int kChannels = 4;
 
 bool Consistent(const Image& image) {
     return image.width > 0 && image.height > 0 &&
-           image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * kChannels;
+           image.rgba.size() ==
+               static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * kChannels;
 }
 
 void AppendBytes(void* context, void* data, int size) {

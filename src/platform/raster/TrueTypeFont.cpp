@@ -1,8 +1,8 @@
 #include "platform/raster/TrueTypeFont.h"
 
-#include <cmath>
 #include <fmt/format.h>
 #include <stb_truetype.h>
+#include <cmath>
 
 #include "platform/engine/Files.h"
 
@@ -22,7 +22,11 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         bool good = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
         for (int k = 1; good && k < length; ++k) {
@@ -119,8 +123,9 @@ void TrueTypeFont::Draw(Canvas& canvas, std::string_view text, glm::vec2 topLeft
         stbtt_GetCodepointHMetrics(info_.get(), point, &advance, &bearing);
         x += static_cast<float>(advance) * scale;
         if (i + 1 < points.size()) {
-            x += static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), point, static_cast<int>(points[i + 1]))) *
-                 scale;
+            x +=
+                static_cast<float>(stbtt_GetCodepointKernAdvance(info_.get(), point, static_cast<int>(points[i + 1]))) *
+                scale;
         }
     }
 }

@@ -13,7 +13,8 @@ constexpr Colour kRed = Hex(0xff0000);
 
 Colour At(const Canvas& canvas, int x, int y) {
     const auto& rgba = canvas.Picture().rgba;
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.Width()) + static_cast<std::size_t>(x)) * 4;
+    const auto i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.Width()) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -54,13 +55,27 @@ TEST(Canvas, ShapesCoverTheirArea) {
         double area;
     };
     const std::array<Case, 4> cases = {{
-        {"a 2 px line 30 px long", [](Canvas& c) { c.Line({10.0f, 20.0f}, {40.0f, 20.0f}, 2.0f, kRed); }, 2.0 * 31.0},
-        {"a slanted line", [](Canvas& c) { c.Line({5.0f, 5.0f}, {35.0f, 45.0f}, 2.0f, kRed); }, 2.0 * 51.0},
-        {"a circle of radius 6", [](Canvas& c) { c.FillCircle({25.0f, 25.0f}, 6.0f, kRed); }, M_PI * 36.0},
-        {"a triangle", [](Canvas& c) {
+        {"a 2 px line 30 px long",
+         [](Canvas& c) {
+             c.Line({10.0f, 20.0f}, {40.0f, 20.0f}, 2.0f, kRed);
+         },
+         2.0 * 31.0},
+        {"a slanted line",
+         [](Canvas& c) {
+             c.Line({5.0f, 5.0f}, {35.0f, 45.0f}, 2.0f, kRed);
+         },
+         2.0 * 51.0},
+        {"a circle of radius 6",
+         [](Canvas& c) {
+             c.FillCircle({25.0f, 25.0f}, 6.0f, kRed);
+         },
+         M_PI * 36.0},
+        {"a triangle",
+         [](Canvas& c) {
              const std::array<glm::vec2, 3> corners = {glm::vec2(10, 10), glm::vec2(30, 10), glm::vec2(10, 30)};
              c.FillConvex(corners, kRed);
-         }, 200.0},
+         },
+         200.0},
     }};
     for (const Case& c : cases) {
         Canvas canvas(50, 50, kWhite);

@@ -52,7 +52,8 @@ TEST(TrueTypeFont, MeasuresAndPaintsInsideTheMeasuredBox) {
     int inked = 0, outside = 0;
     for (int y = 0; y < canvas.Height(); ++y)
         for (int x = 0; x < canvas.Width(); ++x) {
-            if (canvas.Picture().rgba[(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) * 4] > 200) continue;
+            if (canvas.Picture().rgba[(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) * 4] > 200)
+                continue;
             ++inked;
             const float px = static_cast<float>(x), py = static_cast<float>(y);
             if (px < topLeft.x - 1.0f || px > right + 1.0f || py < topLeft.y - 1.0f || py > bottom + 1.0f) ++outside;
@@ -66,9 +67,9 @@ TEST(TrueTypeFont, DecodesUtf8AndReplacesBrokenSequences) {
         {"ab", U"ab"},
         {"\u00e9\u00b7\u2026", U"\u00e9\u00b7\u2026"},
         {"\xf0\x9f\x8c\xaa", U"\U0001F32A"},
-        {"a\xe2\x80", U"a\uFFFD\uFFFD"},     // cut short at the end
-        {"\x80z", U"\uFFFDz"},               // a continuation byte with no lead
-        {"\xc3(", U"\uFFFD("},               // a lead byte followed by no continuation
+        {"a\xe2\x80", U"a\uFFFD\uFFFD"},  // cut short at the end
+        {"\x80z", U"\uFFFDz"},            // a continuation byte with no lead
+        {"\xc3(", U"\uFFFD("},            // a lead byte followed by no continuation
     };
     for (const auto& [text, points] : cases) {
         const std::vector<char32_t> decoded = DecodeUtf8(text);
