@@ -229,8 +229,11 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
     const Plot voxelPlot{{plotLeft, bands.voxels, plotWidth, kVoxelPlotHeight}, xTicks.back(), voxelTicks.back()};
     builder.Text("money", plotLeft, bands.moneyCaption, style::kTickSize, style::kMutedInk);
     builder.Text("voxels taken", plotLeft, bands.voxelCaption, style::kTickSize, style::kMutedInk);
-    PlaceValueAxis(moneyPlot, moneyTicks, true, plotLeft - 6.0f, builder);
-    PlaceValueAxis(voxelPlot, voxelTicks, false, plotLeft - 6.0f, builder);
+    // Without any timeline there are no values to scale: the plots keep only their base line.
+    const bool anyTimeline =
+        std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& run) { return !run.timeline.empty(); });
+    PlaceValueAxis(moneyPlot, anyTimeline ? moneyTicks : std::vector<double>{0.0}, true, plotLeft - 6.0f, builder);
+    PlaceValueAxis(voxelPlot, anyTimeline ? voxelTicks : std::vector<double>{0.0}, false, plotLeft - 6.0f, builder);
     for (std::size_t i = 0; i < xTicks.size(); ++i) {
         const float x = std::round(voxelPlot.At(xTicks[i], 0.0).x) + 0.5f;
         builder.Line(Role::Grid, {{x, bands.money}, {x, bands.money + kMoneyPlotHeight}}, 1.0f, style::kGrid);
@@ -246,7 +249,6 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
                      style::kMutedInk, Align::Right);
     }
 
-    bool anyTimeline = false;
     std::vector<std::string> cut, above;
     for (const LevelRun& run : level.runs) {
         const Colour colour = PolicyColour(policies, run.policy);
@@ -255,7 +257,6 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
             builder.Line(Role::Curve, std::move(line), 2.0f, colour, "money/" + key);
         for (auto& line : SeriesLines(run.timeline, voxelPlot, voxels))
             builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
-        anyTimeline = anyTimeline || !run.timeline.empty();
         if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > xTicks.back()) {
             cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(xTicks.back(), false),
                                       run.gameSeconds));
