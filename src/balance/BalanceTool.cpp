@@ -1,6 +1,7 @@
 #include "balance/BalanceTool.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -14,14 +15,26 @@
 namespace vc::balance {
 namespace {
 
+// Where the runs came from: a few reports by name, many by their count (and their folder when
+// they share one), which a long list of names would only cut short.
 std::string Subtitle(const std::vector<std::string>& reports, std::size_t runs, std::size_t worlds) {
-    std::string names;
-    for (const std::string& report : reports) {
-        if (!names.empty()) names += ", ";
-        names += std::filesystem::path(report).filename().string();
+    constexpr std::size_t kNamed = 4;
+    std::string from;
+    if (reports.size() <= kNamed) {
+        for (const std::string& report : reports) {
+            if (!from.empty()) from += ", ";
+            from += std::filesystem::path(report).filename().string();
+        }
+    } else {
+        const std::filesystem::path folder = std::filesystem::path(reports.front()).parent_path();
+        const bool oneFolder = std::all_of(reports.begin(), reports.end(), [&](const std::string& report) {
+            return std::filesystem::path(report).parent_path() == folder;
+        });
+        from = fmt::format("{} reports", reports.size());
+        if (oneFolder && !folder.empty()) from += fmt::format(" in {}", folder.string());
     }
     return fmt::format("{} level run{} in {} world{}, from {}", runs, runs == 1 ? "" : "s", worlds,
-                       worlds == 1 ? "" : "s", names);
+                       worlds == 1 ? "" : "s", from);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "balance/ReportReader.h"
 
 #include <fmt/format.h>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/content/ContentReader.h"
@@ -46,8 +48,14 @@ UpgradeType UpgradeTypeOf(const ContentNode& field) {
         if (number < 0 || number > 2) field.Fail(fmt::format("an upgrade type is 0, 1 or 2, not {}", number));
         return kTypes[number];
     }
+    // The autoplay writes the names in lower case ("radius"); either case is the same type.
+    const auto lower = [](std::string word) {
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return word;
+    };
     for (const UpgradeType type : kTypes)
-        if (text == UpgradeTypeName(type)) return type;
+        if (lower(text) == lower(UpgradeTypeName(type))) return type;
     field.Fail(fmt::format("expected \"Radius\", \"Speed\" or \"Income\", not \"{}\"", text));
 }
 

@@ -57,7 +57,8 @@ TEST(ReportReader, OptionalMembersLeftOutReadAsAbsent) {
 
     // The least a level can be, and samples that carry only their time.
     const auto bare = ParseReport(R"({"levels": [{"world": 2, "level": 1, "finished": false, "gameSeconds": 3,
-        "timeline": [{"t": 0}, {"t": 1, "money": 5}], "purchases": [{"t": 0.5, "type": 1}]}]})",
+        "timeline": [{"t": 0}, {"t": 1, "money": 5}],
+        "purchases": [{"t": 0.5, "type": 1}, {"t": 0.7, "type": "income"}, {"t": 0.8, "type": "RADIUS"}]}]})",
                                   "bare.json");
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_EQ(bare[0].worldName, "World 2");
@@ -67,6 +68,9 @@ TEST(ReportReader, OptionalMembersLeftOutReadAsAbsent) {
     EXPECT_FALSE(bare[0].timeline[0].money.has_value());
     EXPECT_EQ(bare[0].timeline[1].money, 5.0);
     EXPECT_EQ(bare[0].purchases[0].type, UpgradeType::Speed);
+    // Type names in any case: the autoplay writes them in lower case.
+    EXPECT_EQ(bare[0].purchases[1].type, UpgradeType::Income);
+    EXPECT_EQ(bare[0].purchases[2].type, UpgradeType::Radius);
     EXPECT_FALSE(bare[0].purchases[0].price.has_value());
 
     EXPECT_TRUE(ParseReport(R"({"levels": []})", "empty.json").empty());
