@@ -188,108 +188,141 @@ double CurveTimeSpan(const LevelRuns& level) {
 
 float CurvePanelHeight(const SceneBuilder& builder) { return BandsFrom(0.0f, builder).bottom; }
 
-void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::string>& policies, Box panel,
-                     SceneBuilder& builder) {
-    builder.Rect(Role::Panel, panel, style::kPanel, fmt::format("curves/{}/{}", world, level.level),
-                 style::kPanelBorder, 1);
-    const Bands bands = BandsFrom(panel.y, builder);
-    const float left = panel.x + style::kPadding;
-    builder.Text(fmt::format("Level {}", level.level), left, bands.title, style::kPanelTitleSize, style::kInk,
-                 Align::Left, true);
+namespace {
 
-    const auto money = [](const TimelineSample& s) { return s.money; };
-    const auto voxels = [](const TimelineSample& s) { return s.voxelsTaken; };
+const auto kMoney = [](const TimelineSample& s) { return s.money; };
+const auto kVoxels = [](const TimelineSample& s) { return s.voxelsTaken; };
+
+// The scales of one panel: its bands, the marks of each axis and the two plots.
+struct PanelScales {
+    Bands bands;
+    std::vector<double> timeTicks;
+    std::vector<double> moneyTicks;
+    std::vector<double> voxelTicks;
+    Plot money;
+    Plot voxels;
+    bool anyTimeline = false;
+};
+
+PanelScales ScalePanel(const LevelRuns& level, Box panel, const SceneBuilder& builder) {
+    PanelScales scales;
+    scales.bands = BandsFrom(panel.y, builder);
+    scales.anyTimeline =
+        std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& run) { return !run.timeline.empty(); });
     const double span = CurveTimeSpan(level);
-    double voxelTop = Highest(level, span, voxels);
+    double voxelTop = Highest(level, span, kVoxels);
     for (const LevelRun& run : level.runs) voxelTop = std::max(voxelTop, run.levelTotalVoxels.value_or(0.0));
 
-    // The value labels' column is as wide as the widest of them and of the lane names.
     const float plotWidthGuess = panel.width - 2.0f * style::kPadding - 44.0f;
-    const std::vector<double> xTicks = Fitting(span, plotWidthGuess, 10.0f, SecondsLabel, builder, true);
-    const std::vector<double> moneyTicks = Fitting(
-        Highest(level, xTicks.back(), money, true), kMoneyPlotHeight, 4.0f,
+    scales.timeTicks = Fitting(span, plotWidthGuess, 10.0f, SecondsLabel, builder, true);
+    scales.moneyTicks = Fitting(
+        Highest(level, scales.timeTicks.back(), kMoney, true), kMoneyPlotHeight, 4.0f,
         [](double v, bool) { return MoneyLabel(v); }, builder, false);
-    const std::vector<double> voxelTicks = Fitting(
+    scales.voxelTicks = Fitting(
         voxelTop, kVoxelPlotHeight, 4.0f, [](double v, bool) { return ShortNumber(v); }, builder, false);
+
+    // The value labels' column is as wide as the widest of them and of the lane names.
     float labelColumn = 0.0f;
-    for (const double tick : moneyTicks)
+    for (const double tick : scales.moneyTicks)
         labelColumn = std::max(labelColumn, builder.TextWidth(MoneyLabel(tick), style::kTickSize));
-    for (const double tick : voxelTicks)
+    for (const double tick : scales.voxelTicks)
         labelColumn = std::max(labelColumn, builder.TextWidth(ShortNumber(tick), style::kTickSize));
     for (const UpgradeType type : kLanes)
         labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
-    labelColumn += 6.0f;
-    const float plotLeft = left + labelColumn;
+    const float plotLeft = panel.x + style::kPadding + labelColumn + 6.0f;
     // The last time label is centred on the axis's end, so half of it must fit before the edge.
-    const float lastTickHalf = builder.TextWidth(SecondsLabel(xTicks.back(), true), style::kTickSize) * 0.5f;
+    const float lastTickHalf = builder.TextWidth(SecondsLabel(scales.timeTicks.back(), true), style::kTickSize) * 0.5f;
     const float plotRight = std::min(panel.Right() - style::kPadding, panel.Right() - 4.0f - lastTickHalf);
     const float plotWidth = plotRight - plotLeft;
+    scales.money = {
+        {plotLeft, scales.bands.money, plotWidth, kMoneyPlotHeight}, scales.timeTicks.back(), scales.moneyTicks.back()};
+    scales.voxels = {{plotLeft, scales.bands.voxels, plotWidth, kVoxelPlotHeight},
+                     scales.timeTicks.back(),
+                     scales.voxelTicks.back()};
+    return scales;
+}
 
-    const Plot moneyPlot{{plotLeft, bands.money, plotWidth, kMoneyPlotHeight}, xTicks.back(), moneyTicks.back()};
-    const Plot voxelPlot{{plotLeft, bands.voxels, plotWidth, kVoxelPlotHeight}, xTicks.back(), voxelTicks.back()};
-    builder.Text("money", plotLeft, bands.moneyCaption, style::kTickSize, style::kMutedInk);
-    builder.Text("voxels taken", plotLeft, bands.voxelCaption, style::kTickSize, style::kMutedInk);
+void PlaceAxes(const PanelScales& scales, SceneBuilder& builder) {
+    const Bands& bands = scales.bands;
+    const Box& money = scales.money.area;
+    const Box& voxels = scales.voxels.area;
+    builder.Text("money", money.x, bands.moneyCaption, style::kTickSize, style::kMutedInk);
+    builder.Text("voxels taken", voxels.x, bands.voxelCaption, style::kTickSize, style::kMutedInk);
     // Without any timeline there are no values to scale: the plots keep only their base line.
-    const bool anyTimeline =
-        std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& run) { return !run.timeline.empty(); });
-    PlaceValueAxis(moneyPlot, anyTimeline ? moneyTicks : std::vector<double>{0.0}, true, plotLeft - 6.0f, builder);
-    PlaceValueAxis(voxelPlot, anyTimeline ? voxelTicks : std::vector<double>{0.0}, false, plotLeft - 6.0f, builder);
-    for (std::size_t i = 0; i < xTicks.size(); ++i) {
-        const float x = std::round(voxelPlot.At(xTicks[i], 0.0).x) + 0.5f;
-        builder.Line(Role::Grid, {{x, bands.money}, {x, bands.money + kMoneyPlotHeight}}, 1.0f, style::kGrid);
-        builder.Line(Role::Grid, {{x, bands.voxels}, {x, bands.voxels + kVoxelPlotHeight + 3.0f}}, 1.0f, style::kGrid);
-        builder.Text(SecondsLabel(xTicks[i], i + 1 == xTicks.size()), x, bands.ticks, style::kTickSize,
-                     style::kMutedInk, Align::Centre);
+    const std::vector<double> none = {0.0};
+    PlaceValueAxis(scales.money, scales.anyTimeline ? scales.moneyTicks : none, true, money.x - 6.0f, builder);
+    PlaceValueAxis(scales.voxels, scales.anyTimeline ? scales.voxelTicks : none, false, voxels.x - 6.0f, builder);
+    const std::vector<double>& ticks = scales.timeTicks;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const float x = std::round(scales.voxels.At(ticks[i], 0.0).x) + 0.5f;
+        builder.Line(Role::Grid, {{x, money.y}, {x, money.Bottom()}}, 1.0f, style::kGrid);
+        builder.Line(Role::Grid, {{x, voxels.y}, {x, voxels.Bottom() + 3.0f}}, 1.0f, style::kGrid);
+        builder.Text(SecondsLabel(ticks[i], i + 1 == ticks.size()), x, bands.ticks, style::kTickSize, style::kMutedInk,
+                     Align::Centre);
     }
     for (std::size_t lane = 0; lane < kLanes.size(); ++lane) {
         const float top = bands.lanes + kLaneHeight * static_cast<float>(lane);
-        if (lane % 2 == 0) builder.Rect(Role::Grid, {plotLeft, top, plotWidth, kLaneHeight}, style::kLane);
-        builder.Text(UpgradeTypeName(kLanes[lane]), plotLeft - 6.0f,
+        if (lane % 2 == 0) builder.Rect(Role::Grid, {money.x, top, money.width, kLaneHeight}, style::kLane);
+        builder.Text(UpgradeTypeName(kLanes[lane]), money.x - 6.0f,
                      top + (kLaneHeight - builder.LineHeight(style::kLaneSize)) * 0.5f, style::kLaneSize,
                      style::kMutedInk, Align::Right);
     }
+}
 
-    std::vector<std::string> cut, above;
+// What the panel must say about runs it does not show whole.
+struct PanelNotes {
+    std::vector<std::string> cut;    // longer than the time axis
+    std::vector<std::string> above;  // policies whose money leaves the top
+};
+
+PanelNotes PlaceRunLines(const LevelRuns& level, int world, const std::vector<std::string>& policies,
+                         const PanelScales& scales, SceneBuilder& builder) {
+    PanelNotes notes;
+    const double axisEnd = scales.timeTicks.back();
     for (const LevelRun& run : level.runs) {
         const Colour colour = PolicyColour(policies, run.policy);
         const std::string key = fmt::format("{}/{}/{}", world, level.level, run.policy);
-        for (auto& line : SeriesLines(run.timeline, moneyPlot, money))
+        for (auto& line : SeriesLines(run.timeline, scales.money, kMoney))
             builder.Line(Role::Curve, std::move(line), 2.0f, colour, "money/" + key);
-        for (auto& line : SeriesLines(run.timeline, voxelPlot, voxels))
+        for (auto& line : SeriesLines(run.timeline, scales.voxels, kVoxels))
             builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
-        if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > xTicks.back()) {
-            cut.push_back(fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(xTicks.back(), false),
-                                      run.gameSeconds));
+        if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > axisEnd) {
+            notes.cut.push_back(
+                fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(axisEnd, false), run.gameSeconds));
         }
         // The money axis follows the runs that buy; a run that only saves up leaves it at the top.
         const bool over = std::any_of(run.timeline.begin(), run.timeline.end(), [&](const TimelineSample& sample) {
-            return sample.t <= moneyPlot.xEnd && sample.money.value_or(0.0) > moneyPlot.yEnd;
+            return sample.t <= axisEnd && sample.money.value_or(0.0) > scales.money.yEnd;
         });
-        if (over && std::find(above.begin(), above.end(), run.policy) == above.end()) above.push_back(run.policy);
+        if (over && std::find(notes.above.begin(), notes.above.end(), run.policy) == notes.above.end()) {
+            notes.above.push_back(run.policy);
+        }
     }
-    // Marks last, over every line.
+    return notes;
+}
+
+// A mark per purchase in its type's lane and, where the run has money samples, on its money line.
+void PlacePurchaseMarks(const LevelRuns& level, int world, const PanelScales& scales, SceneBuilder& builder) {
     for (const LevelRun& run : level.runs) {
         for (const Purchase& purchase : run.purchases) {
-            if (purchase.t > xTicks.back()) continue;
+            if (purchase.t > scales.timeTicks.back()) continue;
             const std::string key =
                 fmt::format("{}/{}/{}/{}", world, level.level, run.policy, UpgradeTypeName(purchase.type));
-            const std::size_t lane =
-                static_cast<std::size_t>(std::find(kLanes.begin(), kLanes.end(), purchase.type) - kLanes.begin());
-            const float x = moneyPlot.At(purchase.t, 0.0).x;
-            builder.Marker({x, bands.lanes + kLaneHeight * (static_cast<float>(lane) + 0.5f)}, 3.5f,
-                           UpgradeMarker(purchase.type), UpgradeColour(purchase.type), "lane/" + key);
-            if (const std::optional<double> at = ValueAt(run.timeline, purchase.t, money)) {
-                builder.Marker(moneyPlot.At(purchase.t, std::clamp(*at, 0.0, moneyPlot.yEnd)), 4.0f,
+            const auto lane =
+                static_cast<float>(std::find(kLanes.begin(), kLanes.end(), purchase.type) - kLanes.begin());
+            const float x = scales.money.At(purchase.t, 0.0).x;
+            builder.Marker({x, scales.bands.lanes + kLaneHeight * (lane + 0.5f)}, 3.5f, UpgradeMarker(purchase.type),
+                           UpgradeColour(purchase.type), "lane/" + key);
+            if (const std::optional<double> at = ValueAt(run.timeline, purchase.t, kMoney)) {
+                builder.Marker(scales.money.At(purchase.t, std::clamp(*at, 0.0, scales.money.yEnd)), 4.0f,
                                UpgradeMarker(purchase.type), UpgradeColour(purchase.type), "money/" + key);
             }
         }
     }
-    if (!anyTimeline) {
-        builder.Text("no timeline in the report", moneyPlot.area.x + moneyPlot.area.width * 0.5f,
-                     moneyPlot.area.y + moneyPlot.area.height * 0.5f - 8.0f, style::kLabelSize, style::kMutedInk,
-                     Align::Centre);
-    }
-    const auto note = [&](const std::vector<std::string>& parts, const std::string& separator, const std::string& tail,
+}
+
+void PlaceNotes(const PanelNotes& notes, const PanelScales& scales, Box panel, SceneBuilder& builder) {
+    const auto line = [&](const std::vector<std::string>& parts, const std::string& separator, const std::string& tail,
                           float top) {
         if (parts.empty()) return;
         std::string text;
@@ -298,12 +331,33 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
             text += part;
         }
         text += tail;
-        builder.Text(builder.Fit(text, panel.width - 2.0f * style::kPadding, style::kTickSize), left, top,
-                     style::kTickSize, style::kWarningInk);
+        builder.Text(builder.Fit(text, panel.width - 2.0f * style::kPadding, style::kTickSize),
+                     panel.x + style::kPadding, top, style::kTickSize, style::kWarningInk);
     };
-    note(cut, "; ", "", bands.note);
-    note(above, ", ", fmt::format(": money goes above {}", MoneyLabel(moneyPlot.yEnd)),
-         bands.note + builder.LineHeight(style::kTickSize));
+    line(notes.cut, "; ", "", scales.bands.note);
+    line(notes.above, ", ", fmt::format(": money goes above {}", MoneyLabel(scales.money.yEnd)),
+         scales.bands.note + builder.LineHeight(style::kTickSize));
+}
+
+}  // namespace
+
+void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::string>& policies, Box panel,
+                     SceneBuilder& builder) {
+    builder.Rect(Role::Panel, panel, style::kPanel, fmt::format("curves/{}/{}", world, level.level),
+                 style::kPanelBorder, 1);
+    const PanelScales scales = ScalePanel(level, panel, builder);
+    builder.Text(fmt::format("Level {}", level.level), panel.x + style::kPadding, scales.bands.title,
+                 style::kPanelTitleSize, style::kInk, Align::Left, true);
+    PlaceAxes(scales, builder);
+    const PanelNotes notes = PlaceRunLines(level, world, policies, scales, builder);
+    // Marks last, over every line.
+    PlacePurchaseMarks(level, world, scales, builder);
+    if (!scales.anyTimeline) {
+        const Box& money = scales.money.area;
+        builder.Text("no timeline in the report", money.x + money.width * 0.5f, money.y + money.height * 0.5f - 8.0f,
+                     style::kLabelSize, style::kMutedInk, Align::Centre);
+    }
+    PlaceNotes(notes, scales, panel, builder);
 }
 
 }  // namespace vc::balance
