@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "balance/ChartStyle.h"
+#include "balance/PlotSeries.h"
 #include "balance/Ticks.h"
 
 namespace vc::balance {
@@ -65,85 +66,9 @@ std::vector<double> Fitting(double top, float length, float labelGap, Label labe
     return RoundTicks(top, 1);
 }
 
-struct Plot {
-    Box area;
-    double xEnd = 1.0;
-    double yEnd = 1.0;
-    glm::vec2 At(double t, double value) const {
-        return {area.x + static_cast<float>(t / xEnd) * area.width,
-                area.Bottom() - static_cast<float>(value / yEnd) * area.height};
-    }
-};
-
-// The value of the last sample at or before `t` (the first sample for an earlier `t`): for a
-// purchase, the money held when it was bought, at the top of the drop it makes.
-template <typename Get>
-std::optional<double> ValueAt(const std::vector<TimelineSample>& timeline, double t, Get get) {
-    std::optional<double> found;
-    for (const TimelineSample& sample : timeline) {
-        const std::optional<double> value = get(sample);
-        if (!value) continue;
-        if (sample.t > t && found) break;
-        found = value;
-        if (sample.t > t) break;
-    }
-    return found;
-}
-
-// A run's series as lines in the plot, broken where samples lack the value, cut at the end
-// of the time axis and wherever the value leaves the top of the plot.
-template <typename Get>
-std::vector<std::vector<glm::vec2>> SeriesLines(const std::vector<TimelineSample>& timeline, const Plot& plot,
-                                                Get get) {
-    std::vector<std::vector<glm::dvec2>> pieces(1);
-    const TimelineSample* previous = nullptr;
-    for (const TimelineSample& sample : timeline) {
-        const std::optional<double> value = get(sample);
-        if (!value) {
-            if (!pieces.back().empty()) pieces.emplace_back();
-            previous = nullptr;
-            continue;
-        }
-        if (sample.t > plot.xEnd) {
-            if (previous != nullptr && previous->t < plot.xEnd) {
-                const double f = (plot.xEnd - previous->t) / (sample.t - previous->t);
-                pieces.back().push_back({plot.xEnd, *get(*previous) + (*value - *get(*previous)) * f});
-            }
-            break;
-        }
-        pieces.back().push_back({sample.t, std::max(0.0, *value)});
-        previous = &sample;
-    }
-    std::vector<std::vector<glm::vec2>> lines;
-    const double top = plot.yEnd;
-    const auto crossing = [top](glm::dvec2 a, glm::dvec2 b) {
-        return glm::dvec2(a.x + (b.x - a.x) * (top - a.y) / (b.y - a.y), top);
-    };
-    const auto at = [&plot](glm::dvec2 p) { return plot.At(p.x, p.y); };
-    for (const std::vector<glm::dvec2>& piece : pieces) {
-        std::vector<glm::vec2> line;
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            const glm::dvec2 p = piece[i];
-            const bool inside = p.y <= top;
-            const bool previousInside = i > 0 && piece[i - 1].y <= top;
-            if (i > 0 && inside != previousInside) {
-                line.push_back(at(crossing(piece[i - 1], p)));
-                if (!inside) {
-                    lines.push_back(std::move(line));
-                    line.clear();
-                }
-            }
-            if (inside) line.push_back(at(p));
-        }
-        if (!line.empty()) lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
 // The highest value of the runs until `until`; only of the runs that bought something when
 // `buyersOnly` and there are any.
-template <typename Get>
-double Highest(const LevelRuns& level, double until, Get get, bool buyersOnly = false) {
+double Highest(const LevelRuns& level, double until, SampleValue value, bool buyersOnly = false) {
     const bool anyBuyer =
         std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& r) { return !r.purchases.empty(); });
     double highest = 0.0;
@@ -151,7 +76,7 @@ double Highest(const LevelRuns& level, double until, Get get, bool buyersOnly = 
         if (!(buyersOnly && anyBuyer && run.purchases.empty()))
             for (const TimelineSample& sample : run.timeline)
                 if (sample.t <= until)
-                    if (const std::optional<double> value = get(sample)) highest = std::max(highest, *value);
+                    if (const std::optional<double> v = sample.*value) highest = std::max(highest, *v);
     return highest;
 }
 
@@ -190,8 +115,8 @@ float CurvePanelHeight(const SceneBuilder& builder) { return BandsFrom(0.0f, bui
 
 namespace {
 
-const auto kMoney = [](const TimelineSample& s) { return s.money; };
-const auto kVoxels = [](const TimelineSample& s) { return s.voxelsTaken; };
+constexpr SampleValue kMoney = &TimelineSample::money;
+constexpr SampleValue kVoxels = &TimelineSample::voxelsTaken;
 
 // The scales of one panel: its bands, the marks of each axis and the two plots.
 struct PanelScales {
