@@ -581,36 +581,42 @@ bool PrefDatabase::Begin(std::string& error) {
         error = "a transaction is already open";
         return false;
     }
-    if (!Exec("BEGIN IMMEDIATE;", error)) return false;
+    // A transaction is a save that others depend on (files put in place after it): in WAL mode
+    // FULL syncs the log at its commit. SQLite takes the setting only outside a transaction.
+    if (!Exec("PRAGMA synchronous=FULL;", error)) return false;
+    if (!Exec("BEGIN IMMEDIATE;", error)) {
+        RestoreSynchronous();
+        return false;
+    }
     inTransaction_ = true;
     return true;
 }
 
-bool PrefDatabase::Commit(bool durable, std::string& error) {
+bool PrefDatabase::Commit(std::string& error) {
     if (!inTransaction_) {
         error = "no transaction is open";
-        return false;
-    }
-    // In WAL mode FULL syncs the log at this commit; the setting is read when the commit runs.
-    if (durable && !Exec("PRAGMA synchronous=FULL;", error)) {
-        Rollback();
         return false;
     }
     const bool committed = Exec("COMMIT;", error);
     if (!committed) Rollback();
     inTransaction_ = false;
-    if (durable) {
-        std::string ignored;
-        Exec("PRAGMA synchronous=NORMAL;", ignored);
-    }
+    RestoreSynchronous();
     return committed;
+}
+
+void PrefDatabase::RestoreSynchronous() {
+    std::string ignored;
+    Exec("PRAGMA synchronous=NORMAL;", ignored);
 }
 
 void PrefDatabase::Rollback() {
     std::string ignored;
     // After some failures SQLite has already rolled back; then there is nothing to undo.
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK;", ignored);
-    inTransaction_ = false;
+    if (inTransaction_) {
+        inTransaction_ = false;
+        RestoreSynchronous();
+    }
 }
 
 bool PrefDatabase::RefuseWrite(std::string& error) const {

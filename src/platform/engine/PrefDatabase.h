@@ -82,10 +82,10 @@ public:
     // Removes the rows of both modes in one transaction (or in the open one).
     bool DeleteAll(std::string& error);
 
-    // One transaction around many writes. A durable commit reaches the disk before it returns
-    // (what must hold before a file that depends on it is put in place).
+    // One transaction around many writes. Its commit reaches the disk before it returns (what
+    // must hold before a file that depends on it is put in place).
     bool Begin(std::string& error);
-    bool Commit(bool durable, std::string& error);
+    bool Commit(std::string& error);
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
 
@@ -101,6 +101,7 @@ private:
     std::string ErrorText(const char* what) const;
     // True (with the reason) when the file was opened read-only.
     bool RefuseWrite(std::string& error) const;
+    void RestoreSynchronous();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putSecure_ = nullptr;

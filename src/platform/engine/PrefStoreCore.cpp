@@ -418,7 +418,7 @@ bool PrefStoreCore::CommitTransaction(std::string& error) {
     }
     if (!transactionFailed_) {
         std::string commitError;
-        if (!database_->Commit(!staged_.empty(), commitError)) FailTransaction("cannot commit the save: " + commitError);
+        if (!database_->Commit(commitError)) FailTransaction("cannot commit the save: " + commitError);
     }
     if (transactionFailed_) {
         error = transactionError_;
