@@ -30,8 +30,8 @@ using test::GameProcessOptions;
 // A larger frame time than the game's keeps each start short in sanitizer builds; the level
 // starts at about 2.3 s of game time.
 std::vector<std::string> PlayArguments(const fs::path& dataDir, unsigned seed, double pauseAt) {
-    return {"--headless", "--autoplay",  "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--data-dir",
-            dataDir.string(), "--pause-at", std::to_string(pauseAt)};
+    return {"--headless",         "--autoplay", "--fixed-dt",     "0.05",       "--seed",
+            std::to_string(seed), "--data-dir", dataDir.string(), "--pause-at", std::to_string(pauseAt)};
 }
 
 // What the start line of a level says about its voxels.
@@ -65,7 +65,7 @@ std::vector<fs::path> TemporaryFiles(const fs::path& dataDir) {
 }
 
 GameProcessOptions Playing(std::vector<std::string> arguments, bool withoutFileAccessOverride = false,
-                          std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+                           std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     GameProcessOptions options;
     options.arguments = std::move(arguments);
     options.withoutFileAccessOverride = withoutFileAccessOverride;
@@ -124,8 +124,8 @@ void KillChain(unsigned chain, int trials, KillTally& tally) {
     for (int trial = 0; trial <= trials; ++trial) {
         const bool last = trial == trials;
         std::uniform_real_distribution<double> pauseAt(2.5, 3.6);
-        GameProcess game(Playing(PlayArguments(folder.path(), chain * 100u + 2u + static_cast<unsigned>(trial),
-                                               pauseAt(random))));
+        GameProcess game(
+            Playing(PlayArguments(folder.path(), chain * 100u + 2u + static_cast<unsigned>(trial), pauseAt(random))));
         ASSERT_TRUE(game.Started());
         bool sawCounts = false;
         bool killed = false;
@@ -238,23 +238,22 @@ TEST_P(GameRunnerRefusedSave, IsReportedAndLosesNothingSavedBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, GameRunnerRefusedSave,
-    ::testing::Values(
-        RefusedSaveCase{"FullDisk", [](const fs::path&) {}, false, rlim_t{512 * 1024}, "File too large"},
-        RefusedSaveCase{"WorldsFolderNotWritable",
-                        [](const fs::path& dataDir) {
-                            fs::permissions(dataDir / "worlds", fs::perms::owner_read | fs::perms::owner_exec);
-                        },
-                        true, std::nullopt, "Permission denied"},
-        RefusedSaveCase{"StoreReadOnly",
-                        [](const fs::path& dataDir) {
-                            fs::permissions(dataDir / "prefs.db", fs::perms::owner_read);
-                        },
-                        true, std::nullopt, "nothing will be saved"},
-        RefusedSaveCase{"DataFolderReadOnly",
-                        [](const fs::path& dataDir) {
-                            fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec);
-                        },
-                        true, std::nullopt, "nothing will be saved"}),
+    ::testing::Values(RefusedSaveCase{"FullDisk", [](const fs::path&) {}, false, rlim_t{512 * 1024}, "File too large"},
+                      RefusedSaveCase{"WorldsFolderNotWritable",
+                                      [](const fs::path& dataDir) {
+                                          fs::permissions(dataDir / "worlds",
+                                                          fs::perms::owner_read | fs::perms::owner_exec);
+                                      },
+                                      true, std::nullopt, "Permission denied"},
+                      RefusedSaveCase{
+                          "StoreReadOnly",
+                          [](const fs::path& dataDir) { fs::permissions(dataDir / "prefs.db", fs::perms::owner_read); },
+                          true, std::nullopt, "nothing will be saved"},
+                      RefusedSaveCase{"DataFolderReadOnly",
+                                      [](const fs::path& dataDir) {
+                                          fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec);
+                                      },
+                                      true, std::nullopt, "nothing will be saved"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A key file the game may not read stops it with a clear message, and changes nothing: once

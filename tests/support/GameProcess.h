@@ -84,8 +84,8 @@ public:
                 return line;
             }
             if (fd_ < 0) return std::nullopt;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             if (left.count() <= 0) return std::nullopt;
             pollfd wanted{fd_, POLLIN, 0};
             if (::poll(&wanted, 1, static_cast<int>(left.count())) <= 0) continue;

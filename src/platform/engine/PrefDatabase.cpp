@@ -69,7 +69,8 @@ constexpr char kDatabaseMagic[] = "SQLite format 3";
 
 // The page size in a database header (0 when the bytes are not one).
 std::uint32_t DatabasePageSize(const std::vector<unsigned char>& header) {
-    if (header.size() < kDatabaseHeaderBytes || std::memcmp(header.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
+    if (header.size() < kDatabaseHeaderBytes ||
+        std::memcmp(header.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
         return 0;
     }
     const std::uint32_t size = std::uint32_t{header[16]} << 8 | header[17];
@@ -270,12 +271,11 @@ PrefDatabase::OpenResult PrefDatabase::Open(const std::filesystem::path& file, b
     }
     if (!readOnly) {
         // One commit: the first page never goes out without our id.
-        const std::string setUp = std::string("BEGIN IMMEDIATE;") + kSchema +
-                                  "PRAGMA application_id=" + std::to_string(kApplicationId) + ";" +
-                                  (version < kFormatVersion
-                                       ? "PRAGMA user_version=" + std::to_string(kFormatVersion) + ";"
-                                       : std::string()) +
-                                  "COMMIT;";
+        const std::string setUp =
+            std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id=" + std::to_string(kApplicationId) +
+            ";" +
+            (version < kFormatVersion ? "PRAGMA user_version=" + std::to_string(kFormatVersion) + ";" : std::string()) +
+            "COMMIT;";
         if (!database->Exec(setUp.c_str(), error)) {
             database->Rollback();
             result.error = error;

@@ -80,8 +80,8 @@ PrefKeyResult LoadOrCreateInstallKey(const std::filesystem::path& keyFile, bool 
     }
     if (!mayReplace) {
         result.status = PrefKeyStatus::Failed;
-        result.message = read.exists ? "key file " + keyFile.string() + " is damaged" : "there is no key file " +
-                                                                                           keyFile.string();
+        result.message =
+            read.exists ? "key file " + keyFile.string() + " is damaged" : "there is no key file " + keyFile.string();
         return result;
     }
 

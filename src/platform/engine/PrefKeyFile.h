@@ -7,8 +7,8 @@
 namespace vc::engine {
 
 enum class PrefKeyStatus {
-    Loaded,    // the existing key file was read and checked
-    Created,   // there was no key file; a new key was written
+    Loaded,      // the existing key file was read and checked
+    Created,     // there was no key file; a new key was written
     Replaced,    // the key file was damaged; it was moved aside and a new key written
     Unreadable,  // the key file exists but cannot be read (permissions); nothing was changed
     Failed,      // no key could be read or written; the key is random and lives in memory only

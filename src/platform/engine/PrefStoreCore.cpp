@@ -36,7 +36,9 @@ PrefStoreCore::PrefStoreCore() : cipher_(std::make_unique<PrefCipher>(PrefCipher
 
 PrefStoreCore::PrefStoreCore(const std::filesystem::path& dataFolder) { OpenFolder(dataFolder); }
 
-PrefStoreCore::~PrefStoreCore() { AbandonTransaction(); }
+PrefStoreCore::~PrefStoreCore() {
+    while (transactionDepth_ > 0) AbandonTransaction();
+}
 
 void PrefStoreCore::OpenFolder(const std::filesystem::path& dataFolder) {
     if (!PrefSodiumReady()) Log::Error("Preference store: libsodium failed to initialise");
@@ -93,9 +95,8 @@ void PrefStoreCore::OpenFolder(const std::filesystem::path& dataFolder) {
                                    kMemoryOnly));
             return;
         }
-        const std::string reason = opened.failure == PrefDatabase::Failure::Foreign
-                                       ? opened.error
-                                       : "is unreadable (" + opened.error + ")";
+        const std::string reason =
+            opened.failure == PrefDatabase::Failure::Foreign ? opened.error : "is unreadable (" + opened.error + ")";
         if (!MoveDatabaseAside(reason) || !OpenDatabase(opened)) return;
     }
 
@@ -144,35 +145,40 @@ void PrefStoreCore::OpenFolder(const std::filesystem::path& dataFolder) {
 void PrefStoreCore::OpenReadOnly(bool existed) {
     constexpr std::string_view kNothingSaved = "nothing will be saved this session";
     if (!existed) {
-        Log::Error(fmt::format("Preference store: the data folder {} cannot be written and holds no saved game; "
-                               "starting with empty preferences, and {}",
-                               databasePath_.parent_path().string(), kNothingSaved));
+        Log::Error(
+            fmt::format("Preference store: the data folder {} cannot be written and holds no saved game; "
+                        "starting with empty preferences, and {}",
+                        databasePath_.parent_path().string(), kNothingSaved));
         return;
     }
     PrefDatabase::OpenResult opened = PrefDatabase::Open(databasePath_, true);
     if (!opened.database) {
-        Log::Error(fmt::format("Preference store: cannot read {} ({}), and it cannot be set aside as the folder cannot "
-                               "be written; starting with empty preferences, and {}",
-                               databasePath_.string(), opened.error, kNothingSaved));
+        Log::Error(
+            fmt::format("Preference store: cannot read {} ({}), and it cannot be set aside as the folder cannot "
+                        "be written; starting with empty preferences, and {}",
+                        databasePath_.string(), opened.error, kNothingSaved));
         return;
     }
     if (opened.contents.keyCheck && *opened.contents.keyCheck != cipher_->KeyCheck()) {
-        Log::Error(fmt::format("Preference store: {} was sealed under another install key; only its plain entries "
-                               "are read",
-                               databasePath_.string()));
+        Log::Error(
+            fmt::format("Preference store: {} was sealed under another install key; only its plain entries "
+                        "are read",
+                        databasePath_.string()));
         opened.contents.secure.clear();
     }
     if (!opened.contents.stagedFiles.empty()) {
-        Log::Error(fmt::format("Preference store: {} holds a save that was interrupted, and it cannot be finished "
-                               "while the folder cannot be written",
-                               databasePath_.string()));
+        Log::Error(
+            fmt::format("Preference store: {} holds a save that was interrupted, and it cannot be finished "
+                        "while the folder cannot be written",
+                        databasePath_.string()));
     }
     opened.contents.stagedFiles.clear();
     Adopt(std::move(opened.contents));
     // Everything is in memory now; the file is not kept open, so no write can reach it.
-    Log::Error(fmt::format("Preference store: the data folder {} cannot be written: the saved progress is loaded, "
-                           "but {}",
-                           databasePath_.parent_path().string(), kNothingSaved));
+    Log::Error(
+        fmt::format("Preference store: the data folder {} cannot be written: the saved progress is loaded, "
+                    "but {}",
+                    databasePath_.parent_path().string(), kNothingSaved));
 }
 
 PrefDatabase::OpenResult PrefStoreCore::OpenSuspectingTheLog() {
@@ -482,9 +488,10 @@ void PrefStoreCore::FinishStagedFiles(std::vector<PrefDatabaseContents::StagedFi
                 done = false;
             }
         } else {
-            Log::Error(fmt::format("Preference store: {} does not match the save that recorded it; removed it, and {} "
-                                   "keeps what it held",
-                                   staged.string(), row.target));
+            Log::Error(
+                fmt::format("Preference store: {} does not match the save that recorded it; removed it, and {} "
+                            "keeps what it held",
+                            staged.string(), row.target));
             std::error_code ec;
             std::filesystem::remove(staged, ec);
         }
@@ -511,7 +518,8 @@ void PrefStoreCore::SweepLeftovers(const std::filesystem::path& folder) {
     for (const std::filesystem::path& path : leftovers) {
         std::error_code removeError;
         if (std::filesystem::remove(path, removeError)) {
-            Log::Warning(fmt::format("Preference store: removed {}, left by a write that was interrupted", path.string()));
+            Log::Warning(
+                fmt::format("Preference store: removed {}, left by a write that was interrupted", path.string()));
         }
     }
 }
