@@ -23,16 +23,6 @@ constexpr int kBarWidth = 20;
 // A progress line at every tenth of the level, and at least this often in game seconds.
 constexpr double kPrintInterval = 15.0;
 
-int VoxelsLeftInCity(const game::LevelManager& levels) {
-    const voxel::VoxelEnvironment* environment = levels.voxelEnvironment.Get();
-    if (environment == nullptr) return 0;
-    int left = 0;
-    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
-        left += game::ChunkController::CountCollectableVoxels(*chunk, levels.worldIndex);
-    }
-    return left;
-}
-
 std::string Money(float value) {
     if (const game::MoneyManager* money = game::MoneyManager::Instance()) {
         return money->FormatEveryThirdPower(value, "N2", true);
@@ -48,6 +38,16 @@ std::string Count(int value) {
 }
 
 }  // namespace
+
+int VoxelsLeftInCity(const game::LevelManager& levels) {
+    const voxel::VoxelEnvironment* environment = levels.voxelEnvironment.Get();
+    if (environment == nullptr) return 0;
+    int left = 0;
+    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
+        left += game::ChunkController::CountCollectableVoxels(*chunk, levels.worldIndex);
+    }
+    return left;
+}
 
 void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
     const auto* levels = game::LevelManager::Existing();

@@ -8,6 +8,10 @@
 #include "app/AutoplayPlayer.h"
 #include "platform/engine/Notification.h"
 
+namespace vc::game {
+class LevelManager;
+}
+
 namespace vc::engine {
 class Engine;
 }
@@ -77,6 +81,9 @@ private:
 
 // The summary as JSON, written so that a failed write leaves no half file. False with the
 // reason in `error`.
+// The voxels of the level that still stand in the city and can be taken.
+int VoxelsLeftInCity(const game::LevelManager& levels);
+
 bool WriteAutoplayReport(const std::string& path, const std::vector<LevelRecord>& levels, std::string& error);
 std::string AutoplayReportJson(const std::vector<LevelRecord>& levels);
 

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "platform/engine/Camera.h"
 #include "game/levels/LevelManager.h"
+#include "game/tornado/TornadoController.h"
 #include "game/levels/WorldAssets.h"
 #include "platform/content/ContentReader.h"
 #include "game/ui/MenuManager.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/AppPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/voxel/WorldFilePaths.h"
 #include "scenes/GameScenes.h"
 
 namespace vc::app {
@@ -48,6 +50,14 @@ int GameRunner::Run() {
         options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
     engine::Application::SetPersistentDataPath(dataDir);
     engine::AppPrefs::OpenAt(dataDir);
+    if (const std::string& error = engine::AppPrefs::Store().OpenError(); !error.empty()) {
+        // Starting over would hide the player's progress; the cause is usually one chmod away.
+        fmt::print(stderr, "vortex: the saved game in {} cannot be opened: {}\n", dataDir.string(), error);
+        engine::AppPrefs::Close();
+        return 1;
+    }
+    // What a write killed half-way left among the world files goes before any level loads.
+    engine::AppPrefs::Store().SweepLeftovers(dataDir / voxel::kWorldsFolderName);
     if (options_.seed) engine::Random::InitState(*options_.seed);
 
     scenes::SceneSettings settings;
@@ -173,9 +183,15 @@ int GameRunner::Run() {
                     levelReported = true;
                     const auto* levels = game::LevelManager::Existing();
                     if (levels != nullptr) {
-                        fmt::print(out_, "level: {} (world {}), level {} at position {}: {} voxels, {} taken{}\n",
+                        // Taken, standing and on their way always add up to the level's start total,
+                        // whichever save the level was loaded from.
+                        const auto* tornado = game::TornadoController::Existing();
+                        fmt::print(out_,
+                                   "level: {} (world {}), level {} at position {}: {} voxels, {} taken, {} standing, "
+                                   "{} on their way{}\n",
                                    levels->currentWorld.name, levels->worldIndex, levels->currentLevel,
                                    levels->levelIndex, levels->currentLevelTotalVoxels, levels->voxelsTaken,
+                                   VoxelsLeftInCity(*levels), tornado != nullptr ? tornado->GetAllVoxelParticles() : 0,
                                    levels->didLoadFromSavedData ? " (saved world)" : "");
                     }
                 }
@@ -223,9 +239,20 @@ int GameRunner::Run() {
         if (stoppedFromOutside) {
             // What a phone does when the game is sent away and later closed.
             fmt::print(out_, "pause: the game is sent to the background\n");
+            std::fflush(out_);
             engine.SendApplicationFocus(false);
             anticheat::CheatDetectors::SetPaused(true);
             engine.SendApplicationPause(true);
+            if (const auto* levels = game::LevelManager::Existing()) {
+                if (levels->lastSaveError.empty()) {
+                    fmt::print(out_, "pause: the level is saved\n");
+                } else {
+                    // The run was asked to save and could not: whoever started it must know.
+                    fmt::print(stderr, "vortex: the level could not be saved: {}\n", levels->lastSaveError);
+                    status = 1;
+                }
+                std::fflush(out_);
+            }
         }
         if (autoplay) {
             autoplay->Finish(engine);

@@ -239,6 +239,8 @@ void LevelManager::ContinueToNextLevel() {
 void LevelManager::NextLevel() {
     if (loadingNextLevel) return;
     loadingNextLevel = true;
+    // The finished level's keys go and the next level's come in one commit.
+    engine::PrefTransaction save = SecurePrefs::BeginTransaction();
     if (OnLevelFinished.HasHandlers()) OnLevelFinished.Raise();
     AdsManager::instance()->showAdState = false;
     GameManager::instance()->LevelSegmentCompleted();
@@ -280,6 +282,8 @@ void LevelManager::NextLevel() {
         GameManager::instance()->GameFinished();
     }
     SecurePrefs::SetInt(keys::LastActiveParticles, 0);
+    std::string error;
+    if (!save.Commit(error)) engine::Log::Error("The finished level could not be saved: " + error);
     endGameTimer = 1.0f;
     endGameLastVoxelsTaken = 0;
 }
@@ -312,6 +316,8 @@ void LevelManager::OnApplicationPause(bool paused) { OnAppPauseStateChanged(paus
 
 void LevelManager::OnAppPauseStateChanged(bool pause) {
     if (pause) {
+        // Keys and world file are one save: committed together, or the previous save stays whole.
+        engine::PrefTransaction save = SecurePrefs::BeginTransaction();
         SecurePrefs::SetInt(keys::DidSaveNewFile, 1);
         SecurePrefs::SetInt(keys::NeedToResetChunks, 1);
         if (!loadingNextLevel) {
@@ -325,20 +331,27 @@ void LevelManager::OnAppPauseStateChanged(bool pause) {
             TornadoController::instance()->ReturnAllChunksToNonDynamic();
             voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
             if (environment == nullptr) throw std::runtime_error("there is no voxel world");
-            if (!environment->_Modified_SaveGameBinary(SavedWorldName())) {
+            if (!environment->_Modified_SaveGameBinary(SavedWorldName(), save)) {
                 throw std::runtime_error(environment->LastError());
             }
+            std::string error;
+            if (!save.Commit(error)) throw std::runtime_error(error);
+            lastSaveError.clear();
         } catch (const std::exception& error) {
+            lastSaveError = error.what();
             engine::Log::Error(fmt::format("Error saving current world level {0}_{1} with ex.: {2}", worldIndex,
                                            currentLevel, error.what()));
         }
         return;
     }
     if (SecurePrefs::GetInt(keys::NeedToResetChunks, 0) != 1) return;
+    engine::PrefTransaction save = SecurePrefs::BeginTransaction();
     SecurePrefs::SetInt(keys::NeedToResetChunks, 0);
     SecurePrefs::SetInt(keys::LastActiveParticles, 0);
     // While the next level loads, the upgrades in hand are the finished level's.
     if (!loadingNextLevel) UpgradeManager::instance()->SaveUpgradesData(currentLevel);
+    std::string error;
+    if (!save.Commit(error)) engine::Log::Error("The resumed level's state could not be saved: " + error);
     TornadoController::instance()->RevertOldDynamicChunksToDynamic();
 }
 

@@ -71,6 +71,8 @@ public:
     void UpdateChunkVisibleDistance(float t);
     void CreateWorldBackup();
     void OnAppPauseStateChanged(bool pause);
+    // Why the last pause could not save the level; empty after a pause that saved it.
+    std::string lastSaveError;
 
     // "WorldLevel_{0}_Level_{1}_savedWorld" for the level in play, and its backup's name.
     std::string SavedWorldName() const;

@@ -30,6 +30,8 @@ public:
     static void DeleteKey(std::string_view key) { Encrypted().DeleteKey(key); }
     // Erases the whole store, plain keys included.
     static void DeleteAll() { Encrypted().DeleteAll(); }
+    // Everything written until its Commit (keys of both modes, staged files) is saved as one.
+    static engine::PrefTransaction BeginTransaction() { return engine::AppPrefs::Store().BeginTransaction(); }
 
 private:
     static engine::EncryptedPreferences& Encrypted() { return engine::AppPrefs::Store().Encrypted(); }

@@ -72,9 +72,14 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
-                         std::string& error) {
-    const std::filesystem::path temp = target.string() + ".tmp-" + UniqueSuffix();
+namespace {
+
+constexpr std::string_view kAtomicTempMark = ".tmp-";
+constexpr std::string_view kStagedTempMark = ".pending-";
+
+// Creates `temp` with the given bits, writes and syncs it; removes it again on any failure.
+bool WriteSyncedFile(const std::filesystem::path& temp, const std::vector<unsigned char>& bytes, unsigned mode,
+                     std::string& error) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         error = ErrnoText("cannot create", temp);
@@ -95,12 +100,13 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
         error = ErrnoText("cannot close", temp);
         ok = false;
     }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool RenameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target, std::string& error) {
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         error = ErrnoText("cannot rename into place", target);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
         return false;
     }
     // The new file is in place; a folder that cannot be synced (some file systems refuse)
@@ -108,6 +114,42 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
     std::string syncError;
     if (!FsyncFolder(target.parent_path(), syncError)) Log::Warning(syncError);
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
+                         std::string& error) {
+    const std::filesystem::path temp = target.string() + std::string(kAtomicTempMark) + UniqueSuffix();
+    if (!WriteSyncedFile(temp, bytes, mode, error)) return false;
+    if (!RenameIntoPlace(temp, target, error)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> WriteStagedFile(const std::filesystem::path& target,
+                                                     const std::vector<unsigned char>& bytes, unsigned mode,
+                                                     std::string& error) {
+    std::filesystem::path temp = target.string() + std::string(kStagedTempMark) + UniqueSuffix();
+    if (!WriteSyncedFile(temp, bytes, mode, error)) return std::nullopt;
+    return temp;
+}
+
+bool CommitStagedFile(const std::filesystem::path& staged, const std::filesystem::path& target, std::string& error) {
+    return RenameIntoPlace(staged, target, error);
+}
+
+bool IsTemporaryFileName(std::string_view fileName) {
+    return fileName.find(kAtomicTempMark) != std::string_view::npos ||
+           fileName.find(kStagedTempMark) != std::string_view::npos;
+}
+
+bool IsWritable(const std::filesystem::path& path) {
+    // AT_EACCESS: the rights this process acts with (a privileged process that gave up its
+    // override is refused like anyone else), and EROFS for a read-only mount.
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 FileRead ReadWholeFile(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vc::engine {
@@ -14,6 +15,21 @@ namespace vc::engine {
 // and no temporary file is left behind (a folder that refuses fsync only logs a warning).
 bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
                          std::string& error);
+
+// The two halves of that write, for a save that must first record the new file elsewhere:
+// WriteStagedFile leaves the bytes synced in a temporary file beside the target ("<target>.pending-..."),
+// and CommitStagedFile renames it over the target and fsyncs the folder. A failed stage leaves no file.
+std::optional<std::filesystem::path> WriteStagedFile(const std::filesystem::path& target,
+                                                     const std::vector<unsigned char>& bytes, unsigned mode,
+                                                     std::string& error);
+bool CommitStagedFile(const std::filesystem::path& staged, const std::filesystem::path& target, std::string& error);
+
+// Whether a file name is one of the temporary names above: what a write killed half-way leaves.
+bool IsTemporaryFileName(std::string_view fileName);
+
+// Whether this process may create and replace files in the folder (or write the file), as the
+// file system and the process's own rights decide, not only the permission bits.
+bool IsWritable(const std::filesystem::path& path);
 
 // Nothing when the file does not exist; otherwise the bytes, or an error text.
 struct FileRead {

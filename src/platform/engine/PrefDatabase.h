@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,22 +28,45 @@ struct PrefDatabaseContents {
     std::vector<SecureRow> secure;
     std::vector<PlainRow> plain;
     std::optional<PrefKeyCheck> keyCheck;
+    // Files written by a save whose keys were committed; each waits to replace its target.
+    struct StagedFileRow {
+        std::string target;
+        std::string staged;
+        std::int64_t size = 0;
+        std::vector<unsigned char> hash;
+    };
+    std::vector<StagedFileRow> stagedFiles;
     // Rows of an unknown shape that were left out (the rest of the store still loads).
     std::size_t skippedRows = 0;
 };
 
 // The preference store's SQLite file: one table for the encrypted mode (hashed names,
-// sealed values), one for the plain mode (names, type tag, value) and one for the store's
-// own facts (the key check). Statements are prepared once; every write commits on its own.
+// sealed values), one for the plain mode (names, type tag, value), one for the store's
+// own facts (the key check) and one for the files of a save waiting to be put in place. The
+// file carries our application id, so a database of another program is told apart.
+// Statements are prepared once; a write commits on its own unless a transaction is open.
 class PrefDatabase {
 public:
+    enum class Failure {
+        None,
+        Unreadable,  // damaged, unreadable or of an unknown layout
+        Foreign,     // a healthy database, but another program's
+        ForeignLog,  // the write-ahead log beside the file belongs to another database
+    };
     struct OpenResult {
         std::unique_ptr<PrefDatabase> database;
         PrefDatabaseContents contents;
+        Failure failure = Failure::None;
         std::string error;  // set when database is null
     };
-    // Opens or creates the file, checks its integrity and layout, and reads every row.
-    static OpenResult Open(const std::filesystem::path& file);
+    // Opens or creates the file, checks that it is ours, its integrity and layout, and reads
+    // every row. A read-only open changes nothing on disk and refuses every write.
+    static OpenResult Open(const std::filesystem::path& file, bool readOnly = false);
+
+    // Whether a non-empty write-ahead log lies beside the file.
+    static bool HasWriteAheadLog(const std::filesystem::path& file);
+    // Whether the file is an SQLite database in WAL mode, as its header says.
+    static bool IsWalModeFile(const std::filesystem::path& file);
 
     ~PrefDatabase();
     PrefDatabase(const PrefDatabase&) = delete;
@@ -53,16 +77,31 @@ public:
     bool PutPlain(std::string_view name, const PrefValue& value, std::string& error);
     bool DeletePlain(std::string_view name, std::string& error);
     bool PutKeyCheck(const PrefKeyCheck& check, std::string& error);
-    // Removes the rows of both modes in one transaction.
+    bool PutStagedFile(const PrefDatabaseContents::StagedFileRow& row, std::string& error);
+    bool DeleteStagedFile(std::string_view target, std::string& error);
+    // Removes the rows of both modes in one transaction (or in the open one).
     bool DeleteAll(std::string& error);
+
+    // One transaction around many writes. Its commit reaches the disk before it returns (what
+    // must hold before a file that depends on it is put in place).
+    bool Begin(std::string& error);
+    bool Commit(std::string& error);
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
 
 private:
     explicit PrefDatabase(sqlite3* db) : db_(db) {}
     bool Prepare(std::string& error);
     bool Load(PrefDatabaseContents& contents, std::string& error);
+    bool LoadStagedFiles(PrefDatabaseContents& contents, std::string& error);
+    // Nothing when the file is ours (or new); otherwise why it is another program's.
+    std::optional<std::string> ForeignReason(std::string& error);
     bool Exec(const char* sql, std::string& error);
     bool Step(sqlite3_stmt* statement, std::string& error);
     std::string ErrorText(const char* what) const;
+    // True (with the reason) when the file was opened read-only.
+    bool RefuseWrite(std::string& error) const;
+    void RestoreSynchronous();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putSecure_ = nullptr;
@@ -70,6 +109,10 @@ private:
     sqlite3_stmt* putPlain_ = nullptr;
     sqlite3_stmt* deletePlain_ = nullptr;
     sqlite3_stmt* putInfo_ = nullptr;
+    sqlite3_stmt* putStaged_ = nullptr;
+    sqlite3_stmt* deleteStaged_ = nullptr;
+    bool readOnly_ = false;
+    bool inTransaction_ = false;
 };
 
 }  // namespace vc::engine

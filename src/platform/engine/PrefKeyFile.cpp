@@ -62,7 +62,7 @@ void TightenPermissions(const std::filesystem::path& keyFile) {
 
 }  // namespace
 
-PrefKeyResult LoadOrCreateInstallKey(const std::filesystem::path& keyFile) {
+PrefKeyResult LoadOrCreateInstallKey(const std::filesystem::path& keyFile, bool mayReplace) {
     PrefSodiumReady();
     PrefKeyResult result;
     FileRead read = ReadWholeFile(keyFile);
@@ -73,6 +73,17 @@ PrefKeyResult LoadOrCreateInstallKey(const std::filesystem::path& keyFile) {
         return result;
     }
     if (!read.bytes.empty()) sodium_memzero(read.bytes.data(), read.bytes.size());
+    if (read.exists && !read.error.empty()) {
+        result.status = PrefKeyStatus::Unreadable;
+        result.message = read.error;
+        return result;
+    }
+    if (!mayReplace) {
+        result.status = PrefKeyStatus::Failed;
+        result.message =
+            read.exists ? "key file " + keyFile.string() + " is damaged" : "there is no key file " + keyFile.string();
+        return result;
+    }
 
     result.status = PrefKeyStatus::Created;
     if (read.exists) {

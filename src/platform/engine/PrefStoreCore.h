@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -36,10 +37,35 @@ public:
     // Logs a warning the first time a key is read with a type other than its own.
     void WarnTypeMismatch(PrefMode mode, std::string_view name, PrefType stored, PrefType wanted);
 
-    bool IsPersistent() const { return database_ != nullptr; }
+    bool IsPersistent() const { return database_ != nullptr && !readOnly_; }
+    bool IsReadOnly() const { return readOnly_; }
+    const std::string& OpenError() const { return openError_; }
     const std::filesystem::path& DatabasePath() const { return databasePath_; }
 
+    // A transaction: every write from BeginTransaction to the matching CommitTransaction
+    // reaches the disk together or not at all. Nested pairs join the outermost one.
+    void BeginTransaction();
+    // Writes the bytes to a synced temporary file beside the target; it replaces the target
+    // only once the transaction's keys are committed (together with a record of the file).
+    bool StageFile(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
+                   std::string& error);
+    void OnCommitted(std::function<void()> callback);
+    // False (with the reason) when anything in the transaction failed: then nothing of it is on
+    // disk, and the values stay in memory for the session.
+    bool CommitTransaction(std::string& error);
+    void AbandonTransaction();
+
+    // Removes temporary files that killed writes left in the folder and that no committed save
+    // still needs.
+    void SweepLeftovers(const std::filesystem::path& folder);
+
 private:
+    struct StagedFile {
+        std::filesystem::path target;
+        std::filesystem::path staged;
+        std::int64_t size = 0;
+        std::vector<unsigned char> hash;
+    };
     struct SecureEntry {
         std::vector<unsigned char> sealed;  // as read from the file, until first asked for
         std::optional<PrefValue> value;     // once decrypted or written this session
@@ -61,7 +87,19 @@ private:
 
     void OpenFolder(const std::filesystem::path& dataFolder);
     bool OpenDatabase(PrefDatabase::OpenResult& opened);
+    // Opens the file; when it fails to open as ours while a log lies beside it, the log is
+    // tried as the cause: set aside, and the file opened again without it.
+    PrefDatabase::OpenResult OpenSuspectingTheLog();
     bool MoveDatabaseAside(const std::string& reason);
+    bool MoveAsideBesideDatabase(const char* suffix, const std::string& why);
+    // Puts in place the files of saves that were committed but not finished before a crash.
+    void FinishStagedFiles(std::vector<PrefDatabaseContents::StagedFileRow>& rows);
+    void OpenReadOnly(bool existed);
+    bool WritesReachDisk() const;
+    // Logs a failed write, or fails the open transaction with it.
+    void ReportWrite(bool saved, const std::string& what, const std::string& error);
+    void FailTransaction(const std::string& error);
+    void DropStagedFiles();
     void Adopt(PrefDatabaseContents&& contents);
     const PrefNameHash& HashOf(std::string_view name);
 
@@ -73,6 +111,17 @@ private:
     // Hashing a name costs more than finding it, so each name is hashed once.
     NameMap<PrefNameHash> hashByName_;
     std::unordered_set<std::string, StringHasher, std::equal_to<>> typeWarned_;
+
+    bool readOnly_ = false;
+    std::string openError_;
+    // Staged files recorded by committed saves that could not be put in place yet.
+    std::vector<std::filesystem::path> unfinishedStaged_;
+
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
+    std::string transactionError_;
+    std::vector<StagedFile> staged_;
+    std::vector<std::function<void()>> committedCallbacks_;
 };
 
 }  // namespace vc::engine

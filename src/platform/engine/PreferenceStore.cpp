@@ -78,6 +78,45 @@ void PreferenceStore::DeleteAll() { core_->EraseAll(); }
 
 bool PreferenceStore::IsPersistent() const { return core_->IsPersistent(); }
 
+bool PreferenceStore::IsReadOnly() const { return core_->IsReadOnly(); }
+
+const std::string& PreferenceStore::OpenError() const { return core_->OpenError(); }
+
+PrefTransaction PreferenceStore::BeginTransaction() { return PrefTransaction(*core_); }
+
+void PreferenceStore::SweepLeftovers(const std::filesystem::path& folder) { core_->SweepLeftovers(folder); }
+
+PrefTransaction::PrefTransaction(PrefStoreCore& core) : core_(&core) { core_->BeginTransaction(); }
+
+PrefTransaction::PrefTransaction(PrefTransaction&& other) noexcept : core_(other.core_) { other.core_ = nullptr; }
+
+PrefTransaction::~PrefTransaction() {
+    if (core_ != nullptr) core_->AbandonTransaction();
+}
+
+bool PrefTransaction::StageFile(const std::filesystem::path& target, const std::vector<unsigned char>& bytes,
+                                unsigned mode, std::string& error) {
+    if (core_ == nullptr) {
+        error = "the save has ended";
+        return false;
+    }
+    return core_->StageFile(target, bytes, mode, error);
+}
+
+void PrefTransaction::OnCommitted(std::function<void()> callback) {
+    if (core_ != nullptr) core_->OnCommitted(std::move(callback));
+}
+
+bool PrefTransaction::Commit(std::string& error) {
+    if (core_ == nullptr) {
+        error = "the save has ended";
+        return false;
+    }
+    PrefStoreCore* core = core_;
+    core_ = nullptr;
+    return core->CommitTransaction(error);
+}
+
 const std::filesystem::path& PreferenceStore::DatabasePath() const { return core_->DatabasePath(); }
 
 }  // namespace vc::engine

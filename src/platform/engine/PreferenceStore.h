@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vc::engine {
 
@@ -52,6 +54,34 @@ private:
     PrefStoreCore& core_;
 };
 
+// One save: every key written while it is open, in both modes and from any caller, reaches the
+// disk in one commit or not at all, and the files staged in it replace their targets only
+// after that commit. A crash at any moment leaves the state before the save or after it: a
+// save killed after its commit is finished when the store is next opened.
+// A transaction that ends without Commit is rolled back. Values set meanwhile stay in memory
+// for the session either way. Opening one while another is open joins it; only the outermost
+// commits. It must not outlive its store.
+class PrefTransaction {
+public:
+    PrefTransaction(PrefTransaction&& other) noexcept;
+    PrefTransaction& operator=(PrefTransaction&&) = delete;
+    ~PrefTransaction();
+
+    // Writes the bytes to a synced temporary file beside `target`; false (and the whole save
+    // fails) when it cannot be written.
+    bool StageFile(const std::filesystem::path& target, const std::vector<unsigned char>& bytes, unsigned mode,
+                   std::string& error);
+    // Runs once the save is committed and its files are in place.
+    void OnCommitted(std::function<void()> callback);
+    // False with the reason when anything in the save failed; then nothing of it is on disk.
+    bool Commit(std::string& error);
+
+private:
+    friend class PreferenceStore;
+    explicit PrefTransaction(PrefStoreCore& core);
+    PrefStoreCore* core_;
+};
+
 // The key-value store that survives restarts: "prefs.db" (SQLite) and the install key
 // "prefs.key" in the data folder. Both modes live in the same file without colliding.
 //
@@ -61,8 +91,14 @@ private:
 // - Reads come from memory; every set or delete is written through at once.
 // - Nothing here throws or crashes on a bad file: a damaged or unreadable database, or one
 //   whose install key is lost or wrong, is logged, renamed to "prefs.db.corrupt-<time>" and
-//   replaced by an empty one (the plain entries of a readable file are carried over). When
-//   the folder cannot be written the store keeps everything in memory for the session.
+//   replaced by an empty one (the plain entries of a readable file are carried over). So is
+//   another program's database at that name, and a write-ahead log of another database is set
+//   aside before SQLite could play it into ours.
+// - A key file that exists but cannot be read is an open error (OpenError): nothing on disk is
+//   touched, and the store runs in memory.
+// - A folder or database that cannot be written is read (IsReadOnly): the saved values load,
+//   and nothing is written for the session. When the folder cannot even be made, the store
+//   keeps everything in memory.
 //
 // Main thread only.
 class PreferenceStore {
@@ -84,8 +120,18 @@ public:
     // Erases both modes, in memory and on disk. The install key stays.
     void DeleteAll();
 
-    // False when the store runs in memory only.
+    // A save of many keys (and files) as one; see PrefTransaction.
+    PrefTransaction BeginTransaction();
+    // Removes temporary files that killed writes left in the folder (the data folder's own are
+    // removed when the store opens).
+    void SweepLeftovers(const std::filesystem::path& folder);
+
+    // False when writes do not reach the disk (memory only, or read-only).
     bool IsPersistent() const;
+    // True when the saved values were read from a folder or file that cannot be written.
+    bool IsReadOnly() const;
+    // Why the store could not be opened at all and must not be used (empty when it could).
+    const std::string& OpenError() const;
     // Where the database lives (empty for a memory-only store).
     const std::filesystem::path& DatabasePath() const;
 

@@ -27,6 +27,10 @@
 #include "platform/voxel/WorldFileData.h"
 #include "platform/voxel/WorldFileWriter.h"
 
+namespace vc::engine {
+class PrefTransaction;
+}
+
 namespace vc::voxel {
 
 // The voxel world of a scene: its chunks, voxel definitions and placeholder pool, the refresh of
@@ -217,6 +221,10 @@ public:
     // Writes the modified chunks atomically (a temporary file renamed over the old one), so a
     // failed save leaves the old file as it was. False for an empty name or any failure.
     bool _Modified_SaveGameBinary(const std::string& ourFileName);
+    // The same write as part of a save of the preference store: the world goes to a synced
+    // temporary file that replaces the world file only once the save's keys are committed,
+    // so keys and world never disagree. False (and the save fails) when it cannot be written.
+    bool _Modified_SaveGameBinary(const std::string& ourFileName, engine::PrefTransaction& save);
     // Loads a world file by name or packaged data. The file is read and checked in full before the
     // world changes: a bad file fails the load and leaves the world as it was. Unless firstLoad,
     // the world's chunks are dropped before the file's are put in.
@@ -246,6 +254,8 @@ public:
     void ShowMessage(const std::string& text, float seconds, engine::LogType type = engine::LogType::Log);
 
 private:
+    // The path and the bytes of a world file to write; false with lastError_ set.
+    bool WorldBytesFor(const std::string& ourFileName, std::string& path, std::vector<unsigned char>& bytes);
     VoxelChunk* CreateChunk(ChunkCoord coord);
     void PlaceChunkObject(VoxelChunk& chunk) const;
     void ReleaseAllPlaceholders(VoxelChunk& chunk);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/PreferenceStore.h"
 #include "platform/engine/Transform.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "platform/voxel/WorldFilePaths.h"
@@ -98,30 +99,48 @@ bool VoxelEnvironment::SaveGameToBytes(std::vector<unsigned char>& out) {
 }
 
 bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName) {
-    if (ourFileName.empty()) {
-        lastError_ = "No world file name was given";
-        return false;
-    }
-    const std::string path = _Modified_GetFullFilename(ourFileName);
-    std::string error;
+    std::string path;
     std::vector<unsigned char> bytes;
-    bool ok = !path.empty();
-    if (!ok) error = lastError_;
-    if (ok && !SaveGameToBytes(bytes)) {
-        ok = false;
-        error = lastError_;
-    }
+    std::string error;
     // A temporary file renamed over the old one: a failure or a crash leaves the old file whole.
-    if (ok && !engine::WriteFileAtomically(path, bytes, kWorldFileMode, error)) ok = false;
-    if (!ok) {
-        lastError_ = error;
-        ShowMessage("<color=red>Error:</color> <color=orange>" + error + "</color>", kMessageSeconds,
+    if (!WorldBytesFor(ourFileName, path, bytes) ||
+        !engine::WriteFileAtomically(path, bytes, kWorldFileMode, error)) {
+        if (!error.empty()) lastError_ = error;
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", kMessageSeconds,
                     engine::LogType::Error);
         return false;
     }
     ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>",
                 kMessageSeconds);
     return true;
+}
+
+bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName, engine::PrefTransaction& save) {
+    std::string path;
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!WorldBytesFor(ourFileName, path, bytes) || !save.StageFile(path, bytes, kWorldFileMode, error)) {
+        if (!error.empty()) lastError_ = error;
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", kMessageSeconds,
+                    engine::LogType::Error);
+        return false;
+    }
+    // Saved only once the keys that go with it are.
+    save.OnCommitted([this, path] {
+        ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>",
+                    kMessageSeconds);
+    });
+    return true;
+}
+
+bool VoxelEnvironment::WorldBytesFor(const std::string& ourFileName, std::string& path,
+                                     std::vector<unsigned char>& bytes) {
+    if (ourFileName.empty()) {
+        lastError_ = "No world file name was given";
+        return false;
+    }
+    path = _Modified_GetFullFilename(ourFileName);
+    return !path.empty() && SaveGameToBytes(bytes);
 }
 
 bool VoxelEnvironment::FailLoad(std::string message) {

@@ -671,3 +671,117 @@ TEST(PreferenceStore, AFailedWriteIsLoggedAndTheValueKeptInMemory) {
 
 }  // namespace
 }  // namespace vc::engine
+
+namespace vc::engine {
+namespace {
+
+std::vector<std::string> TablesOf(const fs::path& db) {
+    std::vector<std::string> tables;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return tables;
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;", -1, &query,
+                       nullptr);
+    while (query != nullptr && sqlite3_step(query) == SQLITE_ROW) {
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(handle);
+    return tables;
+}
+
+// Another program's healthy database at our name is set aside whole, not given our tables.
+TEST(PreferenceStore, AnotherProgramsDatabaseIsSetAsideUntouched) {
+    TempFolder folder;
+    ExecSql(folder.Db(), "CREATE TABLE songs(title TEXT, plays INTEGER); INSERT INTO songs VALUES('a', 3);");
+    const auto foreignBytes = ReadBytes(folder.Db());
+    LogCapture log;
+    {
+        PreferenceStore store(folder.Path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(log.Mentions(LogType::Error, "another program's database (its tables: songs)"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "moved it to"));
+        store.Encrypted().SetInt("key_lvl", 4);
+    }
+    const auto aside = folder.FilesStartingWith("prefs.db.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), foreignBytes);
+    EXPECT_EQ(TablesOf(aside[0]), std::vector<std::string>{"songs"});
+
+    // Our own file, opened again, is ours: nothing more is set aside.
+    LogCapture after;
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 4);
+    EXPECT_EQ(after.Count(LogType::Error), 0);
+    EXPECT_EQ(folder.FilesStartingWith("prefs.db.corrupt-").size(), 1u);
+}
+
+// A write-ahead log of another database beside ours would be played into ours by SQLite and
+// replace our pages with its own. It is set aside before, and the progress stays.
+TEST(PreferenceStore, AnotherDatabasesWriteAheadLogIsSetAsideAndProgressKept) {
+    TempFolder folder;
+    TempFolder other;
+    {
+        PreferenceStore store(folder.Path());
+        store.Encrypted().SetInt("key_lvl", 9);
+        store.Plain().SetInt("nbSession", 3);
+    }
+    ASSERT_FALSE(fs::exists(folder.Db().string() + "-wal")) << "a clean close leaves no log";
+
+    // A live database of another program, its log copied while it holds frames.
+    const fs::path otherDb = other.Path() / "music.db";
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(otherDb.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x');"
+                           "CREATE TABLE secure_prefs(a); CREATE TABLE plain_prefs(b);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(otherDb.string() + "-wal", folder.Db().string() + "-wal");
+    sqlite3_close(handle);
+
+    LogCapture log;
+    {
+        PreferenceStore store(folder.Path());
+        EXPECT_EQ(store.Encrypted().GetInt("key_lvl", 1), 9);
+        EXPECT_EQ(store.Plain().GetInt("nbSession"), 3);
+        EXPECT_TRUE(log.Mentions(LogType::Error, "belongs to another database"));
+        EXPECT_TRUE(log.Mentions(LogType::Error, "so that it is never played into"));
+        store.Encrypted().SetInt("key_lvl", 10);
+    }
+    EXPECT_EQ(folder.FilesStartingWith("prefs.db-wal.corrupt-").size(), 1u);
+    EXPECT_TRUE(folder.FilesStartingWith("prefs.db.corrupt-").empty()) << "our database was kept";
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 10);
+}
+
+// A key file that is there but cannot be read (here: something that is no file) is an error
+// of its own: nothing is set aside or replaced, so the progress is back once it can be read.
+TEST(PreferenceStore, AKeyFileThatCannotBeReadChangesNothing) {
+    TempFolder folder;
+    {
+        PreferenceStore store(folder.Path());
+        store.Encrypted().SetInt("key_lvl", 6);
+    }
+    const auto key = ReadBytes(folder.Key());
+    fs::rename(folder.Key(), folder.Path() / "key.saved");
+    fs::create_directory(folder.Key());
+    LogCapture log;
+    {
+        PreferenceStore store(folder.Path());
+        EXPECT_FALSE(store.OpenError().empty());
+        EXPECT_NE(store.OpenError().find("cannot read the install key"), std::string::npos) << store.OpenError();
+        EXPECT_FALSE(store.IsPersistent());
+        store.Encrypted().SetInt("key_lvl", 1);
+    }
+    EXPECT_TRUE(folder.FilesStartingWith("prefs.db.corrupt-").empty());
+    EXPECT_TRUE(folder.FilesStartingWith("prefs.key.corrupt-").empty());
+    fs::remove(folder.Key());
+    fs::rename(folder.Path() / "key.saved", folder.Key());
+    PreferenceStore store(folder.Path());
+    EXPECT_TRUE(store.OpenError().empty());
+    EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 6);
+}
+
+}  // namespace
+}  // namespace vc::engine
