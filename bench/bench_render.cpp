@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -23,6 +24,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Random.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
@@ -282,3 +284,42 @@ void BM_RenderGameCamera(benchmark::State& state) {
 BENCHMARK(BM_RenderGameCamera)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
+
+// The tornado seen from the side, close enough that its outer layer spans the picture's width
+// at mid-height: every pixel there runs the funnel shader once per layer, so this follows what
+// the funnel costs the fragment stage.
+void BM_RenderTornadoFillingPicture(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    std::vector<vc::engine::GameObject*> objects;
+    game.engine->Scenes().CollectObjects(objects);
+    glm::vec3 foot(0.0f);
+    float radius = 0.0f;
+    float height = 0.0f;
+    for (vc::engine::GameObject* object : objects) {
+        const auto* mesh = object->GetComponent<vc::engine::MeshRenderer>();
+        if (mesh == nullptr || mesh->meshName != vc::render::kFunnelMeshName || !object->ActiveInHierarchy()) continue;
+        const glm::vec3 scale = object->transform().LossyScale();
+        if (scale.x <= radius) continue;
+        radius = scale.x;
+        height = scale.y;
+        foot = object->transform().Position();
+    }
+    if (radius <= 0.0f) {
+        state.SkipWithError("the scene has no funnel");
+        return;
+    }
+    vc::engine::Camera* camera = vc::engine::Camera::main();
+    const float halfWidth = std::atan(std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 720.0f / 1280.0f);
+    // The funnel's outline at mid-height is close to half its top radius.
+    const float distance = radius * 0.45f / std::tan(halfWidth);
+    const glm::vec3 middle = foot + glm::vec3(0.0f, height * 0.5f, 0.0f);
+    camera->transform().SetPosition(middle + glm::vec3(0.0f, 0.0f, -distance));
+    camera->transform().LookAt(middle);
+    DrawFrames(state, game, "tornado_filling_picture");
+    state.counters["funnels"] = game.renderer->Stats().funnels;
+}
+BENCHMARK(BM_RenderTornadoFillingPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
