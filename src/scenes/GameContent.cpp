@@ -35,8 +35,8 @@ struct District {
     int totalVoxels = 0;
     game::ChunkArea area;
     glm::vec3 tornadoPosition{0.0f};
-    glm::vec3 startCamPos{0.0f};
-    float maxCameraYPos = 0.0f;
+    // The middle of the level's area, x and z.
+    glm::vec2 areaMiddle{0.0f};
 };
 
 std::vector<District> ReadDistricts(const std::filesystem::path& file, int worldIndex,
@@ -57,8 +57,13 @@ std::vector<District> ReadDistricts(const std::filesystem::path& file, int world
         district.totalVoxels = level.IntAtLeast("totalVoxels", 1);
         if (auto area = level.OptionalField("chunkArea")) district.area = ReadChunkArea(*area);
         district.tornadoPosition = level.Vec3("tornadoPosition");
-        district.startCamPos = level.Vec3("startCamPos");
-        district.maxCameraYPos = level.Float("maxCameraYPos");
+        const std::vector<int> area = level.Field("chunkArea").IntList();
+        if (area.size() != 4 || area[2] <= area[0] || area[3] <= area[1]) {
+            level.Field("chunkArea").Fail("an area is four chunk numbers: x0, z0, x1, z1 with x1 > x0 and z1 > z0");
+        }
+        constexpr float kChunkSize = 16.0f;
+        district.areaMiddle = glm::vec2(static_cast<float>(area[0] + area[2]), static_cast<float>(area[1] + area[3])) *
+                              (kChunkSize * 0.5f);
         districts.push_back(district);
     }
     if (districts.empty()) root.Field("levels").Fail("a city needs at least one level");
@@ -124,6 +129,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.levels.initialWaitTime = settings.FloatIn("initialWaitTime", 0.0f, 60.0f);
     result.levels.levelTransitionSpeed = settings.FloatIn("levelTransitionSpeed", 0.01f, 100.0f);
 
+    result.camera = ReadCameraContent(root.Field("camera"));
+
     const std::vector<ContentNode> worlds = root.Elements("worlds");
     if (worlds.empty()) root.Field("worlds").Fail("the game needs at least one world");
     for (size_t w = 0; w < worlds.size(); ++w) {
@@ -174,8 +181,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
             config.totalVoxels = district.totalVoxels;
             config.district = district.area;
             config.tornadoPosition = district.tornadoPosition;
-            config.startCamPos = district.startCamPos;
-            config.maxCameraYPos = district.maxCameraYPos;
+            config.startCamPos = StartCameraPosition(result.camera, district.tornadoPosition, district.areaMiddle);
+            config.maxCameraYPos = district.tornadoPosition.y + result.camera.heightLimit;
             config.tornadoScale = levelNode.FloatIn("tornadoScale", 0.1f, 10.0f);
             config.canLevelTakeChunks = levelNode.Bool("canLevelTakeChunks");
             config.tornadoLevelToTakeChunks = levelNode.IntAtLeast("tornadoLevelToTakeChunks", 0);

@@ -7,6 +7,7 @@
 
 #include "game/levels/LevelConfigs.h"
 #include "game/economy/LevelBasedUpgradeConfig.h"
+#include "scenes/CameraContent.h"
 #include "scenes/TornadoContent.h"
 
 namespace vc::scenes {
@@ -25,6 +26,7 @@ struct LevelSettings {
 // Everything the game scene is built from: worlds, per-level records and placed objects.
 struct GameContent {
     LevelSettings levels;
+    CameraContent camera;
     std::vector<game::WorldConfig> worlds;
     std::vector<game::LevelTranstionConfig> transitions;
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;

@@ -68,24 +68,6 @@ void BuildEffects() {
     };
 }
 
-// The camera circles the tornado after every frame's updates, looking at it, and never leaves
-// the box around the cities.
-void SetUpCamera(game::CameraController& camera, engine::GameObject& player) {
-    camera.target = &player;
-    camera.targetHolder = &player;
-    camera.onlyOnLate = true;
-    camera.lookAtTarget = true;
-    camera.hasCountdown = false;
-    camera.cameraOffset = glm::vec3(0.0f, 40.0f, -45.0f);
-    camera.curOffset = camera.cameraOffset;
-    camera.moveBoundaries.xMin = -60.0f;
-    camera.moveBoundaries.xMax = 300.0f;
-    camera.moveBoundaries.yMin = 62.0f;
-    camera.moveBoundaries.yMax = 400.0f;
-    camera.moveBoundaries.zMin = -60.0f;
-    camera.moveBoundaries.zMax = 300.0f;
-}
-
 // One ground surface per city, whose texture offset moves from level to level, and the strip
 // of planets, one per world, that slides to the world in play.
 void BuildWorldSurfaces(const GameContent& content) {
@@ -115,10 +97,16 @@ void BuildWorldSurfaces(const GameContent& content) {
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform().localPosition = {0.0f, 130.0f, -60.0f};
+    // The rig is made where the first level's camera starts: the height it is made at is the
+    // height its orbit keeps until a level transition gives it the level's own.
+    const CameraContent cameraContent = settings.content ? settings.content->camera : CameraContent{};
+    cameraObject->transform().localPosition =
+        settings.content && !settings.content->transitions.empty() ? settings.content->transitions.front().startCamPos
+                                                                   : glm::vec3(0.0f, cameraContent.startHeight,
+                                                                               -cameraContent.startDistance);
     cameraObject->transform().localEulerAngles = {40.0f, 0.0f, 0.0f};
-    cameraObject->AddComponent<engine::Camera>();
-    cameraObject->AddComponent<game::CameraController>();
+    auto* lens = cameraObject->AddComponent<engine::Camera>();
+    auto* cameraController = cameraObject->AddComponent<game::CameraController>();
 
     auto* gameManager = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     gameManager->mainSceneId = kGameSceneIndex;
@@ -145,7 +133,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     AttachTapHint(*canvas, *playerController);
     // Half a screen's swipe turns the camera about a quarter of the way round.
     playerController->rotationSpeed = 9000.0f;
-    SetUpCamera(*cameraObject->GetComponent<game::CameraController>(), *player);
+    SetUpCamera(cameraContent, *lens, *cameraController, *player);
     auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     BuildEffects();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
@@ -166,7 +154,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     BuildWorldSurfaces(content);
     if (!content.transitions.empty()) {
         // The tornado stands on the street; the camera's lift is counted from there.
-        cameraObject->GetComponent<game::CameraController>()->groundLevel = content.transitions.front().tornadoPosition.y;
+        cameraController->groundLevel = content.transitions.front().tornadoPosition.y;
     }
 
     // The voxel world comes last, so every manager has run its Start when it calls the level in.

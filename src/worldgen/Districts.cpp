@@ -7,11 +7,6 @@
 namespace vc::worldgen {
 namespace {
 
-constexpr float kCameraHeight = 40.0f;
-constexpr float kCameraBack = 45.0f;
-constexpr float kCameraHeadroom = 30.0f;
-constexpr float kLeastCameraHeight = 60.0f;
-
 bool AreaHolds(const LevelArea& area, int x, int z) {
     return x >= area.x0 * kChunkSize && x < area.x1 * kChunkSize && z >= area.z0 * kChunkSize &&
            z < area.z1 * kChunkSize;
@@ -38,24 +33,6 @@ std::pair<int, int> StartColumn(const LevelArea& area, const CityPlan& plan) {
                 bestDistance = distance(x, z);
             }
     return best;
-}
-
-int HighestSolid(const CityVolume& volume, const LevelArea& area) {
-    int highest = volume.MinY() - 1;
-    for (int layer = volume.ChunkLayers() - 1; layer >= 0 && highest < volume.MinY(); --layer) {
-        const int chunkY = volume.MinY() + layer * kChunkSize;
-        for (int cz = area.z0; cz < area.z1; ++cz)
-            for (int cx = area.x0; cx < area.x1; ++cx) {
-                const ChunkVoxels* chunk = volume.FindChunk({cx * kChunkSize, chunkY, cz * kChunkSize});
-                if (chunk == nullptr) continue;
-                for (int i = kChunkVolume - 1; i >= 0; --i)
-                    if ((*chunk)[static_cast<std::size_t>(i)].IsSolid()) {
-                        highest = std::max(highest, chunkY + i / (kChunkSize * kChunkSize));
-                        break;
-                    }
-            }
-    }
-    return highest;
 }
 
 int CountChunk(const ChunkVoxels& voxels, int chunkY, int keptLayers) {
@@ -101,9 +78,6 @@ std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, 
         district.area = area;
         const auto [x, z] = StartColumn(area, plan);
         district.tornadoPosition = {static_cast<float>(x) + 0.5f, groundTop, static_cast<float>(z) + 0.5f};
-        district.startCamPos = district.tornadoPosition + glm::vec3(0.0f, kCameraHeight, -kCameraBack);
-        district.maxCameraYPos = std::max(groundTop + kLeastCameraHeight,
-                                          static_cast<float>(HighestSolid(volume, area) + 1) + kCameraHeadroom);
         district.totalVoxels = CountTakeable(volume, kept, area);
         districts.push_back(district);
     }

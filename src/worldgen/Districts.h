@@ -14,8 +14,6 @@ struct District {
     int level = 0;
     LevelArea area;  // in whole chunks
     glm::vec3 tornadoPosition{0.0f};
-    glm::vec3 startCamPos{0.0f};
-    float maxCameraYPos = 0.0f;
     int totalVoxels = 0;  // voxels the tornado can take in the district's chunks
 };
 

@@ -20,8 +20,6 @@ std::string LevelsJsonText(const GeneratedCity& city) {
             {"worldIndex", city.worldIndex},
             {"totalVoxels", d.totalVoxels},
             {"tornadoPosition", Vector(d.tornadoPosition)},
-            {"startCamPos", Vector(d.startCamPos)},
-            {"maxCameraYPos", d.maxCameraYPos},
             {"chunkArea", ordered_json::array({d.area.x0, d.area.z0, d.area.x1, d.area.z1})},
         });
     }

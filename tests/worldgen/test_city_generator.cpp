@@ -143,8 +143,6 @@ TEST_P(ShippedCity, DistrictTotalsMatchARecount) {
         EXPECT_GE(tz, d.area.z0 * kChunkSize);
         EXPECT_LT(tz, d.area.z1 * kChunkSize);
         EXPECT_EQ(city.plan.At(tx, tz), worldgen::ColumnUse::Road);
-        EXPECT_GT(d.startCamPos.y, d.tornadoPosition.y);
-        EXPECT_GT(d.maxCameraYPos, d.startCamPos.y);
     }
     // The districts together are the whole city.
     EXPECT_EQ(sum, city.counts.takeableVoxels);

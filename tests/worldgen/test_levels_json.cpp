@@ -33,8 +33,6 @@ TEST(LevelsJson, ListsEveryLevelWithItsStartAndVoxels) {
         ASSERT_EQ(level["tornadoPosition"].size(), 3u);
         EXPECT_EQ(level["tornadoPosition"][0].get<float>(), district.tornadoPosition.x);
         EXPECT_EQ(level["tornadoPosition"][1].get<float>(), 58.0f);
-        EXPECT_EQ(level["startCamPos"][2].get<float>(), district.startCamPos.z);
-        EXPECT_EQ(level["maxCameraYPos"].get<float>(), district.maxCameraYPos);
         EXPECT_EQ(level["chunkArea"], json({district.area.x0, district.area.z0, district.area.x1, district.area.z1}));
         sum += level["totalVoxels"].get<long long>();
     }

@@ -11,6 +11,9 @@ public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    // Particles and small objects closer than this to the lens fade out as they come nearer,
+    // instead of filling the picture; 0 draws them however close.
+    float nearFadeDistance = 0.0f;
 
     // Cameras keep a list of themselves while enabled, so this never searches the scene.
     static Camera* main();

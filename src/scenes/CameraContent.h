@@ -1,0 +1,60 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "game/player/WorldBoundaries.h"
+
+namespace vc::content {
+class ContentNode;
+}
+
+namespace vc::engine {
+class Camera;
+class GameObject;
+}  // namespace vc::engine
+
+namespace vc::game {
+class CameraController;
+}
+
+namespace vc::scenes {
+
+// The camera's tuning: its lens, how it follows the tornado, where it starts in a level and
+// the box it stays in.
+struct CameraContent {
+    // Vertical field of view (degrees) and clip planes of the lens.
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    // Cubes and particles closer to the lens than this fade out rather than fill the picture.
+    float nearFadeDistance = 8.0f;
+    // Smoothing times (seconds) of the rig's moves and of its offset changes.
+    float smoothFactor = 0.5f;
+    float cameraSmoothFactor = 0.5f;
+    // Share of the orbit's growth range the camera uses right after a level is placed.
+    float initRadiusPerc = 0.5f;
+    // Where the camera starts in a level, from the tornado's foot: this high above the street
+    // and this far out along the ground, on the side away from the middle of the level's area,
+    // so the tornado stands in front of the part of the city it is about to take.
+    float startHeight = 40.0f;
+    float startDistance = 45.0f;
+    // The highest the camera goes above the street in a level.
+    float heightLimit = 150.0f;
+    // The follow offset the rig returns to at the end of a level transition.
+    glm::vec3 cameraOffset{0.0f, 40.0f, -45.0f};
+    // The box the rig never leaves; its top is replaced by each level's height limit.
+    game::WorldBoundaries moveBoundaries;
+};
+
+// Reads the "camera" section of game.json. Throws content::ContentError.
+CameraContent ReadCameraContent(const content::ContentNode& node);
+
+// Where the camera starts in a level whose tornado stands at `tornadoPosition`, with the middle
+// of the level's area at `areaMiddle` (x and z).
+glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition, const glm::vec2& areaMiddle);
+
+// Sets the lens and the rig's controller up to follow `player` (the tornado's holder).
+void SetUpCamera(const CameraContent& content, engine::Camera& lens, game::CameraController& controller,
+                 engine::GameObject& player);
+
+}  // namespace vc::scenes
