@@ -103,8 +103,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<app::GameView> OpenWindowView(std::string& error) {
-    std::unique_ptr<render::Window> window = render::Window::Open(render::WindowOptions{}, error);
+std::unique_ptr<app::GameView> OpenWindowView(std::string& error) { return OpenSizedWindowView(0, 0, error); }
+
+std::unique_ptr<app::GameView> OpenSizedWindowView(int width, int height, std::string& error) {
+    render::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    std::unique_ptr<render::Window> window = render::Window::Open(options, error);
     if (!window) return nullptr;
     std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(error);
     if (!renderer) return nullptr;

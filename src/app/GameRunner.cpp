@@ -1,5 +1,6 @@
 #include "app/GameRunner.h"
 
+#include "app/RadiusStepGiver.h"
 #include "app/ShotTaker.h"
 
 #include "app/Autoplay.h"
@@ -118,6 +119,8 @@ int GameRunner::Run() {
         std::optional<Autoplay> autoplay;
         std::optional<ShotTaker> shots;
         if (options_.shotsFolder) shots.emplace(*options_.shotsFolder);
+        std::optional<RadiusStepGiver> radiusSteps;
+        if (options_.radiusStep) radiusSteps.emplace(*options_.radiusStep);
         // The whole world in play unless told otherwise: no world has more levels than this.
         constexpr int kWholeWorld = 1000;
         if (options_.autoplay) autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorld));
@@ -197,6 +200,7 @@ int GameRunner::Run() {
                 }
             }
             if (autoplay) autoplay->AfterFrame(engine);
+            if (radiusSteps) radiusSteps->AfterFrame(engine);
             if (shots) {
                 std::string error;
                 if (!shots->AfterFrame(engine, *view, error)) {

@@ -112,6 +112,24 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
                 return fail(fmt::format("--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"{}\"", given));
             }
             options.safeArea = std::pair{*top, *bottom};
+        } else if (name == "--window") {
+            const auto text = value();
+            const std::string given = text ? *text : std::string();
+            const std::size_t x = given.find('x');
+            const auto width = x == std::string::npos ? std::nullopt : ParseNumber<int>(given.substr(0, x));
+            const auto height = x == std::string::npos ? std::nullopt : ParseNumber<int>(given.substr(x + 1));
+            if (!width || !height || *width < 64 || *height < 64 || *width > 8192 || *height > 8192) {
+                return fail(fmt::format("--window takes WIDTHxHEIGHT in points from 64 to 8192, not \"{}\"", given));
+            }
+            options.windowSize = std::pair{*width, *height};
+        } else if (name == "--radius-step") {
+            const auto text = value();
+            if (!text) return fail("--radius-step needs a number of steps");
+            const auto steps = ParseNumber<int>(*text);
+            if (!steps || *steps < 0 || *steps > 100) {
+                return fail(fmt::format("--radius-step takes a whole number from 0 to 100, not \"{}\"", *text));
+            }
+            options.radiusStep = *steps;
         } else if (name == "--shots") {
             const auto text = value();
             if (!text || text->empty()) return fail("--shots needs a folder");
@@ -129,6 +147,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
     if (options.screenshotPath && options.headless) result.error = "--screenshot draws the window: drop --headless";
     if (options.shotsFolder && options.headless) result.error = "--shots draws the window: drop --headless";
     if (options.safeArea && options.headless) result.error = "--safe-area is for the window: drop --headless";
+    if (options.windowSize && options.headless) result.error = "--window is for the window: drop --headless";
     return result;
 }
 
@@ -157,6 +176,9 @@ std::string UsageText(const std::string& programName) {
         "                    shows to FILE as PNG; needs the window, so not with --headless\n"
         "  --safe-area T,B   keep the interface T pixels from the top and B from the bottom,\n"
         "                    as a phone's notch and home bar would\n"
+        "  --window WxH      open the window W x H points large (e.g. 960x540 lying down)\n"
+        "  --radius-step N   give the first level played N radius steps free, one every two\n"
+        "                    seconds of play once it starts, to see a grown tornado\n"
         "  --shots DIR       play the world by itself and write DIR/loading.png, playing.png\n"
         "                    and finished.png as it reaches each; draws only those frames\n"
         "  --version         print the version and exit\n"

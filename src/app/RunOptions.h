@@ -31,6 +31,10 @@ struct RunOptions {
     std::optional<std::string> shotsFolder;
     // Pixels at the top and bottom a phone's notch and home bar would cover, to try layouts.
     std::optional<std::pair<int, int>> safeArea;
+    // With a window: its size in points, width then height, to try other screen shapes.
+    std::optional<std::pair<int, int>> windowSize;
+    // For pictures of a grown tornado: radius steps given free in the first level played.
+    std::optional<int> radiusStep;
     bool showHelp = false;
     bool showVersion = false;
 };

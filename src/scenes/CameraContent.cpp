@@ -40,6 +40,7 @@ CameraContent ReadCameraContent(const ContentNode& node) {
     camera.startHeight = node.FloatIn("startHeight", 0.0f, 10000.0f);
     camera.startDistance = node.FloatIn("startDistance", 0.0f, 10000.0f);
     camera.heightLimit = node.FloatIn("heightLimit", camera.startHeight, 10000.0f);
+    camera.targetHeight = node.FloatIn("targetHeight", 0.0f, 10000.0f);
     camera.cameraOffset = node.Vec3("cameraOffset");
     camera.moveBoundaries = ReadBoundaries(node.Field("moveBoundaries"));
     return camera;
@@ -53,14 +54,14 @@ glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& torn
 }
 
 void SetUpCamera(const CameraContent& content, engine::Camera& lens, game::CameraController& controller,
-                 engine::GameObject& player) {
+                 engine::GameObject& target) {
     lens.fieldOfView = content.fieldOfView;
     lens.nearClipPlane = content.nearClipPlane;
     lens.farClipPlane = content.farClipPlane;
     lens.nearFadeDistance = content.nearFadeDistance;
     // The camera circles the tornado after every frame's updates, looking at it.
-    controller.target = &player;
-    controller.targetHolder = &player;
+    controller.target = &target;
+    controller.targetHolder = &target;
     controller.onlyOnLate = true;
     controller.lookAtTarget = true;
     controller.hasCountdown = false;

@@ -38,6 +38,9 @@ struct CameraContent {
     // so the tornado stands in front of the part of the city it is about to take.
     float startHeight = 40.0f;
     float startDistance = 45.0f;
+    // How high above the tornado's foot the camera looks, at scale 1 and the trigger's content
+    // radius: the point grows with the tornado, so a taller funnel is seen whole.
+    float targetHeight = 7.0f;
     // The highest the camera goes above the street in a level.
     float heightLimit = 150.0f;
     // The follow offset the rig returns to at the end of a level transition.
@@ -53,8 +56,8 @@ CameraContent ReadCameraContent(const content::ContentNode& node);
 // of the level's area at `areaMiddle` (x and z).
 glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition, const glm::vec2& areaMiddle);
 
-// Sets the lens and the rig's controller up to follow `player` (the tornado's holder).
+// Sets the lens and the rig's controller up to follow and look at `target`.
 void SetUpCamera(const CameraContent& content, engine::Camera& lens, game::CameraController& controller,
-                 engine::GameObject& player);
+                 engine::GameObject& target);
 
 }  // namespace vc::scenes

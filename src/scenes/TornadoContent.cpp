@@ -79,6 +79,7 @@ SwirlPreset ReadPreset(const ContentNode& node) {
     preset.orbitalSpeed = node.FloatIn("orbitalSpeed", -100.0f, 100.0f);
     preset.radialSpeed = node.FloatIn("radialSpeed", -1000.0f, 1000.0f);
     preset.minRadius = node.FloatIn("minRadius", 0.0f, 1000.0f);
+    preset.floorWidening = FloatInOr(node, "floorWidening", 0.0f, 0.0f, 100.0f);
     return preset;
 }
 
@@ -90,10 +91,18 @@ game::TornadoLayer ReadLayerKind(const ContentNode& node) {
     node.Fail(fmt::format("\"{}\" is not a funnel layer; use mid, inside or outside", name));
 }
 
+FunnelShapeKind ReadShapeKind(const ContentNode& node) {
+    const std::string name = node.String();
+    if (name == "funnel") return FunnelShapeKind::Funnel;
+    if (name == "dust") return FunnelShapeKind::Dust;
+    node.Fail(fmt::format("\"{}\" is not a funnel shape; use funnel or dust", name));
+}
+
 FunnelLayer ReadFunnelLayer(const ContentNode& node) {
     FunnelLayer layer;
     layer.name = node.String("name");
     layer.layer = ReadLayerKind(node.Field("layer"));
+    if (auto shape = node.OptionalField("shape")) layer.shape = ReadShapeKind(*shape);
     layer.radius = node.FloatIn("radius", 0.1f, 1000.0f);
     layer.height = node.FloatIn("height", 0.1f, 1000.0f);
     layer.color = ReadColor(node.Field("color"));

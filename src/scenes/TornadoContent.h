@@ -14,7 +14,8 @@ class ContentNode;
 
 namespace vc::scenes {
 
-// The swirl's settings for one radius step.
+// The swirl's settings for one radius step, in the units of a tornado of scale 1 whose trigger
+// has the content's collider radius: the swirl grows with the tornado.
 struct SwirlPreset {
     float lifetime = 2.5f;
     float size = 0.8f;
@@ -23,13 +24,20 @@ struct SwirlPreset {
     float orbitalSpeed = 2.5f;
     float radialSpeed = -30.0f;
     float minRadius = 2.0f;
+    float floorWidening = 0.0f;
 };
 
-// The values of one funnel layer's material.
+// What a funnel layer's mesh is: a funnel standing on its tip, or the skirt of dust around the
+// tornado's foot.
+enum class FunnelShapeKind { Funnel, Dust };
+
+// The values of one funnel layer's mesh and material.
 struct FunnelLayer {
     std::string name;
     game::TornadoLayer layer = game::TornadoLayer::mid;
-    // Radius and height of the layer's mesh at scale 1.
+    FunnelShapeKind shape = FunnelShapeKind::Funnel;
+    // Radius (at the top of a funnel, at the ground for the dust) and height of the layer at
+    // scale 1, while the trigger has the content's collider radius: the layer grows with both.
     float radius = 8.0f;
     float height = 60.0f;
     glm::vec4 color{1.0f};

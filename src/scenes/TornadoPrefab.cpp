@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/tornado/FunnelFollowsReach.h"
 #include "game/tornado/ParticleSystemHelper.h"
 #include "game/tornado/TornadoController.h"
 #include "game/tornado/TornadoEffectConfig.h"
@@ -17,6 +18,10 @@ namespace {
 
 using game::TornadoController;
 
+// The meshes the renderer knows the tornado's layers by.
+constexpr const char* kFunnelMeshName = "tornado_funnel";
+constexpr const char* kDustMeshName = "tornado_dust";
+
 void ApplyPreset(engine::ParticleSystem& system, const SwirlPreset& preset) {
     system.main.startLifetime = preset.lifetime;
     system.main.startSize = preset.size;
@@ -27,6 +32,9 @@ void ApplyPreset(engine::ParticleSystem& system, const SwirlPreset& preset) {
     system.swirl.orbitalSpeed = preset.orbitalSpeed;
     system.swirl.radialSpeed = preset.radialSpeed;
     system.swirl.minRadius = preset.minRadius;
+    system.swirl.floorWidening = preset.floorWidening;
+    // Presets are made for a tornado of scale 1; the swirl's object carries the real size.
+    system.swirl.scaleWithTransform = true;
 }
 
 game::ParticleSystemHelper* MakeParticles(const char* name, engine::Transform* parent, int capacity, bool still,
@@ -41,13 +49,16 @@ game::ParticleSystemHelper* MakeParticles(const char* name, engine::Transform* p
     return helper;
 }
 
-void BuildFunnel(engine::GameObject& tornado, const TornadoContent& content, game::TornadoEffectConfig& effects) {
+void BuildFunnel(engine::GameObject& tornado, const TornadoContent& content, game::TornadoEffectConfig& effects,
+                 game::FunnelFollowsReach& sizes) {
     for (const FunnelLayer& layer : content.funnelLayers) {
         engine::GameObject* object = engine::GameObject::Create("Funnel " + layer.name, &tornado.transform());
-        // The funnel mesh is a unit cone standing on its tip; the object sizes it.
-        object->transform().localScale = glm::vec3(layer.radius, layer.height, layer.radius);
+        // The meshes are of unit radius and height; the object sizes them.
+        const glm::vec3 size(layer.radius, layer.height, layer.radius);
+        object->transform().localScale = size;
+        sizes.parts.push_back({object, size, glm::vec3(0.0f)});
         auto* renderer = object->AddComponent<engine::MeshRenderer>();
-        renderer->meshName = "tornado_funnel";
+        renderer->meshName = layer.shape == FunnelShapeKind::Dust ? kDustMeshName : kFunnelMeshName;
         renderer->material().name = "Tornado " + layer.name;
         renderer->material().shaderName = "tornado_funnel";
 
@@ -82,7 +93,10 @@ TornadoController* BuildTornado(engine::Transform& holder, const TornadoContent&
     capsule->center = glm::vec3(0.0f, content.colliderHeight * 0.5f - content.colliderDepth, 0.0f);
 
     auto* effects = object->AddComponent<game::TornadoEffectConfig>();
-    BuildFunnel(*object, content, *effects);
+    auto* sizes = object->AddComponent<game::FunnelFollowsReach>();
+    sizes->trigger = capsule;
+    sizes->referenceRadius = content.colliderRadius;
+    BuildFunnel(*object, content, *effects, *sizes);
 
     auto* tornado = object->AddComponent<TornadoController>();
     tornado->tornadoCollider = capsule;
@@ -108,6 +122,7 @@ TornadoController* BuildTornado(engine::Transform& holder, const TornadoContent&
     tornado->tornadoVoxelFXParticleSpawner =
         MakeParticles("Voxel Swirl", &object->transform(), content.swirlParticleCapacity, false, swirlSystem);
     tornado->tornadoVoxelFX = swirlSystem;
+    sizes->parts.push_back({&swirlSystem->gameObject(), glm::vec3(1.0f), glm::vec3(0.0f)});
     ApplyPreset(*swirlSystem, content.swirlPresets.empty() ? SwirlPreset{} : content.swirlPresets.front());
 
     // The still particles stand where their voxels stood, so they live outside the tornado.

@@ -71,6 +71,11 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--safe-area", "40,-2"}, "--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"40,-2\""},
         {{"--safe-area", "a,b"}, "--safe-area takes TOP,BOTTOM in pixels from 0 to 1000, not \"a,b\""},
         {{"--headless", "--safe-area", "10,10"}, "--safe-area is for the window: drop --headless"},
+        {{"--window", "960"}, "--window takes WIDTHxHEIGHT in points from 64 to 8192, not \"960\""},
+        {{"--window", "10x540"}, "--window takes WIDTHxHEIGHT in points from 64 to 8192, not \"10x540\""},
+        {{"--headless", "--window", "960x540"}, "--window is for the window: drop --headless"},
+        {{"--radius-step"}, "--radius-step needs a number of steps"},
+        {{"--radius-step", "-1"}, "--radius-step takes a whole number from 0 to 100, not \"-1\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
@@ -85,6 +90,15 @@ TEST(RunOptions, ShotsPlayByThemselvesAndTheSafeAreaIsReadAsTopAndBottom) {
     ASSERT_TRUE(parsed.options.safeArea.has_value());
     EXPECT_EQ(parsed.options.safeArea->first, 88);
     EXPECT_EQ(parsed.options.safeArea->second, 34);
+}
+
+TEST(RunOptions, AWindowLyingDownWithAGrownTornado) {
+    const ParseResult parsed = ParseRunOptions({"--window", "960x540", "--radius-step=10"});
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_TRUE(parsed.options.windowSize.has_value());
+    EXPECT_EQ(parsed.options.windowSize->first, 960);
+    EXPECT_EQ(parsed.options.windowSize->second, 540);
+    EXPECT_EQ(parsed.options.radiusStep, 10);
 }
 
 TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {

@@ -101,6 +101,7 @@ void TornadoController::UpdateTornadoVoxelFX(int levelIndex) {
     swirl->swirl.orbitalSpeed = settings->swirl.orbitalSpeed;
     swirl->swirl.radialSpeed = settings->swirl.radialSpeed;
     swirl->swirl.minRadius = settings->swirl.minRadius;
+    swirl->swirl.floorWidening = settings->swirl.floorWidening;
 }
 
 int TornadoController::GetAllVoxelParticles() const {

@@ -282,7 +282,12 @@ void ParticleSystem::Simulate(float deltaSeconds) {
     // thousands of particles reads every value once.
     if (swirl.enabled) {
         const glm::vec3 axis = swirl.axisFollowsTransform ? gameObject().transform().Position() : swirl.axisPosition;
-        Swirl(dt, axis);
+        glm::vec2 scale(1.0f);
+        if (swirl.scaleWithTransform) {
+            const glm::vec3 lossy = glm::abs(gameObject().transform().LossyScale());
+            scale = glm::vec2(lossy.x, lossy.y);
+        }
+        Swirl(dt, axis, scale);
     } else {
         Move(dt);
     }
@@ -311,14 +316,16 @@ void ParticleSystem::Move(float dt) {
     }
 }
 
-void ParticleSystem::Swirl(float dt, glm::vec3 axis) {
+void ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
     // One rotation for the whole step: every particle turns by the same angle.
     const float angle = swirl.orbitalSpeed * dt;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    const float radialStep = swirl.radialSpeed * dt;
-    const float rise = swirl.upwardSpeed * dt;
-    const float floorRadius = std::max(swirl.minRadius, 0.0f);
+    const float radialStep = swirl.radialSpeed * scale.x * dt;
+    const float rise = swirl.upwardSpeed * scale.y * dt;
+    const float floorRadius = std::max(swirl.minRadius * scale.x, 0.0f);
+    // Widening per unit of world height: the cone keeps its shape in the object's units.
+    const float widening = scale.y > 0.0f ? swirl.floorWidening * scale.x / scale.y : 0.0f;
     const std::size_t n = positions_.size();
     glm::vec3* pos = positions_.data();
     const glm::vec3* vel = velocities_.data();
@@ -343,9 +350,11 @@ void ParticleSystem::Swirl(float dt, glm::vec3 axis) {
         const float rx = dx * c + dz * s;
         const float rz = -dx * s + dz * c;
         const float r = std::sqrt(rx * rx + rz * rz);
-        // An inward pull stops at the floor and leaves a particle already inside it where it
-        // is; written without branches so the loop stays straight.
-        const float target = radialStep < 0.0f ? std::max(r + radialStep, std::min(r, floorRadius)) : r + radialStep;
+        const float floorHere = std::max(floorRadius + widening * (p.y - axis.y), floorRadius);
+        // An inward pull gathers the particles onto the floor: those outside come in at its
+        // speed, those inside (taken near the axis, or left under a widening floor as they
+        // rose) go out at the same speed. Written without branches so the loop stays straight.
+        const float target = radialStep < 0.0f ? std::clamp(floorHere, r + radialStep, r - radialStep) : r + radialStep;
         const float k = r > 1e-6f ? target / r : 1.0f;
         pos[i] = glm::vec3(axis.x + rx * k, p.y + rise, axis.z + rz * k);
     }

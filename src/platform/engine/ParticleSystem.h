@@ -104,7 +104,7 @@ private:
     void Truncate(int count);
     // Each moves by the velocity and ages; Swirl also carries particles around the axis.
     void Move(float dt);
-    void Swirl(float dt, glm::vec3 axis);
+    void Swirl(float dt, glm::vec3 axis, glm::vec2 scale);
     void CollectExpired(std::vector<Particle>& expired);
 
     std::vector<glm::vec3> positions_;

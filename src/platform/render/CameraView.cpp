@@ -42,6 +42,7 @@ CameraView MakeCameraView(const engine::Camera* camera, float aspect) {
         fieldOfView = camera->fieldOfView;
         result.nearPlane = camera->nearClipPlane;
         result.farPlane = camera->farClipPlane;
+        result.nearFade = std::isfinite(camera->nearFadeDistance) ? std::max(camera->nearFadeDistance, 0.0f) : 0.0f;
     }
     // Unusable camera values would make a singular projection; keep what a camera may sensibly hold.
     fieldOfView = std::clamp(fieldOfView, 1.0f, 179.0f);

@@ -15,6 +15,8 @@ struct CameraView {
     glm::vec3 position{0.0f};
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
+    // Cubes and the funnel fade out closer to the lens than this; 0 leaves them whole.
+    float nearFade = 0.0f;
 
     glm::mat4 ViewProjection() const { return projection * view; }
 };

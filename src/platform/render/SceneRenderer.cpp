@@ -77,7 +77,7 @@ bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
     constexpr ShaderDialect dialect = ShaderDialect::Desktop330;
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect, error)) return false;
     if (!chunkProgram_.Build("chunk", shaders::kChunkVertex, shaders::kLitFragment, dialect, error)) return false;
-    if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kLitFragment, dialect, error)) return false;
+    if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kCubeFragment, dialect, error)) return false;
     if (!funnelProgram_.Build("funnel", shaders::kFunnelVertex, shaders::kFunnelFragment, dialect, error)) return false;
     if (!groundProgram_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, dialect, error)) return false;
     batches_ = std::make_unique<ChunkBatches>(batching);
@@ -89,6 +89,8 @@ bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
     cube_->AttachInstances(instanceBuffer_);
     funnel_ = std::make_unique<MeshBuffers>();
     funnel_->Upload(Funnel(48, 24));
+    dust_ = std::make_unique<MeshBuffers>();
+    dust_->Upload(DustSkirt(48, 6));
 
     // One throwaway draw does the driver's first-draw set-up here, inside the leak scope.
     {
@@ -155,8 +157,10 @@ void SceneRenderer::Collect(engine::Engine& engine, const CameraView& camera) {
         if (object->IsDestroyed() || object->IsBeingDestroyed() || !object->ActiveInHierarchy()) continue;
         CollectObject(*object, camera);
     }
-    // Far layers first, so each blends over the ones behind it.
-    std::sort(funnels_.begin(), funnels_.end(), [](const FunnelDraw& a, const FunnelDraw& b) { return a.distance > b.distance; });
+    // Far layers first, so each blends over the ones behind it. The layers of one tornado share
+    // their foot: the nearest point of a wider one is nearer, so the outer shells come last.
+    std::stable_sort(funnels_.begin(), funnels_.end(),
+                     [](const FunnelDraw& a, const FunnelDraw& b) { return a.distance > b.distance; });
 }
 
 void SceneRenderer::CollectObject(engine::GameObject& object, const CameraView& camera) {
@@ -166,8 +170,10 @@ void SceneRenderer::CollectObject(engine::GameObject& object, const CameraView& 
         if (component == nullptr || !IsShown(*component)) continue;
         if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component)) {
             const glm::mat4 world = object.transform().LocalToWorldMatrix();
-            if (renderer->meshName == kFunnelMeshName) {
-                funnels_.push_back({renderer, world, glm::distance(glm::vec3(world[3]), camera.position)});
+            if (renderer->meshName == kFunnelMeshName || renderer->meshName == kDustMeshName) {
+                const MeshBuffers* mesh = renderer->meshName == kDustMeshName ? dust_.get() : funnel_.get();
+                const float reach = glm::length(glm::vec3(world[0]));
+                funnels_.push_back({renderer, mesh, world, glm::distance(glm::vec3(world[3]), camera.position) - reach});
             } else if (renderer->meshName == kGroundMeshName) {
                 const engine::Material& material = renderer->material();
                 grounds_.push_back({world, material.GetColor("_Color", {0.36f, 0.42f, 0.33f, 1.0f}),
@@ -277,6 +283,7 @@ void SceneRenderer::DrawCubes(const CameraView& camera, const Lighting& lighting
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     cubeProgram_.Use();
     SetLighting(cubeProgram_, camera, lighting);
+    cubeProgram_.Set("uNearFade", camera.nearFade);
     cube_->DrawInstanced(static_cast<int>(instances_.size()));
     ++stats_.drawCalls;
     stats_.triangles += cube_->IndexCount() / 3 * static_cast<std::int64_t>(instances_.size());
@@ -314,6 +321,7 @@ void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighti
     SetLighting(funnelProgram_, camera, lighting);
     funnelProgram_.Set("uTime", time);
     funnelProgram_.Set("uFeverColor", kFeverColor);
+    funnelProgram_.Set("uNearFade", camera.nearFade);
     for (const FunnelDraw& funnel : funnels_) {
         const engine::Material& material = funnel.renderer->material();
         funnelProgram_.Set("uModel", funnel.model);
@@ -327,10 +335,10 @@ void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighti
         funnelProgram_.Set("uTwirlAmount", material.GetFloat("_TwirlAmount", 0.0f));
         funnelProgram_.Set("uTwirlSpeed", glm::vec2(material.GetVector("_TwirlSpeed")));
         funnelProgram_.Set("uTwirlCenter", glm::vec2(material.GetVector("_TwirlCenter", {0.5f, 0.5f, 0.0f, 0.0f})));
-        funnel_->Draw();
+        funnel.mesh->Draw();
         ++stats_.funnels;
         ++stats_.drawCalls;
-        stats_.triangles += funnel_->IndexCount() / 3;
+        stats_.triangles += funnel.mesh->IndexCount() / 3;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -56,6 +56,7 @@ struct RenderStats {
 
 // Mesh names the scene's renderers use.
 inline constexpr const char* kFunnelMeshName = "tornado_funnel";
+inline constexpr const char* kDustMeshName = "tornado_dust";
 inline constexpr const char* kGroundMeshName = "ground_plane";
 // The ground material's texture whose offset places the ground's pattern.
 inline constexpr const char* kGroundTextureName = "_MainTex";
@@ -81,6 +82,7 @@ public:
 private:
     struct FunnelDraw {
         const engine::MeshRenderer* renderer = nullptr;
+        const MeshBuffers* mesh = nullptr;
         glm::mat4 model{1.0f};
         float distance = 0.0f;
     };
@@ -109,6 +111,7 @@ private:
     ShaderProgram groundProgram_;
     std::unique_ptr<MeshBuffers> cube_;
     std::unique_ptr<MeshBuffers> funnel_;
+    std::unique_ptr<MeshBuffers> dust_;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVertexArray_ = 0;
     ChunkMeshCache chunks_;

@@ -42,13 +42,19 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform float uNearFade;
 out vec4 vColor;
 out vec3 vWorld;
+out float vFade;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vColor = vec4(Lit(iColor.rgb, mat3(model) * aNormal), iColor.a);
+    // A whole cube fades together, by how near its centre is to the lens.
+    float nearness = distance(iModel3.xyz, uCameraPosition);
+    vFade = uNearFade > 0.0 ? smoothstep(uNearFade * 0.35, uNearFade, nearness) : 1.0;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -64,6 +70,35 @@ uniform float uFogStart;
 uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    float fog = 0.0;
+    if (uFogEnd > uFogStart) {
+        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+}
+)";
+
+const std::string_view kCubeFragment = R"(
+in vec4 vColor;
+in vec3 vWorld;
+in float vFade;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+layout(location = 0) out vec4 fragColor;
+
+// The 4 x 4 ordered-dither threshold of this pixel, from 1/32 to 31/32.
+float DitherThreshold(vec2 pixel) {
+    const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 cell = ivec2(mod(pixel, 4.0));
+    return (kOrder[cell.y * 4 + cell.x] + 0.5) / 16.0;
+}
+
+void main() {
+    // Fading by leaving out a growing share of pixels needs no sorting among the cubes.
+    if (vFade < 1.0 && vFade <= DitherThreshold(gl_FragCoord.xy)) discard;
     float fog = 0.0;
     if (uFogEnd > uFogStart) {
         fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
@@ -176,10 +211,13 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 out vec2 vUV;
 out vec3 vWorld;
+out vec3 vNormal;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vUV = aUV;
+    // Outwards from the axis: close enough to the surface's normal for shading a swirl of air.
+    vNormal = mat3(uModel) * vec3(aPosition.x, 0.0, aPosition.z);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -187,6 +225,7 @@ void main() {
 const std::string_view kFunnelFragment = R"(
 in vec2 vUV;
 in vec3 vWorld;
+in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uFeverColor;
 uniform float uColorLerp;
@@ -199,52 +238,73 @@ uniform float uTwirlAmount;
 uniform vec2 uTwirlSpeed;
 uniform vec2 uTwirlCenter;
 uniform float uTime;
+uniform float uNearFade;
+uniform vec3 uSunDirection;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 
-float Noise(vec3 p) {
-    vec3 i = floor(p);
-    vec3 f = fract(p);
-    vec3 u = f * f * (3.0 - 2.0 * f);
-    float a = mix(Hash(i), Hash(i + vec3(1.0, 0.0, 0.0)), u.x);
-    float b = mix(Hash(i + vec3(0.0, 1.0, 0.0)), Hash(i + vec3(1.0, 1.0, 0.0)), u.x);
-    float c = mix(Hash(i + vec3(0.0, 0.0, 1.0)), Hash(i + vec3(1.0, 0.0, 1.0)), u.x);
-    float d = mix(Hash(i + vec3(0.0, 1.0, 1.0)), Hash(i + vec3(1.0, 1.0, 1.0)), u.x);
-    return mix(mix(a, b, u.y), mix(c, d, u.y), u.z);
+// Value noise that repeats every `period` cells along x, so it closes around the funnel
+// without a seam: four hashes a call.
+float Noise(vec2 p, float period) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    float x0 = mod(i.x, period);
+    float x1 = mod(i.x + 1.0, period);
+    float a = Hash(vec2(x0, i.y));
+    float b = Hash(vec2(x1, i.y));
+    float c = Hash(vec2(x0, i.y + 1.0));
+    float d = Hash(vec2(x1, i.y + 1.0));
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
 }
 
 void main() {
     const float kTau = 6.2831853;
-    // The angle around the funnel turns more the farther the height is from the twirl centre,
-    // and the whole pattern spins and climbs with the twirl speed.
+    // The way round the funnel (in turns) twists more the farther the height is from the twirl
+    // centre, and the whole pattern spins and climbs with the twirl and noise speeds.
     vec2 fromCenter = vUV - uTwirlCenter;
     vec2 scroll = uNoiseSpeed * uNoiseSpeedMultiplier * uTime;
-    float angle = (vUV.x + uTwirlSpeed.x * uTime + scroll.x) * kTau + uTwirlAmount * fromCenter.y;
+    float around = vUV.x + uTwirlSpeed.x * uTime + scroll.x + uTwirlAmount * fromCenter.y / kTau;
     float height = vUV.y + uTwirlSpeed.y * uTime + scroll.y;
-    // Noise on a circle rather than on u, so the seam where u wraps never shows.
-    vec3 p = vec3(cos(angle), sin(angle), height * 2.0) * max(uNoiseScale, 0.01);
-    float n = Noise(p) * 0.65 + Noise(p * 2.03 + vec3(7.1)) * 0.35;
+    // As many cells round as a circle of the noise scale's radius would cross.
+    float scale = max(uNoiseScale, 0.01);
+    float period = max(floor(kTau * scale + 0.5), 1.0);
+    vec2 p = vec2(around * period, height * 2.0 * scale);
+    float n = Noise(p, period) * 0.65 + Noise(p * 2.0 + vec2(7.0, 3.7), period * 2.0) * 0.35;
     n = pow(clamp(n, 0.0, 1.0), max(uNoisePower, 0.01));
     float keep = smoothstep(uDissolve - 0.08, uDissolve + 0.08, n);
     if (keep <= 0.01) discard;
-    vec3 tint = mix(uColor.rgb, uFeverColor, clamp(uColorLerp, 0.0, 1.0));
-    vec3 color = tint * (0.7 + 0.6 * n);
+
+    // Seen edge-on the wall holds more air: the outline is denser and darker than the middle,
+    // which rounds the funnel out against the sky; the side towards the sun is lighter.
+    vec3 normal = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float edge = 1.0 - abs(dot(normal, toEye));
+    float sun = max(dot(normal, uSunDirection), 0.0);
+    float fever = clamp(uColorLerp, 0.0, 1.0);
+    vec3 tint = mix(uColor.rgb, uFeverColor, fever);
+    vec3 color = tint * (0.55 + 0.6 * n) * (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
+    // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
+    color += uFeverColor * fever * 0.3 * n;
     // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
     float ends = smoothstep(0.0, 0.06, vUV.y) * (1.0 - smoothstep(0.85, 1.0, vUV.y));
+    float toCamera = distance(vWorld, uCameraPosition);
+    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
     float fog = 0.0;
     if (uFogEnd > uFogStart) {
-        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+        fog = clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
-    fragColor = vec4(mix(color, uFogColor, fog), clamp(uColor.a, 0.0, 1.0) * keep * ends);
+    float alpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * keep * ends * near;
+    fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
 

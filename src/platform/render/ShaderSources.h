@@ -9,10 +9,13 @@ namespace vc::render::shaders {
 // Chunk meshes: position, normal and colour per vertex, one model matrix per draw; lit by the sun
 // and the sky and ground ambient per vertex.
 extern const std::string_view kChunkVertex;
-// Unit cubes, one model matrix and colour per instance, lit as chunks are.
+// Unit cubes, one model matrix and colour per instance, lit as chunks are; a cube near the lens
+// fades out (uNearFade: the distance where fading starts).
 extern const std::string_view kCubeVertex;
-// Distance fog over the lit colour, shared by chunks and cubes.
+// Distance fog over the lit colour, for chunks.
 extern const std::string_view kLitFragment;
+// The same for cubes, with the fade near the lens as an ordered dither.
+extern const std::string_view kCubeFragment;
 // The ground: one square in the ground's colour with a paving pattern in texture space, moved by
 // the material's texture offset, lit as an upward face and fogged as the rest.
 extern const std::string_view kGroundVertex;
@@ -20,7 +23,8 @@ extern const std::string_view kGroundFragment;
 // A full-screen triangle on the far plane with the sky's gradient.
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
-// The tornado's funnel layers: twirled, scrolling noise that dissolves into holes.
+// The tornado's funnel layers and the dust at its foot: twirled, scrolling noise that dissolves
+// into holes, denser at the outline, tinted towards the fever colour, fading near the lens.
 extern const std::string_view kFunnelVertex;
 extern const std::string_view kFunnelFragment;
 

@@ -25,4 +25,9 @@ FunnelShape Funnel(int segments, int rings);
 // The funnel's radius at height v in [0, 1].
 float FunnelRadius(float v);
 
+// The dust thrown up around the tornado's foot: a skirt 1 high, of radius 1 on the ground,
+// drawing in towards its top; u and v as on the funnel.
+FunnelShape DustSkirt(int segments, int rings);
+float DustRadius(float v);
+
 }  // namespace vc::render

@@ -288,6 +288,46 @@ TEST_F(ParticleTest, SwirlKeepsARadiusBandAndRises) {
     }
 }
 
+// A widening floor and an object's scale: pulled particles come to rest on a cone whose radius
+// at a height is (minRadius + floorWidening x height) in the object's units, and they rise at
+// the upward speed in those units too.
+TEST_F(ParticleTest, SwirlPullsOntoAConeInTheObjectsUnits) {
+    struct Case {
+        glm::vec3 scale;
+        float floorWidening;
+    };
+    const Case cases[] = {{{1, 1, 1}, 0.5f}, {{3, 2, 3}, 0.5f}, {{2, 2, 2}, 0.0f}};
+    for (const Case& c : cases) {
+        ParticleSystem& system = System();
+        system.gameObject().transform().localPosition = {4, 10, 0};
+        system.gameObject().transform().localScale = c.scale;
+        system.swirl.enabled = true;
+        system.swirl.scaleWithTransform = true;
+        system.swirl.orbitalSpeed = 1.0f;
+        system.swirl.radialSpeed = -20.0f;
+        system.swirl.upwardSpeed = 1.0f;
+        system.swirl.minRadius = 1.0f;
+        system.swirl.floorWidening = c.floorWidening;
+        const glm::vec3 axis{4, 10, 0};
+        for (int i = 0; i < 4; ++i) {
+            const float a = 1.5707963f * static_cast<float>(i);
+            system.Emit(axis + glm::vec3(40 * std::cos(a), 0, 40 * std::sin(a)), {0, 0, 0}, kRed, 1, 100);
+        }
+        for (int step = 0; step < 200; ++step) system.Simulate(0.02f);
+        for (const glm::vec3& p : system.Positions()) {
+            // 4 s at 1 unit/s of the object's height.
+            EXPECT_NEAR(p.y - axis.y, 4.0f * c.scale.y, 1e-3f);
+            const float localHeight = (p.y - axis.y) / c.scale.y;
+            const float floor = (1.0f + c.floorWidening * localHeight) * c.scale.x;
+            EXPECT_NEAR(glm::length(glm::vec2(p.x - axis.x, p.z - axis.z)), floor, 0.05f);
+        }
+        system.gameObject().transform().localPosition = {0, 0, 0};
+        system.gameObject().transform().localScale = {1, 1, 1};
+        system.swirl = {};
+        system.Clear();
+    }
+}
+
 TEST_F(ParticleTest, SwirlTurnsByTheOrbitalSpeed) {
     ParticleSystem& system = System();
     system.swirl.enabled = true;

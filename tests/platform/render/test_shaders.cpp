@@ -18,7 +18,7 @@ struct Pair {
 const Pair kPrograms[] = {
     {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
     {"chunk", shaders::kChunkVertex, shaders::kLitFragment},
-    {"cube", shaders::kCubeVertex, shaders::kLitFragment},
+    {"cube", shaders::kCubeVertex, shaders::kCubeFragment},
     {"funnel", shaders::kFunnelVertex, shaders::kFunnelFragment},
     {"ground", shaders::kGroundVertex, shaders::kGroundFragment},
 };

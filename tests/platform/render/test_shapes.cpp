@@ -49,5 +49,18 @@ TEST(Shapes, FunnelStandsOnItsTipAndOpensToAUnitRadius) {
     EXPECT_LT(FunnelRadius(0.3f), FunnelRadius(0.6f));
 }
 
+TEST(Shapes, DustSkirtIsWidestOnTheGround) {
+    const FunnelShape dust = DustSkirt(24, 4);
+    ASSERT_EQ(dust.positions.size(), 25u * 5u);
+    for (std::size_t i = 0; i < dust.positions.size(); ++i) {
+        const glm::vec3 p = dust.positions[i];
+        EXPECT_FLOAT_EQ(p.y, dust.uvs[i].y);
+        EXPECT_NEAR(glm::length(glm::vec2(p.x, p.z)), DustRadius(p.y), 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(DustRadius(0.0f), 1.0f);
+    EXPECT_GT(DustRadius(0.3f), DustRadius(0.6f));
+    EXPECT_GT(DustRadius(1.0f), 0.0f);
+}
+
 }  // namespace
 }  // namespace vc::render
