@@ -3,6 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "game/player/CameraController.h"
+#include "game/tornado/FunnelFollowsReach.h"
+#include "game/tornado/TornadoController.h"
+#include "platform/engine/GameObject.h"
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Camera.h"
 
@@ -51,6 +54,16 @@ glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& torn
     const float length = glm::length(away);
     away = length > kLeastOffCentre ? away / length : glm::vec2(0.0f, -1.0f);
     return tornadoPosition + glm::vec3(away.x * camera.startDistance, camera.startHeight, away.y * camera.startDistance);
+}
+
+engine::GameObject& AddCameraTarget(const CameraContent& content, game::TornadoController& tornado) {
+    engine::GameObject* target = engine::GameObject::Create("Camera Target", &tornado.transform());
+    const glm::vec3 place(0.0f, content.targetHeight, 0.0f);
+    target->transform().localPosition = place;
+    if (auto* sizes = tornado.GetComponent<game::FunnelFollowsReach>()) {
+        sizes->parts.push_back({target, glm::vec3(1.0f), place});
+    }
+    return *target;
 }
 
 void SetUpCamera(const CameraContent& content, engine::Camera& lens, game::CameraController& controller,

@@ -15,7 +15,8 @@ class GameObject;
 
 namespace vc::game {
 class CameraController;
-}
+class TornadoController;
+}  // namespace vc::game
 
 namespace vc::scenes {
 
@@ -55,6 +56,10 @@ CameraContent ReadCameraContent(const content::ContentNode& node);
 // Where the camera starts in a level whose tornado stands at `tornadoPosition`, with the middle
 // of the level's area at `areaMiddle` (x and z).
 glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition, const glm::vec2& areaMiddle);
+
+// The point on the tornado's axis the camera looks at, made under the tornado: it rises as the
+// tornado grows, so a taller funnel is seen whole.
+engine::GameObject& AddCameraTarget(const CameraContent& content, game::TornadoController& tornado);
 
 // Sets the lens and the rig's controller up to follow and look at `target`.
 void SetUpCamera(const CameraContent& content, engine::Camera& lens, game::CameraController& controller,

@@ -7,7 +7,6 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/rewards/AdsManager.h"
-#include "game/tornado/FunnelFollowsReach.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
 #include "game/player/PlayerController.h"
@@ -134,12 +133,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     AttachTapHint(*canvas, *playerController);
     // Half a screen's swipe turns the camera about a quarter of the way round.
     playerController->rotationSpeed = 9000.0f;
-    // The camera looks at a point on the tornado's axis that rises as the tornado grows.
-    engine::GameObject* cameraTarget = engine::GameObject::Create("Camera Target", &tornado->transform());
-    const glm::vec3 targetPlace(0.0f, cameraContent.targetHeight, 0.0f);
-    cameraTarget->transform().localPosition = targetPlace;
-    if (auto* sizes = tornado->GetComponent<game::FunnelFollowsReach>()) sizes->parts.push_back({cameraTarget, glm::vec3(1.0f), targetPlace});
-    SetUpCamera(cameraContent, *lens, *cameraController, *cameraTarget);
+    SetUpCamera(cameraContent, *lens, *cameraController, AddCameraTarget(cameraContent, *tornado));
     auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     BuildEffects();
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();

@@ -10,8 +10,9 @@
 namespace vc::game {
 
 // Keeps what is drawn of the tornado (its funnel layers, the dust at its foot, the swirl of
-// debris) and the point the camera looks at as large as its reach. They stand in the tornado's object, so its scale already
-// grows them; this adds the trigger's own radius, which the last radius step widens.
+// debris) and the point the camera looks at as large as its reach, standing on the ground. They
+// stand in the tornado's object, so its scale already grows them; this adds the trigger's own
+// radius, which the last radius step widens, and undoes the lift that comes with growth.
 class FunnelFollowsReach final : public engine::Component {
 public:
     struct Part {
