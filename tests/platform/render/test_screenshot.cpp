@@ -234,6 +234,50 @@ TEST_F(RenderScene, FunnelColourFollowsItsMaterial) {
     EXPECT_GT(gone.b, gone.r + 60);
 }
 
+// Cubes and the funnel closer to the lens than its near fade distance fade out instead of
+// filling the picture: a green wall that fills the view is whole far off, thinned in the
+// fading band and gone right at the lens.
+TEST_F(RenderScene, CubesAndTheFunnelFadeOutNearTheLens) {
+    ASSERT_TRUE(StartRenderer());
+    camera->nearFadeDistance = 8.0f;
+    engine::GameObject* wall = engine::GameObject::Create("Wall");
+    auto* box = wall->AddComponent<engine::BoxModel>();
+    box->color = {0.1f, 0.9f, 0.1f, 1.0f};
+    engine::GameObject* layer = engine::GameObject::Create("Funnel");
+    auto* funnel = layer->AddComponent<engine::MeshRenderer>();
+    funnel->meshName = kFunnelMeshName;
+    funnel->material().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1.0f});
+    funnel->material().SetFloat("_Dissolve", 0.0f);
+    struct Case {
+        bool isFunnel;
+        float distance;
+        double greenLow;
+        double greenHigh;
+    };
+    const Case cases[] = {{false, 20.0f, 0.99, 1.0}, {false, 5.5f, 0.2, 0.8}, {false, 1.5f, 0.0, 0.0},
+                          {true, 20.0f, 0.95, 1.0}, {true, 1.0f, 0.0, 0.01}};
+    for (const Case& c : cases) {
+        wall->SetActive(!c.isFunnel);
+        layer->SetActive(c.isFunnel);
+        // Wide enough to cover the view at its distance; the funnel is seen from inside its wall.
+        box->size = glm::vec3(c.distance * 4.0f, c.distance * 4.0f, 0.1f);
+        wall->transform().localPosition = {0.0f, 0.0f, c.distance - 10.0f};
+        layer->transform().localPosition = {0.0f, -50.0f, -10.0f};
+        layer->transform().localScale = glm::vec3(c.distance, 100.0f, c.distance);
+        const Image image = Draw("near.png");
+        long green = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const Pixel p = At(image, x, y);
+                if (p.g > p.r + 60 && p.g > p.b) ++green;
+            }
+        }
+        const double share = static_cast<double>(green) / (static_cast<double>(image.width) * image.height);
+        EXPECT_GE(share, c.greenLow) << (c.isFunnel ? "funnel " : "cube ") << c.distance;
+        EXPECT_LE(share, c.greenHigh) << (c.isFunnel ? "funnel " : "cube ") << c.distance;
+    }
+}
+
 TEST_F(RenderScene, FogHidesWhatIsPastTheFogDistance) {
     ASSERT_TRUE(StartRenderer());
     PutBlock(voxel::Color32{220, 30, 30, 255});
