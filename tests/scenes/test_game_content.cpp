@@ -89,6 +89,10 @@ TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {
         {[](Json& j) { j["worlds"][0]["placedObjects"][0]["groups"][0]["objects"][0] = "piano"; },
          "/worlds/0/placedObjects/0/groups/0/objects/0"},
         {[](Json& j) { j["worlds"] = Json::array(); }, "/worlds"},
+        {[](Json& j) { j.erase("camera"); }, ""},
+        {[](Json& j) { j["camera"]["heightLimit"] = 1.0; }, "/camera/heightLimit"},
+        {[](Json& j) { j["camera"]["moveBoundaries"]["zMax"] = -1000.0; }, "/camera/moveBoundaries/zMax"},
+        {[](Json& j) { j["tornado"]["funnelLayers"][0]["shape"] = "cloud"; }, "/tornado/funnelLayers/0/shape"},
     };
     for (const Case& c : cases) {
         SetUp();
