@@ -37,7 +37,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 // Long enough for the rig's smoothing to come to rest after a move.
-constexpr int kSettleFrames = 300;
+constexpr int kSettleFrames = 240;
 
 struct Screen {
     const char* name;

@@ -209,23 +209,31 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
 out vec2 vUV;
-out vec3 vWorld;
-out vec3 vNormal;
+out float vEdge;
+out float vSun;
+out float vToCamera;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vUV = aUV;
-    // Outwards from the axis: close enough to the surface's normal for shading a swirl of air.
-    vNormal = mat3(uModel) * vec3(aPosition.x, 0.0, aPosition.z);
+    // The light varies smoothly over a swirl of air, so it is worked out per vertex: outwards
+    // from the axis is close enough to the surface's normal.
+    vec3 normal = normalize(mat3(uModel) * vec3(aPosition.x, 0.0, aPosition.z) + vec3(0.0, 1e-6, 0.0));
+    vec3 toEye = uCameraPosition - world.xyz;
+    vToCamera = length(toEye);
+    vEdge = 1.0 - abs(dot(normal, toEye / max(vToCamera, 1e-4)));
+    vSun = max(dot(normal, uSunDirection), 0.0);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const std::string_view kFunnelFragment = R"(
 in vec2 vUV;
-in vec3 vWorld;
-in vec3 vNormal;
+in float vEdge;
+in float vSun;
+in float vToCamera;
 uniform vec4 uColor;
 uniform vec3 uFeverColor;
 uniform float uColorLerp;
@@ -239,8 +247,6 @@ uniform vec2 uTwirlSpeed;
 uniform vec2 uTwirlCenter;
 uniform float uTime;
 uniform float uNearFade;
-uniform vec3 uSunDirection;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -286,24 +292,19 @@ void main() {
 
     // Seen edge-on the wall holds more air: the outline is denser and darker than the middle,
     // which rounds the funnel out against the sky; the side towards the sun is lighter.
-    vec3 normal = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float edge = 1.0 - abs(dot(normal, toEye));
-    float sun = max(dot(normal, uSunDirection), 0.0);
     float fever = clamp(uColorLerp, 0.0, 1.0);
     vec3 tint = mix(uColor.rgb, uFeverColor, fever);
-    vec3 color = tint * (0.55 + 0.6 * n) * (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
+    vec3 color = tint * (0.55 + 0.6 * n) * (0.8 + 0.35 * vSun) * (1.0 - 0.3 * vEdge);
     // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
     color += uFeverColor * fever * 0.3 * n;
     // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
     float ends = smoothstep(0.0, 0.06, vUV.y) * (1.0 - smoothstep(0.85, 1.0, vUV.y));
-    float toCamera = distance(vWorld, uCameraPosition);
-    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
+    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, vToCamera) : 1.0;
     float fog = 0.0;
     if (uFogEnd > uFogStart) {
-        fog = clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+        fog = clamp((vToCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
-    float alpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * keep * ends * near;
+    float alpha = clamp(uColor.a * (0.8 + 0.45 * vEdge), 0.0, 1.0) * keep * ends * near;
     fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
