@@ -212,18 +212,18 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 out vec2 vUV;
+out vec3 vWorld;
 out float vEdge;
 out float vSun;
-out float vToCamera;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vUV = aUV;
     // The light varies smoothly over a swirl of air, so it is worked out per vertex: outwards
     // from the axis is close enough to the surface's normal.
     vec3 normal = normalize(mat3(uModel) * vec3(aPosition.x, 0.0, aPosition.z) + vec3(0.0, 1e-6, 0.0));
-    vec3 toEye = uCameraPosition - world.xyz;
-    vToCamera = length(toEye);
-    vEdge = 1.0 - abs(dot(normal, toEye / max(vToCamera, 1e-4)));
+    vec3 toEye = normalize(uCameraPosition - world.xyz + vec3(0.0, 1e-6, 0.0));
+    vEdge = 1.0 - abs(dot(normal, toEye));
     vSun = max(dot(normal, uSunDirection), 0.0);
     gl_Position = uViewProjection * world;
 }
@@ -231,9 +231,9 @@ void main() {
 
 const std::string_view kFunnelFragment = R"(
 in vec2 vUV;
+in vec3 vWorld;
 in float vEdge;
 in float vSun;
-in float vToCamera;
 uniform vec4 uColor;
 uniform vec3 uFeverColor;
 uniform float uColorLerp;
@@ -247,6 +247,7 @@ uniform vec2 uTwirlSpeed;
 uniform vec2 uTwirlCenter;
 uniform float uTime;
 uniform float uNearFade;
+uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -299,10 +300,11 @@ void main() {
     color += uFeverColor * fever * 0.3 * n;
     // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
     float ends = smoothstep(0.0, 0.06, vUV.y) * (1.0 - smoothstep(0.85, 1.0, vUV.y));
-    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, vToCamera) : 1.0;
+    float toCamera = distance(vWorld, uCameraPosition);
+    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
     float fog = 0.0;
     if (uFogEnd > uFogStart) {
-        fog = clamp((vToCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+        fog = clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
     }
     float alpha = clamp(uColor.a * (0.8 + 0.45 * vEdge), 0.0, 1.0) * keep * ends * near;
     fragColor = vec4(mix(color, uFogColor, fog), alpha);
