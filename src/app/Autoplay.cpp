@@ -69,6 +69,10 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
     }
     record.taps = player_.taps();
     record.gameSeconds = engine.GetTime().time - levelStartedAt_;
+    record.moneyFromTaps = timeline_.MoneyFromTaps();
+    record.moneyFromVoxels = timeline_.MoneyFromVoxels();
+    record.timeline = timeline_.Samples();
+    record.purchases = timeline_.Purchases();
 }
 
 void Autoplay::BeginLevel(engine::Engine& engine) {
@@ -80,7 +84,9 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
     record.level = levels->currentLevel;
     record.levelIndex = levels->levelIndex;
     record.levelTotalVoxels = levels->currentLevelTotalVoxels;
+    record.policy = PolicyName(policy_);
     levelStartedAt_ = engine.GetTime().time;
+    timeline_.Begin(levelStartedAt_);
     earnedAtStart_ = levels->thisLevelMoneyEarned;
     player_.ResetCounts();
     Measure(engine, record);
@@ -128,6 +134,7 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
         return;
     }
     if (current_ && !current_->finished) {
+        timeline_.AfterFrame(engine.GetTime().time);
         if (const auto* upgrades = game::UpgradeManager::Existing();
             upgrades != nullptr && upgrades->upgradesBought != current_->upgradesBought) {
             current_->lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
@@ -180,7 +187,7 @@ void Autoplay::Finish(engine::Engine& engine) {
         current_.reset();
     }
     finishedSubscription_.Reset();
-    fmt::print(out_, "autoplay summary:\n");
+    fmt::print(out_, "autoplay summary ({} policy):\n", PolicyName(policy_));
     fmt::print(out_, "  {:<10} {:>5} {:>8} {:>9} {:>9} {:>12} {:>8} {:>9} {:>6}  {}\n", "world", "level", "seconds",
                "taken", "of", "earned", "upgrades", "last buy", "taps", "");
     for (const LevelRecord& record : levels_) {
@@ -190,6 +197,35 @@ void Autoplay::Finish(engine::Engine& engine) {
                    record.finished ? "finished" : "not finished");
     }
 }
+
+namespace {
+
+double Rounded(double value, double unit) { return std::round(value / unit) * unit; }
+
+nlohmann::ordered_json TimelineJson(const std::vector<TimelineSample>& samples) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const TimelineSample& s : samples) {
+        list.push_back({{"t", s.t},
+                        {"money", Rounded(s.money, 0.01)},
+                        {"moneyFromTaps", Rounded(s.moneyFromTaps, 0.01)},
+                        {"moneyFromVoxels", Rounded(s.moneyFromVoxels, 0.01)},
+                        {"voxelsTaken", s.voxelsTaken},
+                        {"radiusStep", s.radiusStep},
+                        {"speedStep", s.speedStep},
+                        {"incomeStep", s.incomeStep}});
+    }
+    return list;
+}
+
+nlohmann::ordered_json PurchasesJson(const std::vector<PurchaseRecord>& purchases) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const PurchaseRecord& p : purchases) {
+        list.push_back({{"t", Rounded(p.t, 0.001)}, {"type", p.type}, {"step", p.step}, {"price", Rounded(p.price, 0.01)}});
+    }
+    return list;
+}
+
+}  // namespace
 
 std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
     nlohmann::ordered_json report;
@@ -210,7 +246,12 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"moneyEarned", record.moneyEarned},
                                     {"upgradesBought", record.upgradesBought},
                                     {"lastUpgradeSeconds", std::round(record.lastUpgradeSeconds * 1000.0) / 1000.0},
-                                    {"taps", record.taps}});
+                                    {"taps", record.taps},
+                                    {"policy", record.policy},
+                                    {"moneyFromTaps", Rounded(record.moneyFromTaps, 0.01)},
+                                    {"moneyFromVoxels", Rounded(record.moneyFromVoxels, 0.01)},
+                                    {"timeline", TimelineJson(record.timeline)},
+                                    {"purchases", PurchasesJson(record.purchases)}});
     }
     return report.dump(2) + "\n";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AutoplayPlayer.h"
+#include "app/AutoplayTimeline.h"
 #include "platform/engine/Notification.h"
 
 namespace vc::game {
@@ -41,6 +42,12 @@ struct LevelRecord {
     double lastUpgradeSeconds = 0.0;
     int taps = 0;
     bool finished = false;
+    std::string policy = "human";
+    // The level's earnings by where they came from, counted where the money is added.
+    float moneyFromTaps = 0.0f;
+    float moneyFromVoxels = 0.0f;
+    std::vector<TimelineSample> timeline;
+    std::vector<PurchaseRecord> purchases;
 };
 
 // Plays the game without a person: a player that taps, buys and orbits, and an observer that
@@ -48,7 +55,8 @@ struct LevelRecord {
 // says when it is done (`levels` levels finished and the next one set up, or the world finished).
 class Autoplay {
 public:
-    Autoplay(std::FILE* out, std::uint32_t seed, int levels) : out_(out), player_(seed), levelsToPlay_(levels) {}
+    Autoplay(std::FILE* out, std::uint32_t seed, int levels, AutoplayPolicy policy = AutoplayPolicy::Human)
+        : out_(out), player_(seed, policy), policy_(policy), levelsToPlay_(levels) {}
 
     // Before and after every frame.
     void BeforeFrame(engine::Engine& engine) { player_.BeforeFrame(engine); }
@@ -66,6 +74,8 @@ private:
 
     std::FILE* out_;
     AutoplayPlayer player_;
+    AutoplayPolicy policy_;
+    AutoplayTimeline timeline_;
     int levelsToPlay_;
     float earnedAtStart_ = 0.0f;
     std::vector<LevelRecord> levels_;

@@ -136,7 +136,8 @@ void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
     }
     if (WaitBetweenLevels(now)) return;
 
-    if (now >= nextPurchaseCheckAt_) {
+    if (policy_ == AutoplayPolicy::Idle) return;
+    if (policy_ == AutoplayPolicy::Human && now >= nextPurchaseCheckAt_) {
         nextPurchaseCheckAt_ = now + kPurchaseInterval;
         BuyWhatIsAffordable();
     }

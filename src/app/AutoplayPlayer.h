@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/RunOptions.h"
 #include "game/economy/UpgradeType.h"
 
 namespace vc::engine {
@@ -14,10 +15,12 @@ namespace vc::app {
 
 // Plays like a person would, through the same touch input and buttons a player uses: taps at a
 // human rate in bursts that now and then reach fever, buys the cheapest upgrade it can afford,
-// and drags the camera round the tornado from time to time.
+// and drags the camera round the tornado from time to time. The idle policy touches nothing;
+// the tapper taps and turns the camera but never buys.
 class AutoplayPlayer {
 public:
-    explicit AutoplayPlayer(std::uint32_t seed) : random_(seed) {}
+    explicit AutoplayPlayer(std::uint32_t seed, AutoplayPolicy policy = AutoplayPolicy::Human)
+        : random_(seed), policy_(policy) {}
 
     // Before every frame; acts only while the game is in play.
     void BeforeFrame(engine::Engine& engine);
@@ -46,6 +49,7 @@ private:
     glm::vec2 SomewhereOnScreen();
 
     std::mt19937 random_;
+    AutoplayPolicy policy_;
     Hand hand_ = Hand::Resting;
     double nextActionAt_ = 0.0;
     double nextPurchaseCheckAt_ = 0.0;

@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <chrono>
@@ -43,6 +44,29 @@ int CurrentGameState() {
 
 }  // namespace
 
+bool GameRunner::ChooseWorldAndLevel(const scenes::GameContent& content, scenes::SceneSettings& settings) const {
+    const int worlds = static_cast<int>(content.worlds.size());
+    if (options_.world && *options_.world >= worlds) {
+        fmt::print(stderr, "vortex: --world {} names no world: there are {} (0 to {})\n", *options_.world, worlds,
+                   worlds - 1);
+        return false;
+    }
+    if (options_.levelIndex) {
+        int levels = 0;
+        for (int w = 0; w < worlds; ++w) {
+            if (!options_.world || w == *options_.world) levels = std::max(levels, content.worlds[static_cast<std::size_t>(w)].totalLevels);
+        }
+        if (*options_.levelIndex >= levels) {
+            fmt::print(stderr, "vortex: --level {} names no level: the world has {} (0 to {})\n", *options_.levelIndex,
+                       levels, levels - 1);
+            return false;
+        }
+        settings.overRideLevelIndex = *options_.levelIndex;
+    }
+    if (options_.world) settings.overRideWorldIndex = *options_.world;
+    return true;
+}
+
 void GameRunner::RequestStop() { stopRequested.store(true); }
 
 int GameRunner::Run() {
@@ -71,6 +95,11 @@ int GameRunner::Run() {
         fmt::print(stderr, "vortex: the game's content is broken: {}\n", error.what());
         engine::AppPrefs::Close();
         return 1;
+    }
+
+    if (!ChooseWorldAndLevel(*settings.content, settings)) {
+        engine::AppPrefs::Close();
+        return 2;
     }
 
     // The window opens before the scenes are built, so the interface lays out for its size.
@@ -123,7 +152,7 @@ int GameRunner::Run() {
         if (options_.radiusStep) radiusSteps.emplace(*options_.radiusStep);
         // The whole world in play unless told otherwise: no world has more levels than this.
         constexpr int kWholeWorld = 1000;
-        if (options_.autoplay) autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorld));
+        if (options_.autoplay) autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorld), options_.policy);
         // Autoplay runs as fast as it can; a level that never ends still ends the run.
         const bool paced = !options_.frames && !options_.seconds && !options_.autoplay;
         constexpr double kAutoplayTimeLimit = 3600.0;

@@ -9,6 +9,10 @@
 namespace vc::engine {
 class Engine;
 }
+namespace vc::scenes {
+struct GameContent;
+struct SceneSettings;
+}
 
 namespace vc::app {
 
@@ -43,6 +47,10 @@ public:
     static void RequestStop();
 
 private:
+    // Checks --world and --level against the content and puts them in the scene settings;
+    // false after saying what is wrong.
+    bool ChooseWorldAndLevel(const scenes::GameContent& content, scenes::SceneSettings& settings) const;
+
     RunOptions options_;
     std::string executablePath_;
     std::FILE* out_;

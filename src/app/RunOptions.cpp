@@ -18,9 +18,26 @@ std::optional<Number> ParseNumber(const std::string& text) {
 
 }  // namespace
 
+const char* PolicyName(AutoplayPolicy policy) {
+    switch (policy) {
+        case AutoplayPolicy::Human: return "human";
+        case AutoplayPolicy::Idle: return "idle";
+        case AutoplayPolicy::Tapper: return "tapper";
+    }
+    return "human";
+}
+
+std::optional<AutoplayPolicy> PolicyNamed(const std::string& name) {
+    for (const AutoplayPolicy policy : {AutoplayPolicy::Human, AutoplayPolicy::Idle, AutoplayPolicy::Tapper}) {
+        if (name == PolicyName(policy)) return policy;
+    }
+    return std::nullopt;
+}
+
 ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
     ParseResult result;
     RunOptions& options = result.options;
+    bool policyGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
@@ -94,6 +111,19 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             const auto count = ParseNumber<int>(*text);
             if (!count || *count < 1) return fail(fmt::format("--levels takes a whole number of 1 or more, not \"{}\"", *text));
             options.levels = *count;
+        } else if (name == "--policy") {
+            const auto text = value();
+            if (!text) return fail("--policy needs human, idle or tapper");
+            const auto policy = PolicyNamed(*text);
+            if (!policy) return fail(fmt::format("--policy takes human, idle or tapper, not \"{}\"", *text));
+            options.policy = *policy;
+            policyGiven = true;
+        } else if (name == "--world" || name == "--level") {
+            const auto text = value();
+            if (!text) return fail(fmt::format("{} needs a place, counted from 0", name));
+            const auto place = ParseNumber<int>(*text);
+            if (!place || *place < 0) return fail(fmt::format("{} takes a whole number of 0 or more, not \"{}\"", name, *text));
+            (name == "--world" ? options.world : options.levelIndex) = *place;
         } else if (name == "--report") {
             const auto text = value();
             if (!text || text->empty()) return fail("--report needs a file name");
@@ -144,6 +174,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
     }
     if (options.reportPath && !options.autoplay) result.error = "--report writes the autoplay summary: add --autoplay";
     if (options.levels && !options.autoplay) result.error = "--levels is for --autoplay: add --autoplay";
+    if (policyGiven && !options.autoplay) result.error = "--policy is for --autoplay: add --autoplay";
     if (options.screenshotPath && options.headless) result.error = "--screenshot draws the window: drop --headless";
     if (options.shotsFolder && options.headless) result.error = "--shots draws the window: drop --headless";
     if (options.safeArea && options.headless) result.error = "--safe-area is for the window: drop --headless";
@@ -171,6 +202,11 @@ std::string UsageText(const std::string& programName) {
         "                    turning the camera as a person would, through the world in\n"
         "                    play, with a progress bar per level and a summary\n"
         "  --levels N        with --autoplay: stop after N levels (default: the whole world)\n"
+        "  --policy P        with --autoplay: human (taps and buys, the default), idle (no\n"
+        "                    input at all) or tapper (taps, never buys)\n"
+        "  --world N         play world N (0 is the first) instead of the saved one\n"
+        "  --level N         play the level at place N of the world's order instead of\n"
+        "                    the saved one; with --world, for trials in a fresh --data-dir\n"
         "  --report FILE     write the autoplay summary to FILE as JSON\n"
         "  --screenshot FILE when the run ends (e.g. after --frames N), write what the window\n"
         "                    shows to FILE as PNG; needs the window, so not with --headless\n"

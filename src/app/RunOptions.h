@@ -7,6 +7,13 @@
 
 namespace vc::app {
 
+// How the autoplay plays: as a person who taps and buys, not at all, or tapping without buying.
+enum class AutoplayPolicy { Human, Idle, Tapper };
+
+// The policy's name on the command line and in the report.
+const char* PolicyName(AutoplayPolicy policy);
+std::optional<AutoplayPolicy> PolicyNamed(const std::string& name);
+
 // What a run of the game was asked to do on its command line.
 struct RunOptions {
     bool headless = false;
@@ -22,6 +29,11 @@ struct RunOptions {
     bool autoplay = false;
     // With autoplay: levels to play before stopping; without, the whole world in play.
     std::optional<int> levels;
+    AutoplayPolicy policy = AutoplayPolicy::Human;
+    // The world (place in play order) and the level (place in the world's order) to play
+    // instead of the saved ones, for trials in a fresh data folder.
+    std::optional<int> world;
+    std::optional<int> levelIndex;
     // Where the autoplay summary goes as JSON.
     std::optional<std::string> reportPath;
     // With a window: where the picture of the last frame goes as PNG when the run ends.

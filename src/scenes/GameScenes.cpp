@@ -117,6 +117,8 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     if (settings.content && settings.content->hud) BuildHud(settings.content->hud->Root(), *canvas, *menu);
 
     auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<game::LevelManager>();
+    levels->overRideWorldIndex = settings.overRideWorldIndex;
+    levels->overRideLevelIndex = settings.overRideLevelIndex;
     auto* transitions =
         engine::GameObject::Create("LevelTransitionController")->AddComponent<game::LevelTransitionController>();
     auto* placed = engine::GameObject::Create("InPlaceObjs")->AddComponent<game::InPlaceObjs>();

@@ -16,6 +16,9 @@ struct SceneSettings {
     bool shouldUseSDK = true;
     // Worlds, levels and placed objects; the game scene has no city without it.
     std::shared_ptr<const GameContent> content;
+    // When in range, the world and the level place played instead of the stored ones.
+    int overRideWorldIndex = -1;
+    int overRideLevelIndex = -1;
 };
 
 // Registers the start-up scene (build index 0) and the game scene (build index 1).

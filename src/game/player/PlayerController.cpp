@@ -167,7 +167,7 @@ void PlayerController::GiveMoneyFromTap(glm::vec3 screenPosition) {
             effects->RequestEffect(EffectType::Coin, at, glm::vec3(0.0f), 1.0f);
         }
     }
-    if (TornadoController* tornado = TornadoController::instance()) tornado->AddMoney(-1.0f);
+    if (TornadoController* tornado = TornadoController::instance()) tornado->AddMoney(-1.0f, MoneySource::Tap);
     if (tapCount < maxTapCount) ++tapCount;
     currTime = 0.0f;
     notTappingTime = 0.0f;

@@ -79,10 +79,8 @@ void TornadoController::OnTriggerStay(engine::Collider& other) {
     const int layer = other.gameObject().Layer();
     switch (layer) {
         case kPhysicalVoxelLayer: AttractVoxel(other, layer); break;
-        case kChunkLayer:
-            metChunkSinceUpdate_ = true;
-            TryToChanegChunkToDynamic(other, layer);
-            break;
+        // Only a chunk inside the trigger asks for the next one: the radius decides the reach.
+        case kChunkLayer: TryToChanegChunkToDynamic(other, layer); break;
         case kWholeChunkLayer: AttractChunkAll(other, layer); break;
         case kCatchableObjectLayer: AttractOtherObjects(other, layer); break;
         default: break;

@@ -138,21 +138,7 @@ void TornadoController::Update() {
             ReleaseTick();
         }
     }
-    KeepTakingOutOfReach();
     if (isDebugMode) DebugModeUI();
-}
-
-void TornadoController::KeepTakingOutOfReach() {
-    // Requests are woken by chunks meeting the trigger. Where the city around the tornado is
-    // gone down to bare ground (or water), nothing meets it any more while the level still has
-    // chunks further out, and the level could never end: a frame without a chunk contact asks
-    // as a contact would.
-    const bool met = metChunkSinceUpdate_;
-    metChunkSinceUpdate_ = false;
-    if (met || !startAttracting || chunks.empty()) return;
-    const GameManager* game = GameManager::instance();
-    if (game == nullptr || game->gameState != GameState::Started) return;
-    if (engine::Collider* own = tornadoCollider.Get()) TryToChanegChunkToDynamic(*own, kChunkLayer);
 }
 
 void TornadoController::ReleaseTick() {

@@ -34,6 +34,10 @@ class ParticleSystemHelper;
 class PlayerController;
 class TornadoEffectConfig;
 
+// Where money comes from, counted as it is added: what the tornado takes (voxels, chunks,
+// vehicles and props), the player's taps, and everything else (rewards).
+enum class MoneySource { Take, Tap, Other };
+
 // The tornado: the player's money, its trigger and what the trigger takes, the stream of voxel
 // particles, growth, income and fever, and every flight into the funnel. It stands where the
 // level puts it and takes the city column by column, nearest first.
@@ -61,6 +65,9 @@ public:
     std::vector<LevelBasedTornadoConfig> levelBasedTornadoConfigs;
 
     anticheat::ObscuredFloat money = 0.0f;
+    // Money added since the scene was loaded, by where it came from.
+    float moneyFromTaps = 0.0f;
+    float moneyFromTakes = 0.0f;
     float startingMoney = 300.0f;
     float minScale = 0.5f;
     float maxScale = 12.0f;
@@ -168,8 +175,6 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerStay(engine::Collider& other) override;
-    // Asks for the next chunk when no chunk met the trigger since the last frame.
-    void KeepTakingOutOfReach();
 
     // Configuration, transitions and resets.
     void AttractingStatus(bool status);
@@ -195,7 +200,7 @@ public:
     void RevertOldDynamicChunksToDynamic();
 
     // Growth, income and fever.
-    void AddMoney(float value);
+    void AddMoney(float value, MoneySource source = MoneySource::Other);
     bool SubMoney(float price);
     float GetCurrentIncomeValue() const;
     void UpgradeRadius(int index);
@@ -228,7 +233,6 @@ public:
     bool ReachedLastStepRadius() const;
 
 private:
-    bool metChunkSinceUpdate_ = false;
     engine::Routine ChunkConversion(engine::Ref<ChunkController> vc, float timeToWait);
     engine::Routine RescaleColliderSizeToCurrent(float initScale, float targetScale);
     engine::Routine Growth(int levelIndex);

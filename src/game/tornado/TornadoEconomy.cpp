@@ -29,10 +29,12 @@ float TornadoController::GetCurrentIncomeValue() const {
     return baseIncomeForCube * (static_cast<float>(incomeLevelIndex + 1) * incomMultiplier) * boost;
 }
 
-void TornadoController::AddMoney(float value) {
+void TornadoController::AddMoney(float value, MoneySource source) {
     // Exactly -1 stands for one voxel's income.
     if (value == -1.0f) value = GetCurrentIncomeValue();
     money += value;
+    if (source == MoneySource::Tap) moneyFromTaps += value;
+    if (source == MoneySource::Take) moneyFromTakes += value;
     if (LevelManager* levels = LevelManager::Existing()) levels->thisLevelMoneyEarned += value;
     if (MenuManager* menu = MenuManager::Existing()) menu->UpdateMoneyText(money);
 }

@@ -287,8 +287,8 @@ engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> 
         const float scale = std::clamp(transform().localScale.x, 1.0f, 10.0f);
         effects->RequestEffect(EffectType::Coin, tornadoFXTr->transform().Position(), glm::vec3(0.0f), scale);
     }
-    AddMoney(-1.0f);
-    AddMoney(-1.0f);
+    AddMoney(-1.0f, MoneySource::Take);
+    AddMoney(-1.0f, MoneySource::Take);
     if (target != nullptr) target->SetActive(false);
     co_await engine::NextFrame{};
 }

@@ -83,7 +83,7 @@ void TornadoController::PayWithCoin() {
             effects->RequestEffect(EffectType::Coin, tornadoFXTr->transform().Position(), glm::vec3(0.0f), scale);
         }
     }
-    AddMoney(-1.0f);
+    AddMoney(-1.0f, MoneySource::Take);
 }
 
 void TornadoController::UpdateTornadoVoxelFX(int levelIndex) {

@@ -199,22 +199,20 @@ TEST_F(TornadoChunksTest, TheTriggerOnlyActsInPlay) {
     EXPECT_TRUE(chunk->hasBeenTaken) << "the chunk in the trigger was met by the physics step";
 }
 
-TEST_F(TornadoChunksTest, AChunkOutOfReachIsStillAskedForWhenNothingMeetsTheTrigger) {
+TEST_F(TornadoChunksTest, OnlyTheRadiusBringsTheNextChunksInReach) {
     AtRadiusIndex(0);
-    // Ten chunks (160 units) away: its collider never meets the trigger, and nothing else does.
-    ChunkController* distant = MakeChunk(10, 4, 0, 60);
-    RunFrames(3);
-    EXPECT_TRUE(distant->hasBeenTaken) << "a level with chunks left out of reach would never end";
+    ChunkController* near = MakeChunk(0, 4, 0, 60);
+    // Three chunks (48 units) away: its collider stays clear of a trigger of radius 10.
+    ChunkController* distant = MakeChunk(3, 4, 0, 60);
+    RunSeconds(2.0);
+    EXPECT_TRUE(near->hasBeenTaken);
+    EXPECT_FALSE(distant->hasBeenTaken) << "nothing in reach is left, so nothing more is asked for";
+    EXPECT_EQ(tornado->chunks.size(), 1u);
 
-    // In an advert, or while not attracting, nothing is asked for.
-    ChunkController* later = MakeChunk(10, 4, 2, 60);
-    game->gameState = GameState::ShowingAD;
-    RunFrames(3);
-    EXPECT_FALSE(later->hasBeenTaken);
-    game->gameState = GameState::Started;
-    tornado->AttractingStatus(false);
-    RunFrames(3);
-    EXPECT_FALSE(later->hasBeenTaken);
+    // A wider funnel meets the chunk, and its contact asks for it.
+    tornado->transform().localScale = glm::vec3(5.0f);
+    RunSeconds(1.0);
+    EXPECT_TRUE(distant->hasBeenTaken);
 }
 
 }  // namespace
