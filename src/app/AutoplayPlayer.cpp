@@ -19,14 +19,15 @@ namespace {
 constexpr int kFinger = 0;
 // The thumb that presses the upgrade buttons while the other one taps.
 constexpr int kButtonFinger = 1;
-// A quick thumb: about six taps a second inside a burst.
+// A quick thumb: about six taps a second inside a burst, bursts of eight to twenty taps with
+// short rests, some four taps a second over a minute: what a player keeps up, not a machine.
+// From the sixth tap of a burst on the tornado is in fever.
 constexpr double kTapGapMin = 0.12;
 constexpr double kTapGapMax = 0.22;
-// Bursts of four to fourteen taps; from the sixth on the tornado is in fever.
-constexpr int kBurstMin = 4;
-constexpr int kBurstMax = 14;
-constexpr double kRestMin = 0.8;
-constexpr double kRestMax = 3.5;
+constexpr int kBurstMin = 8;
+constexpr int kBurstMax = 20;
+constexpr double kRestMin = 0.3;
+constexpr double kRestMax = 1.2;
 // Upgrades are looked at twice a second, as a player glances at the buttons.
 constexpr double kPurchaseInterval = 0.5;
 constexpr double kDragIntervalMin = 15.0;

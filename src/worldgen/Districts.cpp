@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace vc::worldgen {
 namespace {
@@ -12,13 +14,60 @@ bool AreaHolds(const LevelArea& area, int x, int z) {
            z < area.z1 * kChunkSize;
 }
 
+// Takeable voxels of one chunk column, summed over its layers, keyed by the column's place.
+using ColumnCounts = std::map<std::pair<int, int>, int>;
+
+// Distance in x and z from a point to the footprint of the chunk column (cx, cz): what the
+// tornado's round trigger must span to meet the column.
+double FootprintDistance(double x, double z, int cx, int cz) {
+    const double x0 = cx * kChunkSize, z0 = cz * kChunkSize;
+    const double dx = std::max({x0 - x, 0.0, x - (x0 + kChunkSize)});
+    const double dz = std::max({z0 - z, 0.0, z - (z0 + kChunkSize)});
+    return std::hypot(dx, dz);
+}
+
+// The tornado takes whole columns in the order of their corner's distance, and a column in
+// reach asks for the next in that order whatever its place: so a reach takes every column up to
+// the farthest in that order of those it meets.
+int TakeableWithin(const ColumnCounts& columns, double x, double z, double reach) {
+    const auto cornerDistance = [&](const std::pair<int, int>& column) {
+        return std::hypot(column.first * kChunkSize - x, column.second * kChunkSize - z);
+    };
+    double lastInOrder = -1.0;
+    for (const auto& [column, voxels] : columns)
+        if (voxels > 0 && FootprintDistance(x, z, column.first, column.second) <= reach)
+            lastInOrder = std::max(lastInOrder, cornerDistance(column));
+    int count = 0;
+    for (const auto& [column, voxels] : columns)
+        if (cornerDistance(column) <= lastInOrder) count += voxels;
+    return count;
+}
+
 // The tornado starts on the road crossing nearest the district's middle, else on its nearest
-// road column, else in the middle itself.
-std::pair<int, int> StartColumn(const LevelArea& area, const CityPlan& plan) {
+// road column, else in the middle itself. With a first-step reach it starts instead on the road
+// of the district's middle half that has the least to take within that reach, so the first
+// taps and steps decide the start, not the city around it.
+std::pair<int, int> StartColumn(const LevelArea& area, const CityPlan& plan, const ColumnCounts& columns,
+                                float firstReach) {
     const double cx = (area.x0 + area.x1) * kChunkSize / 2.0, cz = (area.z0 + area.z1) * kChunkSize / 2.0;
     auto distance = [&](int x, int z) { return std::hypot(x + 0.5 - cx, z + 0.5 - cz); };
     std::pair<int, int> best{static_cast<int>(cx), static_cast<int>(cz)};
     double bestDistance = std::numeric_limits<double>::max();
+    if (firstReach > 0.0f) {
+        const int quarterX = (area.x1 - area.x0) * kChunkSize / 4, quarterZ = (area.z1 - area.z0) * kChunkSize / 4;
+        int fewest = std::numeric_limits<int>::max();
+        for (int z = area.z0 * kChunkSize + quarterZ; z < area.z1 * kChunkSize - quarterZ; ++z)
+            for (int x = area.x0 * kChunkSize + quarterX; x < area.x1 * kChunkSize - quarterX; ++x) {
+                if (plan.At(x, z) != ColumnUse::Road) continue;
+                const int near = TakeableWithin(columns, x + 0.5, z + 0.5, firstReach);
+                if (near < fewest || (near == fewest && distance(x, z) < bestDistance)) {
+                    fewest = near;
+                    best = {x, z};
+                    bestDistance = distance(x, z);
+                }
+            }
+        if (bestDistance < std::numeric_limits<double>::max()) return best;
+    }
     for (const auto& [x, z] : plan.Crossings()) {
         if (AreaHolds(area, x, z) && distance(x, z) < bestDistance) {
             best = {x, z};
@@ -73,12 +122,21 @@ std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, 
     const auto groundTop = static_cast<float>(GroundTop(recipe.worldIndex));
     std::vector<District> districts;
     for (const LevelArea& area : recipe.levels) {
+        ColumnCounts columns;
+        volume.ForEachChunk([&](ChunkCorner corner, const ChunkVoxels& voxels) {
+            if (!AreaHolds(area, corner.x, corner.z)) return;
+            columns[{corner.x / kChunkSize, corner.z / kChunkSize}] += CountChunk(voxels, corner.y, kept);
+        });
         District district;
         district.level = area.level;
         district.area = area;
-        const auto [x, z] = StartColumn(area, plan);
+        const auto [x, z] = StartColumn(area, plan, columns, recipe.reach.firstStep);
         district.tornadoPosition = {static_cast<float>(x) + 0.5f, groundTop, static_cast<float>(z) + 0.5f};
-        district.totalVoxels = CountTakeable(volume, kept, area);
+        // What the last radius step reaches is the level; columns beyond it stay standing.
+        district.totalVoxels = recipe.reach.lastStep > 0.0f
+                                   ? TakeableWithin(columns, district.tornadoPosition.x, district.tornadoPosition.z,
+                                                    recipe.reach.lastStep)
+                                   : CountTakeable(volume, kept, area);
         districts.push_back(district);
     }
     std::sort(districts.begin(), districts.end(),

@@ -117,6 +117,15 @@ struct LevelArea {
     int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
 };
 
+// How far the tornado reaches, in world units from its axis, at the level's first and last
+// radius step. The first places the tornado where it has little to take; the last bounds what
+// a level counts. Zero leaves both open: the tornado on the crossing nearest the middle and the
+// whole district counted.
+struct ReachRecipe {
+    float firstStep = 0.0f;
+    float lastStep = 0.0f;
+};
+
 struct Recipe {
     std::string name;
     int worldIndex = 0;
@@ -130,6 +139,7 @@ struct Recipe {
     TreeRecipe trees;
     std::vector<BuildingType> buildingTypes;
     std::vector<LevelArea> levels;
+    ReachRecipe reach;
 };
 
 // Tallest building body the recipes may ask for, so every city fits its chunk layers.

@@ -273,6 +273,14 @@ Recipe ParseRecipe(const json& document, const std::string& file) {
     }
     recipe.levels = ReadLevels(in, recipe, file);
     CheckLevelCover(in, recipe);
+    if (auto reach = in.OptionalObject("reach")) {
+        recipe.reach.firstStep = static_cast<float>(reach->NumberOr("firstStep", 0.0, 0.0, 1000.0));
+        recipe.reach.lastStep = static_cast<float>(reach->NumberOr("lastStep", 0.0, 0.0, 1000.0));
+        if (recipe.reach.lastStep > 0.0f && recipe.reach.lastStep < recipe.reach.firstStep) {
+            reach->Fail("lastStep", "must reach at least as far as firstStep");
+        }
+        reach->Finish();
+    }
     in.Finish();
     return recipe;
 }
