@@ -20,6 +20,25 @@ struct RunResult {
     nlohmann::json report;
 };
 
+RunResult RunWith(RunOptions options, const test::TempFolder& folder, const std::string& reportName) {
+    options.headless = true;
+    options.autoplay = true;
+    options.dataDir = folder.path().string();
+    options.reportPath = (folder.path() / reportName).string();
+    RunResult result;
+    std::FILE* out = std::tmpfile();
+    if (out == nullptr) return result;
+    result.status = GameRunner(options, "", out).Run();
+    std::rewind(out);
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) result.text.append(buffer, got);
+    std::fclose(out);
+    std::ifstream file(*options.reportPath);
+    if (file) result.report = nlohmann::json::parse(file, nullptr, false);
+    return result;
+}
+
 RunResult Play(const test::TempFolder& folder, std::uint32_t seed, std::optional<double> pauseAt,
                const std::string& reportName, int levels = 1) {
     RunOptions options;
@@ -117,6 +136,63 @@ TEST(Autoplay, APauseMidLevelHandsEverythingBackAndTheNextStartContinues) {
               paused["levelStartTotal"].get<int>());
 }
 
+// The smallest shipped level, played by a person and then left alone for three times as long:
+// without taps and purchases the tornado must not get through it.
+TEST(Autoplay, AnIdleLevelIsNoFasterThanAnActiveOne) {
+    test::LogCapture log;
+    RunOptions options;
+    options.seed = 3;
+    options.levels = 1;
+    options.world = 3;
+    options.levelIndex = 1;
+    test::TempFolder humanFolder;
+    const RunResult human = RunWith(options, humanFolder, "human.json");
+    ASSERT_EQ(human.status, 0) << human.text;
+    ASSERT_TRUE(human.report.is_object()) << human.text;
+    const nlohmann::json& played = human.report["levels"][0];
+    EXPECT_EQ(played["world"], 3);
+    EXPECT_EQ(played["levelIndex"], 1);
+    EXPECT_EQ(played["policy"], "human");
+    ASSERT_TRUE(played["finished"].get<bool>()) << human.text;
+    const double humanSeconds = played["gameSeconds"].get<double>();
+    EXPECT_GT(played["moneyFromTaps"].get<double>(), 0.0);
+    EXPECT_GT(played["moneyFromVoxels"].get<double>(), 0.0);
+    EXPECT_FLOAT_EQ(played["moneyFromTaps"].get<float>() + played["moneyFromVoxels"].get<float>(),
+                    played["moneyEarned"].get<float>())
+        << "a level's money comes from taps and from what the tornado takes";
+    EXPECT_EQ(played["purchases"].size(), static_cast<std::size_t>(played["upgradesBought"].get<int>()));
+    EXPECT_GE(played["timeline"].size(), static_cast<std::size_t>(humanSeconds));
+
+    options.policy = AutoplayPolicy::Idle;
+    options.seconds = 3.0 * humanSeconds + 10.0;
+    test::TempFolder idleFolder;
+    const RunResult idle = RunWith(options, idleFolder, "idle.json");
+    ASSERT_EQ(idle.status, 0) << idle.text;
+    ASSERT_TRUE(idle.report.is_object()) << idle.text;
+    const nlohmann::json& left = idle.report["levels"][0];
+    EXPECT_EQ(left["policy"], "idle");
+    EXPECT_EQ(left["taps"], 0);
+    EXPECT_EQ(left["upgradesBought"], 0);
+    EXPECT_EQ(left["moneyFromTaps"], 0.0);
+    const bool idleFinishedSoon = left["finished"].get<bool>() && left["gameSeconds"].get<double>() < 3.0 * humanSeconds;
+    EXPECT_FALSE(idleFinishedSoon) << "an idle tornado took the level in " << left["gameSeconds"] << " s, a player in "
+                                   << humanSeconds << " s";
+    EXPECT_EQ(left["voxelsTaken"].get<int>() + left["voxelsLeft"].get<int>() + left["voxelsOnTheWay"].get<int>(),
+              left["levelStartTotal"].get<int>());
+}
+
+TEST(Autoplay, AWorldOrLevelThatDoesNotExistIsAClearError) {
+    test::LogCapture log;
+    test::TempFolder folder;
+    RunOptions options;
+    options.frames = 1;
+    options.world = 40;
+    EXPECT_EQ(RunWith(options, folder, "none.json").status, 2);
+    options.world = 0;
+    options.levelIndex = 40;
+    EXPECT_EQ(RunWith(options, folder, "none.json").status, 2);
+}
+
 TEST(Autoplay, AReportThatCannotBeWrittenFailsTheRunAndLeavesNoFile) {
     test::TempFolder folder;
     test::LogCapture log;
@@ -147,6 +223,11 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     record.levelStartTotal = 44;
     record.money = 56.5f;
     record.finished = true;
+    record.policy = "tapper";
+    record.moneyFromTaps = 12.0f;
+    record.moneyFromVoxels = 44.5f;
+    record.timeline = {TimelineSample{1, 56.5f, 12.0f, 44.5f, 10, 2, 1, 3}};
+    record.purchases = {PurchaseRecord{0.5, "speed", 1, 910.0f}};
     const nlohmann::json report = nlohmann::json::parse(AutoplayReportJson({record}));
     const nlohmann::json& level = report["levels"][0];
     EXPECT_EQ(level["world"], 1);
@@ -161,6 +242,12 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     EXPECT_EQ(level["levelStartTotal"], 44);
     EXPECT_DOUBLE_EQ(level["money"].get<double>(), 56.5);
     EXPECT_TRUE(level["finished"].get<bool>());
+    EXPECT_EQ(level["policy"], "tapper");
+    EXPECT_DOUBLE_EQ(level["moneyFromTaps"].get<double>(), 12.0);
+    EXPECT_DOUBLE_EQ(level["moneyFromVoxels"].get<double>(), 44.5);
+    EXPECT_EQ(level["timeline"], nlohmann::json::parse(R"([{"t": 1, "money": 56.5, "moneyFromTaps": 12.0,
+        "moneyFromVoxels": 44.5, "voxelsTaken": 10, "radiusStep": 2, "speedStep": 1, "incomeStep": 3}])"));
+    EXPECT_EQ(level["purchases"], nlohmann::json::parse(R"([{"t": 0.5, "type": "speed", "step": 1, "price": 910.0}])"));
 }
 
 }  // namespace

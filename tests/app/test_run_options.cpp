@@ -62,6 +62,11 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--report", "r.json"}, "--report writes the autoplay summary: add --autoplay"},
         {{"--autoplay", "--levels", "0"}, "--levels takes a whole number of 1 or more, not \"0\""},
         {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
+        {{"--autoplay", "--policy", "lazy"}, "--policy takes human, idle or tapper, not \"lazy\""},
+        {{"--autoplay", "--policy"}, "--policy needs human, idle or tapper"},
+        {{"--policy", "idle"}, "--policy is for --autoplay: add --autoplay"},
+        {{"--world", "-1"}, "--world takes a whole number of 0 or more, not \"-1\""},
+        {{"--level", "x"}, "--level takes a whole number of 0 or more, not \"x\""},
         {{"--screenshot"}, "--screenshot needs a file name"},
         {{"--screenshot="}, "--screenshot needs a file name"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot draws the window: drop --headless"},
@@ -80,6 +85,19 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
     }
+}
+
+TEST(RunOptions, PoliciesWorldAndLevelForAutoplayTrials) {
+    for (const auto& [name, policy] : {std::pair{"human", AutoplayPolicy::Human}, std::pair{"idle", AutoplayPolicy::Idle},
+                                       std::pair{"tapper", AutoplayPolicy::Tapper}}) {
+        const ParseResult parsed = ParseRunOptions({"--autoplay", "--policy", name, "--world", "2", "--level=3"});
+        ASSERT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.options.policy, policy);
+        EXPECT_STREQ(PolicyName(policy), name);
+        EXPECT_EQ(parsed.options.world, 2);
+        EXPECT_EQ(parsed.options.levelIndex, 3);
+    }
+    EXPECT_EQ(ParseRunOptions({"--autoplay"}).options.policy, AutoplayPolicy::Human) << "a person is the default";
 }
 
 TEST(RunOptions, ShotsPlayByThemselvesAndTheSafeAreaIsReadAsTopAndBottom) {

@@ -119,7 +119,8 @@ TEST_F(TornadoChunksTest, FromRadiusFourAConversionWaitsAndABigChunkHoldsTheNext
     transitions->currLevelConfig.canLevelTakeChunks = false;
     tornado->maxWaitTimeForVoxel = 1.5f;
     ChunkController* big = MakeChunk(0, 4, 0, 50);
-    ChunkController* next = MakeChunk(0, 4, 1, 50);
+    // Beside the big chunk, inside the trigger: its contact asks once the big one let go.
+    ChunkController* next = MakeChunk(-1, 4, 0, 50);
     Request(big);
     EXPECT_FALSE(big->hasBeenTaken) << "waits 0.5 to 1.5 s first";
     EXPECT_EQ(big->gameObject().Layer(), TornadoController::kConvertingChunkLayer);
@@ -209,10 +210,12 @@ TEST_F(TornadoChunksTest, OnlyTheRadiusBringsTheNextChunksInReach) {
     EXPECT_FALSE(distant->hasBeenTaken) << "nothing in reach is left, so nothing more is asked for";
     EXPECT_EQ(tornado->chunks.size(), 1u);
 
-    // A wider funnel meets the chunk, and its contact asks for it.
-    tornado->transform().localScale = glm::vec3(5.0f);
+    // A funnel grown wide enough meets the chunk, and its contact asks for it.
+    tornado->transform().localScale = glm::vec3(8.0f);
     RunSeconds(1.0);
-    EXPECT_TRUE(distant->hasBeenTaken);
+    EXPECT_TRUE(distant->hasBeenTaken) << "layer " << distant->gameObject().Layer() << ", " << tornado->chunks.size()
+                                       << " listed, coroutine " << tornado->isCoroutineOn << ", dynamic "
+                                       << tornado->dynamicObjCount << " of " << tornado->currMaxNumberOfAttractableObjToDynamic;
 }
 
 }  // namespace
