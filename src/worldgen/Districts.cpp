@@ -44,9 +44,9 @@ int TakeableWithin(const ColumnCounts& columns, double x, double z, double reach
 }
 
 // The tornado starts on the road crossing nearest the district's middle, else on its nearest
-// road column, else in the middle itself. With a first-step reach it starts instead on the road
-// of the district's middle half that has the least to take within that reach, so the first
-// taps and steps decide the start, not the city around it.
+// road column, else in the middle itself. With a first-step reach it starts instead where, in
+// the district's middle half and off the water, that reach has least to take (a square, a
+// park, a crossing), so the first taps and steps decide the start, not the city around it.
 std::pair<int, int> StartColumn(const LevelArea& area, const CityPlan& plan, const ColumnCounts& columns,
                                 float firstReach) {
     const double cx = (area.x0 + area.x1) * kChunkSize / 2.0, cz = (area.z0 + area.z1) * kChunkSize / 2.0;
@@ -58,7 +58,7 @@ std::pair<int, int> StartColumn(const LevelArea& area, const CityPlan& plan, con
         int fewest = std::numeric_limits<int>::max();
         for (int z = area.z0 * kChunkSize + quarterZ; z < area.z1 * kChunkSize - quarterZ; ++z)
             for (int x = area.x0 * kChunkSize + quarterX; x < area.x1 * kChunkSize - quarterX; ++x) {
-                if (plan.At(x, z) != ColumnUse::Road) continue;
+                if (plan.At(x, z) == ColumnUse::Water) continue;
                 const int near = TakeableWithin(columns, x + 0.5, z + 0.5, firstReach);
                 if (near < fewest || (near == fewest && distance(x, z) < bestDistance)) {
                     fewest = near;
@@ -117,16 +117,30 @@ long long CountTakeable(const CityVolume& volume, int keptLayers) {
     return count;
 }
 
+namespace {
+
+ColumnCounts CountColumns(const CityVolume& volume, int keptLayers, const LevelArea& area) {
+    ColumnCounts columns;
+    volume.ForEachChunk([&](ChunkCorner corner, const ChunkVoxels& voxels) {
+        if (!AreaHolds(area, corner.x, corner.z)) return;
+        columns[{corner.x / kChunkSize, corner.z / kChunkSize}] += CountChunk(voxels, corner.y, keptLayers);
+    });
+    return columns;
+}
+
+}  // namespace
+
+int TakeableWithinReach(const CityVolume& volume, int keptLayers, const LevelArea& area, double x, double z,
+                        double reach) {
+    return TakeableWithin(CountColumns(volume, keptLayers, area), x, z, reach);
+}
+
 std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, const CityVolume& volume) {
     const int kept = KeptGroundLayers(recipe.worldIndex);
     const auto groundTop = static_cast<float>(GroundTop(recipe.worldIndex));
     std::vector<District> districts;
     for (const LevelArea& area : recipe.levels) {
-        ColumnCounts columns;
-        volume.ForEachChunk([&](ChunkCorner corner, const ChunkVoxels& voxels) {
-            if (!AreaHolds(area, corner.x, corner.z)) return;
-            columns[{corner.x / kChunkSize, corner.z / kChunkSize}] += CountChunk(voxels, corner.y, kept);
-        });
+        const ColumnCounts columns = CountColumns(volume, kept, area);
         District district;
         district.level = area.level;
         district.area = area;

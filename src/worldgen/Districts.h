@@ -14,7 +14,7 @@ struct District {
     int level = 0;
     LevelArea area;  // in whole chunks
     glm::vec3 tornadoPosition{0.0f};
-    int totalVoxels = 0;  // voxels the tornado can take in the district's chunks
+    int totalVoxels = 0;  // voxels the tornado takes in the district's chunks at its last step
 };
 
 // Whether the voxel layer `localY` of the chunk whose corner is at height `chunkY` can be
@@ -24,6 +24,13 @@ bool IsTakeableLayer(int chunkY, int localY, int keptLayers);
 // Takeable solid voxels in the chunk columns of an area.
 int CountTakeable(const CityVolume& volume, int keptLayers, const LevelArea& area);
 long long CountTakeable(const CityVolume& volume, int keptLayers);
+
+// Takeable voxels of the area's chunk columns that a tornado standing at (x, z) with a trigger
+// of radius `reach` takes: it takes columns in the order of their corner's distance, and every
+// column it meets asks for the next in that order, so it takes all columns up to the farthest
+// in that order of those it meets.
+int TakeableWithinReach(const CityVolume& volume, int keptLayers, const LevelArea& area, double x, double z,
+                        double reach);
 
 std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, const CityVolume& volume);
 

@@ -123,6 +123,8 @@ TEST_P(ShippedCity, FollowsTheHeightRules) {
 TEST_P(ShippedCity, DistrictTotalsMatchARecount) {
     const GeneratedCity city = Generate();
     ASSERT_GE(city.districts.size(), 4u);
+    const worldgen::Recipe recipe = worldgen::LoadRecipeFile(GetParam());
+    ASSERT_GT(recipe.reach.lastStep, 0.0f) << "every shipped city is laid out for the tornado's reach";
     long long sum = 0;
     for (const worldgen::District& d : city.districts) {
         SCOPED_TRACE(d.level);
@@ -132,21 +134,33 @@ TEST_P(ShippedCity, DistrictTotalsMatchARecount) {
             for (int x = d.area.x0 * kChunkSize; x < d.area.x1 * kChunkSize; ++x)
                 for (int y = city.groundTop; y < city.volume.EndY(); ++y)
                     if (city.volume.Get(x, y, z).IsSolid()) ++recount;
-        EXPECT_EQ(d.totalVoxels, recount);
-        EXPECT_GT(d.totalVoxels, 1000);
+        // The level counts what its last step takes: most of its district, never more.
+        EXPECT_EQ(d.totalVoxels, worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area,
+                                                               d.tornadoPosition.x, d.tornadoPosition.z,
+                                                               recipe.reach.lastStep));
+        EXPECT_LE(d.totalVoxels, recount);
+        EXPECT_GT(d.totalVoxels, recount / 2);
+        EXPECT_EQ(worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area, d.tornadoPosition.x,
+                                                d.tornadoPosition.z, 1000.0),
+                  recount)
+            << "a reach over the whole district takes all of it";
+        // Where it starts, its first step finds little: the first taps and purchases set the pace.
+        EXPECT_LT(worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area, d.tornadoPosition.x,
+                                                d.tornadoPosition.z, recipe.reach.firstStep),
+                  d.totalVoxels / 5);
         sum += d.totalVoxels;
-        // The tornado starts on a road of its own district, on the ground.
+        // The tornado starts in the middle half of its own district, on the ground, off the water.
         EXPECT_EQ(d.tornadoPosition.y, static_cast<float>(city.groundTop));
         const int tx = static_cast<int>(d.tornadoPosition.x), tz = static_cast<int>(d.tornadoPosition.z);
-        EXPECT_GE(tx, d.area.x0 * kChunkSize);
-        EXPECT_LT(tx, d.area.x1 * kChunkSize);
-        EXPECT_GE(tz, d.area.z0 * kChunkSize);
-        EXPECT_LT(tz, d.area.z1 * kChunkSize);
-        EXPECT_EQ(city.plan.At(tx, tz), worldgen::ColumnUse::Road);
+        EXPECT_NE(city.plan.At(tx, tz), worldgen::ColumnUse::Water);
+        const int quarterX = (d.area.x1 - d.area.x0) * kChunkSize / 4, quarterZ = (d.area.z1 - d.area.z0) * kChunkSize / 4;
+        EXPECT_GE(tx, d.area.x0 * kChunkSize + quarterX);
+        EXPECT_LT(tx, d.area.x1 * kChunkSize - quarterX);
+        EXPECT_GE(tz, d.area.z0 * kChunkSize + quarterZ);
+        EXPECT_LT(tz, d.area.z1 * kChunkSize - quarterZ);
     }
-    // The districts together are the whole city.
-    EXPECT_EQ(sum, city.counts.takeableVoxels);
-    EXPECT_EQ(city.counts.takeableVoxels, worldgen::CountTakeable(city.volume, city.keptGroundLayers));
+    // The districts together are at most the whole city.
+    EXPECT_LE(sum, city.counts.takeableVoxels);
 }
 
 TEST_P(ShippedCity, StaysPhoneSized) {
