@@ -156,6 +156,24 @@ CityPlan PlanCity(const Recipe& recipe, std::uint32_t seed) {
         plan.blocks[static_cast<std::size_t>(useDice.Between(0, static_cast<int>(plan.blocks.size()) - 1))].use =
             BlockUse::Park;
     }
+    // A city laid out for the tornado's reach gets a square in the middle of every district:
+    // the tornado starts there with little around it, so the first taps and steps set the pace.
+    if (recipe.reach.firstStep > 0.0f) {
+        for (const LevelArea& area : recipe.levels) {
+            const double cx = (area.x0 + area.x1) * kChunkSize / 2.0, cz = (area.z0 + area.z1) * kChunkSize / 2.0;
+            Block* middle = nullptr;
+            double nearest = 0.0;
+            for (Block& block : plan.blocks) {
+                const double bx = (block.inner.x0 + block.inner.x1) / 2.0, bz = (block.inner.z0 + block.inner.z1) / 2.0;
+                const double distance = std::hypot(bx - cx, bz - cz);
+                if (middle == nullptr || distance < nearest) {
+                    middle = &block;
+                    nearest = distance;
+                }
+            }
+            if (middle != nullptr) middle->use = BlockUse::Plaza;
+        }
+    }
     // Buildings need a recipe type; a city of only parks is allowed.
     if (recipe.blockUses.buildings > 0) {
         const bool anyBuildings = std::any_of(plan.blocks.begin(), plan.blocks.end(),
