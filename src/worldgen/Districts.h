@@ -15,6 +15,10 @@ struct District {
     LevelArea area;  // in whole chunks
     glm::vec3 tornadoPosition{0.0f};
     int totalVoxels = 0;  // voxels the tornado takes in the district's chunks at its last step
+    // How far the trigger of the last radius step reaches without taps, in world units from the
+    // tornado's axis: tapping widens it by the recipe's tap growth and still takes no column
+    // of another district. 0 when the recipe sets no reach.
+    float lastStepReach = 0.0f;
 };
 
 // Whether the voxel layer `localY` of the chunk whose corner is at height `chunkY` can be

@@ -21,6 +21,7 @@ std::string LevelsJsonText(const GeneratedCity& city) {
             {"totalVoxels", d.totalVoxels},
             {"tornadoPosition", Vector(d.tornadoPosition)},
             {"chunkArea", ordered_json::array({d.area.x0, d.area.z0, d.area.x1, d.area.z1})},
+            {"lastStepReach", d.lastStepReach},
         });
     }
     // The definition names the world file uses; the world's definition list must hold them.

@@ -124,6 +124,9 @@ struct LevelArea {
 struct ReachRecipe {
     float firstStep = 0.0f;
     float lastStep = 0.0f;
+    // How much quick taps widen the trigger: a level counts what its last step takes without
+    // taps, and even tapping it must not reach into another district.
+    float tapGrowth = 1.0f;
 };
 
 struct Recipe {

@@ -276,6 +276,7 @@ Recipe ParseRecipe(const json& document, const std::string& file) {
     if (auto reach = in.OptionalObject("reach")) {
         recipe.reach.firstStep = static_cast<float>(reach->NumberOr("firstStep", 0.0, 0.0, 1000.0));
         recipe.reach.lastStep = static_cast<float>(reach->NumberOr("lastStep", 0.0, 0.0, 1000.0));
+        recipe.reach.tapGrowth = static_cast<float>(reach->NumberOr("tapGrowth", 1.0, 1.0, 4.0));
         if (recipe.reach.lastStep > 0.0f && recipe.reach.lastStep < recipe.reach.firstStep) {
             reach->Fail("lastStep", "must reach at least as far as firstStep");
         }

@@ -136,22 +136,22 @@ TEST(Autoplay, APauseMidLevelHandsEverythingBackAndTheNextStartContinues) {
               paused["levelStartTotal"].get<int>());
 }
 
-// The smallest shipped level, played by a person and then left alone for three times as long:
+// One of the quickest shipped levels, played by a person and then left alone for three times as long:
 // without taps and purchases the tornado must not get through it.
 TEST(Autoplay, AnIdleLevelIsNoFasterThanAnActiveOne) {
     test::LogCapture log;
     RunOptions options;
     options.seed = 3;
     options.levels = 1;
-    options.world = 3;
-    options.levelIndex = 1;
+    options.world = 1;
+    options.levelIndex = 3;
     test::TempFolder humanFolder;
     const RunResult human = RunWith(options, humanFolder, "human.json");
     ASSERT_EQ(human.status, 0) << human.text;
     ASSERT_TRUE(human.report.is_object()) << human.text;
     const nlohmann::json& played = human.report["levels"][0];
-    EXPECT_EQ(played["world"], 3);
-    EXPECT_EQ(played["levelIndex"], 1);
+    EXPECT_EQ(played["world"], 1);
+    EXPECT_EQ(played["levelIndex"], 3);
     EXPECT_EQ(played["policy"], "human");
     ASSERT_TRUE(played["finished"].get<bool>()) << human.text;
     const double humanSeconds = played["gameSeconds"].get<double>();
