@@ -5,7 +5,10 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "app/GameRunner.h"
+#include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
 #include "scenes/GameContent.h"
 #include "support/LogCapture.h"
@@ -71,6 +74,45 @@ TEST_F(GameContentTest, TheAdvertUpgradeOfferIsOffUnlessContentSwitchesItOn) {
     game["upgrades"]["useAdUpgrades"] = "yes";
     Write();
     EXPECT_THROW(LoadGameContent(folder.path()), content::ContentError);
+
+// Each level's size ladder ends where the generator laid the level out: the last step's trigger
+// (its radius 19 times the funnel's scale) reaches what the level counts, and no farther, so it
+// neither leaves counted city standing nor takes another level's.
+TEST_F(GameContentTest, EveryLevelsLastStepReachesWhatTheLevelCounts) {
+    Write();
+    const GameContent content = LoadGameContent(folder.path());
+    int checked = 0;
+    for (const game::WorldConfig& world : content.worlds) {
+        // The generator writes the levels beside the world file.
+        std::filesystem::path levelsFile = folder.path() / world.worldData;
+        levelsFile.replace_extension(".levels.json");
+        std::ifstream in(levelsFile);
+        ASSERT_TRUE(in) << levelsFile;
+        const Json levels = Json::parse(in);
+        const int worldIndex = levels["worldIndex"].get<int>();
+        for (const Json& level : levels["levels"]) {
+            const int number = level["level"].get<int>();
+            SCOPED_TRACE(world.name + " level " + std::to_string(number));
+            const auto transition = std::find_if(content.transitions.begin(), content.transitions.end(), [&](const auto& t) {
+                return t.worldIndex == worldIndex && t.level == number;
+            });
+            const auto tornado = std::find_if(content.tornado.levels.begin(), content.tornado.levels.end(), [&](const auto& r) {
+                return r.worldIndex == worldIndex && r.gameLevel == number;
+            });
+            const auto ladder = std::find_if(content.upgrades.begin(), content.upgrades.end(), [&](const auto& u) {
+                return u.worldIndex == worldIndex && u.gameLevel == number;
+            });
+            ASSERT_NE(transition, content.transitions.end());
+            ASSERT_NE(tornado, content.tornado.levels.end());
+            ASSERT_NE(ladder, content.upgrades.end());
+            const float lastScale = transition->tornadoScale +
+                                    tornado->scaleMultiplier * static_cast<float>(ladder->maxRadiusUpgradesCount);
+            EXPECT_NEAR(game::TornadoController::kLastStepColliderRadius * lastScale,
+                        level["lastStepReach"].get<float>(), 0.05f);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 16);
 }
 
 TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {

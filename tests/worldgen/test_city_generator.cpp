@@ -134,12 +134,15 @@ TEST_P(ShippedCity, DistrictTotalsMatchARecount) {
             for (int x = d.area.x0 * kChunkSize; x < d.area.x1 * kChunkSize; ++x)
                 for (int y = city.groundTop; y < city.volume.EndY(); ++y)
                     if (city.volume.Get(x, y, z).IsSolid()) ++recount;
-        // The level counts what its last step takes: most of its district, never more.
+        // The level counts what its last step takes without taps, never more than its district;
+        // tapping widens the reach, and even then it stays inside the recipe's farthest reach.
+        ASSERT_GT(d.lastStepReach, recipe.reach.firstStep / recipe.reach.tapGrowth);
+        EXPECT_LE(d.lastStepReach * recipe.reach.tapGrowth, recipe.reach.lastStep);
         EXPECT_EQ(d.totalVoxels, worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area,
                                                                d.tornadoPosition.x, d.tornadoPosition.z,
-                                                               recipe.reach.lastStep));
+                                                               d.lastStepReach));
         EXPECT_LE(d.totalVoxels, recount);
-        EXPECT_GT(d.totalVoxels, recount / 2);
+        EXPECT_GT(d.totalVoxels, 5000);
         EXPECT_EQ(worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area, d.tornadoPosition.x,
                                                 d.tornadoPosition.z, 1000.0),
                   recount)

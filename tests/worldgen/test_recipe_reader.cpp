@@ -153,6 +153,10 @@ const BrokenCase kBrokenCases[] = {
     {"too close lamps", [](json& r) { r["roads"]["lampSpacing"] = 2; }, "/roads/lampSpacing", "at least 4"},
     {"chance above one", [](json& r) { r["parks"]["pondChance"] = 1.5; }, "/parks/pondChance", "from 0 to 1"},
     {"not a true or false", [](json& r) { r["roads"]["crosswalks"] = 1; }, "/roads/crosswalks", "true or false"},
+    {"reach shorter at the end", [](json& r) { r["reach"] = {{"firstStep", 20}, {"lastStep", 10}}; }, "/reach/lastStep",
+     "at least as far as firstStep"},
+    {"taps that shrink the reach", [](json& r) { r["reach"] = {{"firstStep", 10}, {"lastStep", 50}, {"tapGrowth", 0.5}}; },
+     "/reach/tapGrowth", ""},
     {"recipe not an object", [](json& r) { r = json::array(); }, "", "must be an object"},
 };
 
