@@ -74,6 +74,7 @@ TEST_F(GameContentTest, TheAdvertUpgradeOfferIsOffUnlessContentSwitchesItOn) {
     game["upgrades"]["useAdUpgrades"] = "yes";
     Write();
     EXPECT_THROW(LoadGameContent(folder.path()), content::ContentError);
+}
 
 // Each level's size ladder ends where the generator laid the level out: the last step's trigger
 // (its radius 19 times the funnel's scale) reaches what the level counts, and no farther, so it
