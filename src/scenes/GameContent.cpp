@@ -37,6 +37,7 @@ struct District {
     glm::vec3 tornadoPosition{0.0f};
     // The middle of the level's area, x and z.
     glm::vec2 areaMiddle{0.0f};
+    float lastStepReach = 0.0f;
 };
 
 std::vector<District> ReadDistricts(const std::filesystem::path& file, int worldIndex,
@@ -64,6 +65,7 @@ std::vector<District> ReadDistricts(const std::filesystem::path& file, int world
         constexpr float kChunkSize = 16.0f;
         district.areaMiddle = glm::vec2(static_cast<float>(area[0] + area[2]), static_cast<float>(area[1] + area[3])) *
                               (kChunkSize * 0.5f);
+        district.lastStepReach = level.FloatOr("lastStepReach", 0.0f);
         districts.push_back(district);
     }
     if (districts.empty()) root.Field("levels").Fail("a city needs at least one level");
@@ -180,6 +182,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
             config.worldIndex = worldIndex;
             config.totalVoxels = district.totalVoxels;
             config.district = district.area;
+            config.lastStepReach = district.lastStepReach;
             config.tornadoPosition = district.tornadoPosition;
             config.startCamPos = StartCameraPosition(result.camera, district.tornadoPosition, district.areaMiddle);
             config.maxCameraYPos = district.tornadoPosition.y + result.camera.heightLimit;

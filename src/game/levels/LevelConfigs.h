@@ -54,6 +54,9 @@ struct LevelTranstionConfig {
     int totalVoxels = 0;
     // The district whose voxels make up totalVoxels; empty when the city does not say.
     ChunkArea district;
+    // How far the level's last radius step reaches without taps, from tornadoPosition; 0 when
+    // the city does not say (then the whole district is the level).
+    float lastStepReach = 0.0f;
     float maxCameraYPos = 0.0f;
     glm::vec3 startCamPos{0.0f};
     bool canLevelTakeChunks = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <utility>
 #include <fmt/format.h>
 
 #include "game/core/GameManager.h"
@@ -152,6 +154,42 @@ int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
     return left;
 }
 
+int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, float reach) const {
+    const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (environment == nullptr) return 0;
+    struct Column {
+        int voxels = 0;
+        // The ground chunk's collider spans the whole column while it holds anything; a column
+        // whose ground is gone meets the trigger only where its higher voxels stand, if at all.
+        int groundVoxels = 0;
+        double corner = 0.0;
+        double footprint = 0.0;
+    };
+    std::map<std::pair<int, int>, Column> columns;
+    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
+        const int chunkX = static_cast<int>(std::floor(chunk->position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk->position.z / voxel::kChunkSize));
+        if (!district.Contains(chunkX, chunkZ)) continue;
+        Column& column = columns[{chunkX, chunkZ}];
+        const int collectable = ChunkController::CountCollectableVoxels(*chunk, worldIndex);
+        column.voxels += collectable;
+        if (chunk->position.y <= ChunkController::kGroundChunkMaxHeight) column.groundVoxels += collectable;
+        const double x0 = chunkX * voxel::kChunkSize, z0 = chunkZ * voxel::kChunkSize;
+        const double ax = static_cast<double>(at.x), az = static_cast<double>(at.z);
+        column.corner = std::hypot(x0 - ax, z0 - az);
+        const double dx = std::max({x0 - ax, 0.0, ax - (x0 + voxel::kChunkSize)});
+        const double dz = std::max({z0 - az, 0.0, az - (z0 + voxel::kChunkSize)});
+        column.footprint = std::hypot(dx, dz);
+    }
+    double lastInOrder = -1.0;
+    for (const auto& [place, column] : columns)
+        if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach)) lastInOrder = std::max(lastInOrder, column.corner);
+    int left = 0;
+    for (const auto& [place, column] : columns)
+        if (column.corner <= lastInOrder) left += column.voxels;
+    return left;
+}
+
 void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     loadingNextLevel = false;
     moneyEarnedAtLevelStart_ = thisLevelMoneyEarned;
@@ -162,7 +200,11 @@ void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     if (!config.district.Empty()) {
         const TornadoController* tornado = TornadoController::Existing();
         const int onTheWay = tornado != nullptr ? tornado->GetAllVoxelParticles() : 0;
-        const int attainable = voxelsTaken + VoxelsLeftInDistrict(config.district) + onTheWay;
+        // A level laid out for its reach holds only what its last step takes.
+        const int left = config.lastStepReach > 0.0f
+                             ? VoxelsLeftInReach(config.district, config.tornadoPosition, config.lastStepReach)
+                             : VoxelsLeftInDistrict(config.district);
+        const int attainable = voxelsTaken + left + onTheWay;
         if (attainable < currentLevelTotalVoxels) {
             engine::Log::Info(fmt::format("Level {0}: {1} of its {2} voxels are gone from its district; it counts {3}",
                                           currentLevel, currentLevelTotalVoxels - attainable, currentLevelTotalVoxels,
@@ -195,6 +237,12 @@ void LevelManager::Update() {
     if (WaitsForContinue()) return;
     const float dt = engine::Time::deltaTime();
     timer += dt;
+    // A resumed level whose reach holds nothing more (its voxels gone before the tornado came)
+    // would wait for ever: with everything it counts taken, it ends.
+    if (!loadingNextLevel && currentLevelTotalVoxels <= voxelsTaken) {
+        LevelFinished();
+        return;
+    }
     if (CurrentGameProgress() < endGamePercentage) return;
     endGameTimer += dt;
     if (endGameTimer <= 2.0f) return;

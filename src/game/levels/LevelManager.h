@@ -85,6 +85,10 @@ private:
     bool LoadInitialWorld();
     // The voxels still there to take in a district of the city.
     int VoxelsLeftInDistrict(const ChunkArea& district) const;
+    // What is left in the district for a tornado at `at` whose last step reaches `reach`: the
+    // columns it meets (by their ground) and every column before them in its taking order
+    // (nearest corner first).
+    int VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, float reach) const;
 
     void RequestConfetti();
 
