@@ -29,6 +29,10 @@ using test::GameProcessOptions;
 
 // A larger frame time than the game's keeps each start short in sanitizer builds; the level
 // starts at about 2.3 s of game time.
+// Late enough in game time that the first voxels have been taken, whatever the frame rate the
+// tornado measured (the sanitizer build runs slower and adapts its limits to it).
+constexpr double kPauseAfterFirstVoxels = 14.0;
+
 std::vector<std::string> PlayArguments(const fs::path& dataDir, unsigned seed, double pauseAt) {
     return {"--headless",         "--autoplay", "--fixed-dt",     "0.05",       "--seed",
             std::to_string(seed), "--data-dir", dataDir.string(), "--pause-at", std::to_string(pauseAt)};
@@ -204,7 +208,7 @@ class GameRunnerRefusedSave : public ::testing::TestWithParam<RefusedSaveCase> {
 TEST_P(GameRunnerRefusedSave, IsReportedAndLosesNothingSavedBefore) {
     const RefusedSaveCase& refused = GetParam();
     test::TempFolder folder;
-    const PlayedRun first = PlayToTheEnd(Playing(PlayArguments(folder.path(), 5, 3.4)));
+    const PlayedRun first = PlayToTheEnd(Playing(PlayArguments(folder.path(), 5, kPauseAfterFirstVoxels)));
     ASSERT_EQ(first.status, 0) << first.text;
     ASSERT_TRUE(first.counts && first.saved) << first.text;
     const long startTotal = first.counts->Total();
@@ -260,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
 // it can be read again, the progress is all there.
 TEST(GameRunnerSaves, AnUnreadableKeyFileStopsTheGameAndLosesNothing) {
     test::TempFolder folder;
-    const PlayedRun first = PlayToTheEnd(Playing(PlayArguments(folder.path(), 3, 3.4)));
+    const PlayedRun first = PlayToTheEnd(Playing(PlayArguments(folder.path(), 3, kPauseAfterFirstVoxels)));
     ASSERT_EQ(first.status, 0) << first.text;
     ASSERT_TRUE(first.counts && first.saved) << first.text;
 
