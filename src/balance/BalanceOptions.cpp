@@ -1,7 +1,10 @@
 #include "balance/BalanceOptions.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "platform/engine/OptionValue.h"
 
 namespace vc::balance {
 namespace {
@@ -41,29 +44,15 @@ BalanceParse ParseBalanceOptions(const std::vector<std::string>& arguments) {
             optionsEnded = true;
             continue;
         }
-        std::string name = argument, value;
-        bool inlineValue = false;
-        if (const auto equals = argument.find('='); equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-            inlineValue = true;
-        }
+        const engine::OptionArgument option = engine::SplitOptionArgument(argument);
+        const std::string& name = option.name;
         if (name != "--out" && name != "--font" && name != "--title") {
             parse.error = "unknown option \"" + argument + "\" (see --help)";
             return parse;
         }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                parse.error = name + " needs a value";
-                return parse;
-            }
-            value = arguments[++i];
-        }
-        if (value.empty()) {
-            parse.error = name + " needs a non-empty value";
-            return parse;
-        }
-        (name == "--out" ? o.outPath : name == "--font" ? o.fontPath : o.title) = value;
+        const std::optional<std::string> value = engine::TakeOptionValue(option, arguments, i, parse.error);
+        if (!value) return parse;
+        (name == "--out" ? o.outPath : name == "--font" ? o.fontPath : o.title) = *value;
     }
     if (o.outPath.empty()) {
         parse.error = "--out FILE.png is required";

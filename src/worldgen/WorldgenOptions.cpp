@@ -1,6 +1,9 @@
 #include "worldgen/WorldgenOptions.h"
 
 #include <charconv>
+#include <optional>
+
+#include "platform/engine/OptionValue.h"
 
 namespace vc::worldgen {
 namespace {
@@ -32,30 +35,17 @@ WorldgenParse ParseWorldgenOptions(const std::vector<std::string>& arguments) {
             o.previewIsometric = true;
             continue;
         }
-        std::string name = argument, value;
-        bool inlineValue = false;
-        if (const auto equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-            inlineValue = true;
-        }
+        const engine::OptionArgument option = engine::SplitOptionArgument(argument);
+        const std::string& name = option.name;
         const bool known = name == "--recipe" || name == "--seed" || name == "--out" || name == "--levels-out" ||
                            name == "--preview-out" || name == "--preview-scale";
         if (!known) {
             parse.error = "unknown argument \"" + argument + "\" (see --help)";
             return parse;
         }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                parse.error = name + " needs a value";
-                return parse;
-            }
-            value = arguments[++i];
-        }
-        if (value.empty()) {
-            parse.error = name + " needs a non-empty value";
-            return parse;
-        }
+        const std::optional<std::string> taken = engine::TakeOptionValue(option, arguments, i, parse.error);
+        if (!taken) return parse;
+        const std::string& value = *taken;
         if (name == "--recipe") {
             o.recipePath = value;
         } else if (name == "--seed") {
