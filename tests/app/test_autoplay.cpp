@@ -42,26 +42,10 @@ RunResult RunWith(RunOptions options, const test::TempFolder& folder, const std:
 RunResult Play(const test::TempFolder& folder, std::uint32_t seed, std::optional<double> pauseAt,
                const std::string& reportName, int levels = 1) {
     RunOptions options;
-    options.headless = true;
-    options.autoplay = true;
     options.levels = levels;
     options.seed = seed;
     options.pauseAt = pauseAt;
-    options.dataDir = folder.path().string();
-    options.reportPath = (folder.path() / reportName).string();
-
-    RunResult result;
-    std::FILE* out = std::tmpfile();
-    if (out == nullptr) return result;
-    result.status = GameRunner(options, "", out).Run();
-    std::rewind(out);
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) result.text.append(buffer, got);
-    std::fclose(out);
-    std::ifstream file(*options.reportPath);
-    if (file) result.report = nlohmann::json::parse(file, nullptr, false);
-    return result;
+    return RunWith(options, folder, reportName);
 }
 
 TEST(Autoplay, PlaysTheFirstLevelToItsEndAndTheNextIsSetUp) {
