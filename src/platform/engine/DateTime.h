@@ -52,7 +52,6 @@ public:
     double TotalSeconds() const;
     double TotalMilliseconds() const;
     constexpr std::int64_t TickCount() const { return ticks_.count(); }
-    constexpr Ticks ToChrono() const { return ticks_; }
 
     TimeSpan operator-() const;
     TimeSpan& operator+=(TimeSpan other);

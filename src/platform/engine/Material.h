@@ -47,7 +47,6 @@ public:
     // Bumped by every change, so a renderer can skip uploads of an unchanged set.
     std::uint64_t Version() const { return version_; }
 
-    const std::string& Owner() const { return owner_; }
     void SetOwner(std::string owner) { owner_ = std::move(owner); }
 
 private:

@@ -88,7 +88,6 @@ public:
     std::span<const glm::u8vec4> Colors() const { return colors_; }
     std::span<const float> Sizes() const { return sizes_; }
     std::span<const float> RemainingLifetimes() const { return remaining_; }
-    std::span<const float> StartLifetimes() const { return startLifetimes_; }
     std::span<const int> Tags() const { return tags_; }
 
     // Advances the particles by deltaSeconds of game time times simulationSpeed, whether

@@ -72,7 +72,6 @@ public:
     bool IsPointerCaptured(int fingerId) const;
     // The element that took the last press, while it is active; null after a press on nothing.
     Element* selected() const;
-    void ClearSelection() { selected_ = nullptr; }
     // The front-most active element under the point that takes input.
     Element* HitTest(glm::vec2 screenPoint) const;
 

@@ -11,10 +11,6 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
 
-    static Rect FromMinMax(glm::vec2 min, glm::vec2 max) {
-        return Rect{min.x, min.y, max.x - min.x, max.y - min.y};
-    }
-
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     glm::vec2 Min() const { return {x, y}; }
