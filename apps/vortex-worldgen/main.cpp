@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
         std::fputs(wg::WorldgenUsage(program).c_str(), stdout);
         return 0;
     }
+    if (options.showVersion) {
+        std::printf("vortex-worldgen %s\n", VC_VERSION);
+        return 0;
+    }
     const auto started = std::chrono::steady_clock::now();
     wg::Recipe recipe;
     try {

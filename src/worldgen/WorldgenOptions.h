@@ -15,6 +15,7 @@ struct WorldgenOptions {
     int previewScale = 2;
     bool previewIsometric = false;  // an angled view instead of straight down
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 struct WorldgenParse {
@@ -22,7 +23,7 @@ struct WorldgenParse {
     std::string error;  // empty when the arguments are good
 };
 
-// Arguments without the program name. --recipe, --seed and --out are required unless --help.
+// Arguments without the program name. --recipe, --seed and --out are required unless --help or --version.
 WorldgenParse ParseWorldgenOptions(const std::vector<std::string>& arguments);
 std::string WorldgenUsage(const std::string& program);
 

@@ -45,28 +45,38 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
     };
     const Case cases[] = {
         {{"--fly"}, "unknown option \"--fly\" (see --help)"},
-        {{"--frames"}, "--frames needs a number of frames"},
-        {{"--frames", "ten"}, "--frames takes a whole number of 0 or more, not \"ten\""},
-        {{"--frames", "-1"}, "--frames takes a whole number of 0 or more, not \"-1\""},
-        {{"--frames", "12x"}, "--frames takes a whole number of 0 or more, not \"12x\""},
-        {{"--seconds", "nan"}, "--seconds takes a number of 0 or more, not \"nan\""},
-        {{"--fixed-dt", "0"}, "--fixed-dt takes a frame time above 0 and at most 1 second, not \"0\""},
-        {{"--fixed-dt", "5"}, "--fixed-dt takes a frame time above 0 and at most 1 second, not \"5\""},
+        {{"--frames"}, "--frames needs a whole number from 0 to 10000000"},
+        {{"--frames", "ten"}, "--frames takes a whole number from 0 to 10000000, not \"ten\""},
+        {{"--frames", "-1"}, "--frames takes a whole number from 0 to 10000000, not \"-1\""},
+        {{"--frames", "12x"}, "--frames takes a whole number from 0 to 10000000, not \"12x\""},
+        {{"--frames", "10000001"}, "--frames takes a whole number from 0 to 10000000, not \"10000001\""},
+        {{"--seconds", "nan"}, "--seconds takes a number of seconds from 0 to 86400, not \"nan\""},
+        {{"--seconds", "1e999"}, "--seconds takes a number of seconds from 0 to 86400, not \"1e999\""},
+        {{"--seconds", "86401"}, "--seconds takes a number of seconds from 0 to 86400, not \"86401\""},
+        {{"--pause-at", "-1"}, "--pause-at takes a number of seconds from 0 to 86400, not \"-1\""},
+        {{"--pause-at", "inf"}, "--pause-at takes a number of seconds from 0 to 86400, not \"inf\""},
+        {{"--fixed-dt", "0"}, "--fixed-dt takes a number of seconds from 0.001 to 1, not \"0\""},
+        // So small a frame time that "--seconds 1" would never end.
+        {{"--fixed-dt", "1e-300", "--seconds", "1"}, "--fixed-dt takes a number of seconds from 0.001 to 1, not \"1e-300\""},
+        {{"--fixed-dt", "5"}, "--fixed-dt takes a number of seconds from 0.001 to 1, not \"5\""},
         {{"--seed", "-3"}, "--seed takes a whole number from 0 to 4294967295, not \"-3\""},
         {{"--seed", "99999999999"}, "--seed takes a whole number from 0 to 4294967295, not \"99999999999\""},
         {{"--data-dir="}, "--data-dir needs a folder"},
+        {{"--seed="}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"stray"}, "unknown option \"stray\" (see --help)"},
         {{"--autoplay=1"}, "--autoplay takes no value"},
         {{"--autoplay", "--report"}, "--report needs a file name"},
         {{"--report", "r.json"}, "--report writes the autoplay summary: add --autoplay"},
-        {{"--autoplay", "--levels", "0"}, "--levels takes a whole number of 1 or more, not \"0\""},
+        {{"--autoplay", "--levels", "0"}, "--levels takes a whole number from 1 to 1000, not \"0\""},
+        {{"--autoplay", "--levels", "1001"}, "--levels takes a whole number from 1 to 1000, not \"1001\""},
         {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
         {{"--autoplay", "--policy", "lazy"}, "--policy takes human, idle or tapper, not \"lazy\""},
         {{"--autoplay", "--policy"}, "--policy needs human, idle or tapper"},
         {{"--policy", "idle"}, "--policy is for --autoplay: add --autoplay"},
-        {{"--world", "-1"}, "--world takes a whole number of 0 or more, not \"-1\""},
-        {{"--level", "x"}, "--level takes a whole number of 0 or more, not \"x\""},
+        {{"--world", "-1"}, "--world takes a whole number from 0 to 999, not \"-1\""},
+        {{"--world", "1000"}, "--world takes a whole number from 0 to 999, not \"1000\""},
+        {{"--level", "x"}, "--level takes a whole number from 0 to 999, not \"x\""},
         {{"--screenshot"}, "--screenshot needs a file name"},
         {{"--screenshot="}, "--screenshot needs a file name"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot draws the window: drop --headless"},
@@ -78,12 +88,53 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--headless", "--safe-area", "10,10"}, "--safe-area is for the window: drop --headless"},
         {{"--window", "960"}, "--window takes WIDTHxHEIGHT in points from 64 to 8192, not \"960\""},
         {{"--window", "10x540"}, "--window takes WIDTHxHEIGHT in points from 64 to 8192, not \"10x540\""},
+        {{"--window", "960x540x2"}, "--window takes WIDTHxHEIGHT in points from 64 to 8192, not \"960x540x2\""},
         {{"--headless", "--window", "960x540"}, "--window is for the window: drop --headless"},
-        {{"--radius-step"}, "--radius-step needs a number of steps"},
+        {{"--radius-step"}, "--radius-step needs a whole number from 0 to 100"},
+        {{"--radius-step", "101"}, "--radius-step takes a whole number from 0 to 100, not \"101\""},
         {{"--radius-step", "-1"}, "--radius-step takes a whole number from 0 to 100, not \"-1\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
+    }
+}
+
+TEST(RunOptions, TheEndsOfEveryRangeAreAccepted) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--fixed-dt", "0.001", "--seconds", "86400", "--frames", "10000000", "--pause-at", "0"},
+        {"--fixed-dt", "1", "--seconds", "0", "--frames", "0", "--pause-at", "86400"},
+        {"--seed", "0", "--world", "999", "--level", "0", "--radius-step", "100"},
+        {"--seed", "4294967295", "--world", "0", "--level", "999", "--radius-step", "0"},
+        {"--autoplay", "--levels", "1"},
+        {"--autoplay", "--levels", "1000"},
+        {"--safe-area", "0,1000", "--window", "64x8192"},
+        {"--safe-area", "1000,0", "--window", "8192x64"},
+    };
+    for (const auto& line : lines) {
+        EXPECT_EQ(ParseRunOptions(line).error, "") << line.front() << " " << line[1];
+    }
+}
+
+TEST(RunOptions, HelpAndVersionWinOverAnythingElseOnTheLine) {
+    const ParseResult help = ParseRunOptions({"--fly", "--frames", "x", "-h"});
+    EXPECT_EQ(help.error, "");
+    EXPECT_TRUE(help.options.showHelp);
+    const ParseResult version = ParseRunOptions({"--headless=yes", "--version"});
+    EXPECT_EQ(version.error, "");
+    EXPECT_TRUE(version.options.showVersion);
+}
+
+TEST(RunOptions, TheUsageShowsEachOptionWithItsRange) {
+    const std::string usage = UsageText("vortex");
+    EXPECT_EQ(usage.rfind("Usage: vortex [options]\n", 0), 0u) << usage;
+    // Read as one line, wherever the help was wrapped.
+    std::string flat;
+    std::istringstream in(usage);
+    for (std::string word; in >> word;) flat += word + " ";
+    for (const char* shown : {"--headless ", "--frames N ", "; N from 0 to 10000000", "--fixed-dt DT ",
+                              "; DT from 0.001 to 1", "--safe-area T,B ", "; T,B each from 0 to 1000",
+                              "--policy P ", "--shots DIR ", "--version ", "--help "}) {
+        EXPECT_NE(flat.find(shown), std::string::npos) << shown << "\n" << usage;
     }
 }
 

@@ -183,7 +183,7 @@ TEST(BalanceTool, RefusesBadInputWithAClearErrorAndKeepsThePictureThatWasThere) 
         {"no arguments", {}, 2, "--out FILE.png is required"},
         {"no report", {"--out", "OUT"}, 2, "no report given"},
         {"an unknown option", {"--out", "OUT", "--colour", "red", human}, 2, "unknown option \"--colour\""},
-        {"an option without its value", {human, "--out"}, 2, "--out needs a value"},
+        {"an option without its value", {human, "--out"}, 2, "--out needs a file name"},
         {"the picture over a report", {"--out", human, human}, 2, "is also a report"},
     };
     for (const BadRun& bad : cases) {

@@ -29,9 +29,12 @@ TEST(WorldgenOptions, OptionalOutputsStayOff) {
     EXPECT_FALSE(parse.options.previewIsometric);
 }
 
-TEST(WorldgenOptions, HelpNeedsNothingElse) {
+TEST(WorldgenOptions, HelpAndVersionNeedNothingElse) {
     EXPECT_TRUE(ParseWorldgenOptions({"--help"}).options.showHelp);
     EXPECT_TRUE(ParseWorldgenOptions({"--seed", "x", "-h"}).options.showHelp);
+    const auto version = ParseWorldgenOptions({"--version"});
+    EXPECT_EQ(version.error, "");
+    EXPECT_TRUE(version.options.showVersion);
 }
 
 TEST(WorldgenOptions, BadArgumentsAreRefused) {
@@ -46,20 +49,22 @@ TEST(WorldgenOptions, BadArgumentsAreRefused) {
         return all;
     };
     const Case cases[] = {
-        {{"--seed", "1", "--out", "w.bytes"}, "--recipe is required"},
-        {{"--recipe", "r.json", "--out", "w.bytes"}, "--seed is required"},
-        {{"--recipe", "r.json", "--seed", "1"}, "--out is required"},
+        {{"--seed", "1", "--out", "w.bytes"}, "--recipe FILE is required"},
+        {{"--recipe", "r.json", "--out", "w.bytes"}, "--seed N is required"},
+        {{"--recipe", "r.json", "--seed", "1"}, "--out FILE.bytes is required"},
         {{"--recipe", "r.json", "--seed", "-1", "--out", "w"},
-         "--seed must be a whole number from 0 to 4294967295, not \"-1\""},
+         "--seed takes a whole number from 0 to 4294967295, not \"-1\""},
         {{"--recipe", "r.json", "--seed", "4294967296", "--out", "w"},
-         "--seed must be a whole number from 0 to 4294967295, not \"4294967296\""},
+         "--seed takes a whole number from 0 to 4294967295, not \"4294967296\""},
         {{"--recipe", "r.json", "--seed", "12ab", "--out", "w"},
-         "--seed must be a whole number from 0 to 4294967295, not \"12ab\""},
-        {with({"--levels"}), "unknown argument \"--levels\" (see --help)"},
-        {with({"extra"}), "unknown argument \"extra\" (see --help)"},
-        {with({"--levels-out"}), "--levels-out needs a value"},
-        {with({"--out="}), "--out needs a non-empty value"},
-        {with({"--preview-scale", "9"}), "--preview-scale must be a whole number from 1 to 8, not \"9\""},
+         "--seed takes a whole number from 0 to 4294967295, not \"12ab\""},
+        {with({"--levels"}), "unknown option \"--levels\" (see --help)"},
+        {with({"extra"}), "unknown option \"extra\" (see --help)"},
+        {with({"--levels-out"}), "--levels-out needs a file name"},
+        {with({"--out="}), "--out needs a file name"},
+        {with({"--preview-scale", "9"}), "--preview-scale takes a whole number from 1 to 8, not \"9\""},
+        {with({"--preview-scale", "0"}), "--preview-scale takes a whole number from 1 to 8, not \"0\""},
+        {with({"--preview-isometric=yes"}), "--preview-isometric takes no value"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseWorldgenOptions(c.arguments).error, c.error);
