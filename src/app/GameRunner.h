@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/RunOptions.h"
+#include "app/StopRules.h"
 
 namespace vc::engine {
 class Engine;
@@ -47,9 +49,30 @@ public:
     static void RequestStop();
 
 private:
+    struct Start;
+    struct Session;
+
+    // Start-up, in this order: the data folder and its saves, the random seed, the content,
+    // the world and level asked for, the window. Each returns the exit status of a run that
+    // cannot start, after saying why.
+    std::optional<int> StartUp(Start& start) const;
+    std::optional<int> OpenSaves(Start& start) const;
+    std::optional<int> LoadContent(Start& start) const;
     // Checks --world and --level against the content and puts them in the scene settings;
     // false after saying what is wrong.
     bool ChooseWorldAndLevel(const scenes::GameContent& content, scenes::SceneSettings& settings) const;
+    std::optional<int> OpenView(Start& start) const;
+
+    // The scenes, the frame loop and the end of the run; the exit status.
+    int Play(engine::Engine& engine, Start& start);
+    // One frame and what watches it; false when the run ends after it.
+    bool PlayFrame(Session& session);
+    // What a run does once it stopped: the missing pictures, the screenshot, the pause calls
+    // of a run sent away, the autoplay summary and report, the quit calls. The exit status.
+    int Finish(Session& session, StopReason reason);
+    bool TakeScreenshot(Session& session) const;
+    bool SendToBackground(engine::Engine& engine) const;
+    bool WriteReport(const Session& session) const;
 
     RunOptions options_;
     std::string executablePath_;

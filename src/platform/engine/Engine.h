@@ -41,9 +41,6 @@ public:
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
     bool IsQuitting() const { return quitting_; }
-    // Asked by game code (a quit control); the runner stops after the current frame.
-    void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
 
     using Hook = std::function<void()>;
     // Later subsystems plug in here: physics after each fixed step, input before Update,
@@ -77,7 +74,6 @@ private:
     std::vector<Hook> lateHooks_;
     bool destroyedSinceSweep_ = false;
     bool quitting_ = false;
-    bool quitRequested_ = false;
 };
 
 }  // namespace vc::engine
