@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fmt/format.h>
+#include <system_error>
 
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
@@ -30,6 +31,24 @@ std::atomic<bool> stopRequested{false};
 
 // The whole world in play unless told otherwise: no world has more levels than this.
 constexpr int kWholeWorld = 1000;
+
+// Makes the data folder when it is missing; false with the reason when the path cannot be one.
+// The saves would otherwise live in memory only and the player's progress go with the process.
+bool MakeDataFolder(const std::filesystem::path& folder, std::string& reason) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (std::filesystem::exists(status)) {
+        if (std::filesystem::is_directory(status)) return true;
+        reason = "it is a file, not a folder";
+        return false;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        reason = "the folder cannot be made: " + error.message();
+        return false;
+    }
+    return true;
+}
 
 // The cheat detectors for the length of a run: they tick after each frame, and what they
 // detect goes to the log and the interface.
@@ -109,6 +128,15 @@ std::optional<int> GameRunner::StartUp(Start& start) const {
 
 std::optional<int> GameRunner::OpenSaves(Start& start) const {
     start.dataDir = options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
+    if (std::string reason; !MakeDataFolder(start.dataDir, reason)) {
+        if (options_.dataDir) {
+            fmt::print(stderr, "vortex: --data-dir {} cannot hold the saved game: {}\n", start.dataDir.string(), reason);
+            return 2;
+        }
+        fmt::print(stderr, "vortex: the data folder {} cannot hold the saved game: {} (--data-dir names another)\n",
+                   start.dataDir.string(), reason);
+        return 1;
+    }
     engine::Application::SetPersistentDataPath(start.dataDir);
     engine::AppPrefs::OpenAt(start.dataDir);
     if (const std::string& error = engine::AppPrefs::Store().OpenError(); !error.empty()) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/GameRunner.h"
@@ -10,6 +12,7 @@
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/AppPrefs.h"
 #include "platform/engine/Engine.h"
+#include "support/GameProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -228,6 +231,77 @@ TEST(GameRunner, SecondsCountGameTime) {
     const std::string text = ReadAll(out);
     std::fclose(out);
     EXPECT_NE(text.find("quit after 20 frames, 1.00 s of game time"), std::string::npos) << text;
+}
+
+TEST(GameRunner, ADataFolderThatCannotBeOneStopsTheRunBeforeItPlays) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    const std::filesystem::path file = folder.path() / "saves";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        const char* what;
+        std::filesystem::path dataDir;
+    };
+    const Case cases[] = {
+        {"a file", file},
+        {"under a file", file / "inside"},
+        {"a name no file system takes", folder.path() / std::string(300, 'x')},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.headless = true;
+        options.frames = 3;
+        options.dataDir = c.dataDir.string();
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(GameRunner(options, "", out).Run(), 2) << c.what;
+        EXPECT_EQ(ReadAll(out).find("quit after"), std::string::npos) << c.what;
+        std::fclose(out);
+    }
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a folder");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+    // The default folder is not a bad option but still no place for saves: a run that would
+    // lose them does not start.
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", file.c_str(), 1), 0);
+    RunOptions options;
+    options.headless = true;
+    options.frames = 3;
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(GameRunner(options, "", out).Run(), 1);
+    std::fclose(out);
+}
+
+// The game binary itself, as a script would start it: what it refuses it says and exits with 2,
+// before anything is played or made.
+TEST(GameBinary, RefusesADataFolderThatCannotBeOneAndAFrameTimeThatNeverEnds) {
+    test::TempFolder folder;
+    const std::filesystem::path file = folder.path() / "saves";
+    std::ofstream(file) << "not a folder";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "3", "--data-dir", file.string()},
+         "vortex: --data-dir " + file.string() + " cannot hold the saved game: it is a file, not a folder"},
+        {{"--headless", "--frames", "3", "--data-dir", (file / "inside").string()},
+         "vortex: --data-dir " + (file / "inside").string() + " cannot hold the saved game: the folder cannot be made"},
+        {{"--headless", "--fixed-dt", "1e-300", "--seconds", "1", "--data-dir", (folder.path() / "new").string()},
+         "vortex: --fixed-dt takes a number of seconds from 0.001 to 1, not \"1e-300\""},
+    };
+    for (const Case& c : cases) {
+        test::GameProcessOptions run;
+        run.arguments = c.arguments;
+        test::GameProcess game(run);
+        ASSERT_TRUE(game.Started());
+        game.Drain();
+        EXPECT_EQ(game.Wait(), 2) << game.Text();
+        EXPECT_NE(game.Text().find(c.message), std::string::npos) << game.Text();
+    }
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a folder");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 // Stands in for the window: counts what the runner asks of it and closes when told.
