@@ -5,7 +5,10 @@
 namespace vc::app {
 
 FramePacer::FramePacer(double fixedDt, bool paced, bool realTime)
-    : fixedDt_(fixedDt), paced_(paced), realTime_(realTime), nextFrame_(SteadyClock::now()),
+    : fixedDt_(fixedDt),
+      paced_(paced),
+      realTime_(realTime),
+      nextFrame_(SteadyClock::now()),
       lastFrameStart_(nextFrame_) {}
 
 double FramePacer::FrameSeconds(int framesPlayed) {

@@ -1,8 +1,8 @@
 #include "app/GameRunner.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
-#include <fmt/format.h>
 #include <system_error>
 
 #include "app/Autoplay.h"
@@ -90,14 +90,18 @@ struct GameRunner::Start {
 
 // One run from the first frame to the last, and what watches its frames.
 struct GameRunner::Session {
+    // Prints the scene the run starts in.
+    Session(engine::Engine& runEngine, GameView* runView, FramePacer runPacer, std::FILE* out)
+        : engine(runEngine), view(runView), pacer(runPacer), lines(out, runEngine) {}
+
     engine::Engine& engine;
     // Null in a headless run.
     GameView* view;
+    FramePacer pacer;
+    StateLines lines;
     std::optional<ShotTaker> shots;
     std::optional<RadiusStepGiver> radiusSteps;
     std::optional<Autoplay> autoplay;
-    FramePacer pacer;
-    StateLines lines;
     int frame = 0;
     int status = 0;
 };
@@ -127,10 +131,12 @@ std::optional<int> GameRunner::StartUp(Start& start) const {
 }
 
 std::optional<int> GameRunner::OpenSaves(Start& start) const {
-    start.dataDir = options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
+    start.dataDir =
+        options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
     if (std::string reason; !MakeDataFolder(start.dataDir, reason)) {
         if (options_.dataDir) {
-            fmt::print(stderr, "vortex: --data-dir {} cannot hold the saved game: {}\n", start.dataDir.string(), reason);
+            fmt::print(stderr, "vortex: --data-dir {} cannot hold the saved game: {}\n", start.dataDir.string(),
+                       reason);
             return 2;
         }
         fmt::print(stderr, "vortex: the data folder {} cannot hold the saved game: {} (--data-dir names another)\n",
@@ -150,8 +156,8 @@ std::optional<int> GameRunner::OpenSaves(Start& start) const {
 }
 
 std::optional<int> GameRunner::LoadContent(Start& start) const {
-    const std::filesystem::path contentDir = options_.contentDir ? std::filesystem::path(*options_.contentDir)
-                                                                  : scenes::FindContentFolder(executablePath_);
+    const std::filesystem::path contentDir =
+        options_.contentDir ? std::filesystem::path(*options_.contentDir) : scenes::FindContentFolder(executablePath_);
     try {
         start.settings.content = std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(contentDir));
         game::SetContentFolder(contentDir);
@@ -172,7 +178,8 @@ bool GameRunner::ChooseWorldAndLevel(const scenes::GameContent& content, scenes:
     if (options_.levelIndex) {
         int levels = 0;
         for (int w = 0; w < worlds; ++w) {
-            if (!options_.world || w == *options_.world) levels = std::max(levels, content.worlds[static_cast<std::size_t>(w)].totalLevels);
+            if (!options_.world || w == *options_.world)
+                levels = std::max(levels, content.worlds[static_cast<std::size_t>(w)].totalLevels);
         }
         if (*options_.levelIndex >= levels) {
             fmt::print(stderr, "vortex: --level {} names no level: the world has {} (0 to {})\n", *options_.levelIndex,
@@ -215,8 +222,8 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
 
     // Autoplay runs as fast as it can, and so does a run told when to end.
     const bool paced = !options_.frames && !options_.seconds && !options_.autoplay;
-    Session session{engine, start.view.get(), {}, {}, {},
-                    FramePacer(options_.fixedDt, paced, paced && start.view != nullptr), StateLines(out_, engine)};
+    Session session(engine, start.view.get(), FramePacer(options_.fixedDt, paced, paced && start.view != nullptr),
+                    out_);
     if (options_.shotsFolder) session.shots.emplace(*options_.shotsFolder);
     if (options_.radiusStep) session.radiusSteps.emplace(*options_.radiusStep);
     if (options_.autoplay) {
@@ -224,8 +231,7 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
                                  options_.policy);
     }
 
-    const StopRules stops(options_, out_, stopRequested, session.view,
-                          session.autoplay ? &*session.autoplay : nullptr);
+    const StopRules stops(options_, out_, stopRequested, session.view, session.autoplay ? &*session.autoplay : nullptr);
     StopReason reason = StopReason::None;
     while ((reason = stops.BeforeFrame(engine, session.frame)) == StopReason::None) {
         if (!PlayFrame(session)) {

@@ -14,7 +14,7 @@ class Engine;
 namespace vc::scenes {
 struct GameContent;
 struct SceneSettings;
-}
+}  // namespace vc::scenes
 
 namespace vc::app {
 

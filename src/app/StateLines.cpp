@@ -51,12 +51,11 @@ void StateLines::PrintLevel() const {
     // Taken, standing and on their way always add up to the level's start total, whichever
     // save the level was loaded from.
     const auto* tornado = game::TornadoController::Existing();
-    fmt::print(out_,
-               "level: {} (world {}), level {} at position {}: {} voxels, {} taken, {} standing, {} on their way{}\n",
-               levels->currentWorld.name, levels->worldIndex, levels->currentLevel, levels->levelIndex,
-               levels->currentLevelTotalVoxels, levels->voxelsTaken, VoxelsLeftInCity(*levels),
-               tornado != nullptr ? tornado->GetAllVoxelParticles() : 0,
-               levels->didLoadFromSavedData ? " (saved world)" : "");
+    fmt::print(
+        out_, "level: {} (world {}), level {} at position {}: {} voxels, {} taken, {} standing, {} on their way{}\n",
+        levels->currentWorld.name, levels->worldIndex, levels->currentLevel, levels->levelIndex,
+        levels->currentLevelTotalVoxels, levels->voxelsTaken, VoxelsLeftInCity(*levels),
+        tornado != nullptr ? tornado->GetAllVoxelParticles() : 0, levels->didLoadFromSavedData ? " (saved world)" : "");
 }
 
 }  // namespace vc::app

@@ -22,7 +22,8 @@ engine::CommandLine OptionTable(BalanceOptions& o) {
         "and voxels taken over game time with a mark per purchase. Options go anywhere; every other argument is a "
         "report (\"--\" ends the options).",
         "Exit status: 0 drawn, 1 a report, the font or the picture could not be used, 2 bad arguments.");
-    table.Required("--out", "FILE.png", "picture to write (replaced atomically)", engine::Text(o.outPath, "a file name"))
+    table
+        .Required("--out", "FILE.png", "picture to write (replaced atomically)", engine::Text(o.outPath, "a file name"))
         .Option("--title", "TEXT", "heading of the picture (default \"Vortex City balance\")",
                 engine::Text(o.title, "a heading"))
         .Option("--font", "FILE", "TrueType font (default DejaVu Sans, from fonts-dejavu-core)",

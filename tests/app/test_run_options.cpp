@@ -60,7 +60,8 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--pause-at", "inf"}, "--pause-at takes a number of seconds from 0 to 86400, not \"inf\""},
         {{"--fixed-dt", "0"}, "--fixed-dt takes a number of seconds from 0.001 to 1, not \"0\""},
         // So small a frame time that "--seconds 1" would never end.
-        {{"--fixed-dt", "1e-300", "--seconds", "1"}, "--fixed-dt takes a number of seconds from 0.001 to 1, not \"1e-300\""},
+        {{"--fixed-dt", "1e-300", "--seconds", "1"},
+         "--fixed-dt takes a number of seconds from 0.001 to 1, not \"1e-300\""},
         {{"--fixed-dt", "5"}, "--fixed-dt takes a number of seconds from 0.001 to 1, not \"5\""},
         {{"--seed", "-3"}, "--seed takes a whole number from 0 to 4294967295, not \"-3\""},
         {{"--seed", "99999999999"}, "--seed takes a whole number from 0 to 4294967295, not \"99999999999\""},

@@ -102,7 +102,8 @@ CommandLineParse CommandLine::Parse(const std::vector<std::string>& arguments) c
         }
         std::string name = argument;
         std::optional<std::string> inlineValue;
-        if (const std::size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const std::size_t equals = argument.find('=');
+            argument.rfind("--", 0) == 0 && equals != std::string::npos) {
             name = argument.substr(0, equals);
             inlineValue = argument.substr(equals + 1);
         }

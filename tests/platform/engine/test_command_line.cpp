@@ -29,7 +29,8 @@ CommandLine Table(Options& o, bool withOperands) {
         .Option("--count", "N", "how many", WholeNumber(o.count, 1, 9))
         .Option("--rate", "R", "how fast", RealNumber(o.rate, 0.25, 2.0, "seconds"))
         .Required("--out", "FILE", "where it goes", Text(o.out, "a file name"))
-        .Option("--shape", "S", "round or square", OneOf<Shape>(o.shape, {{"round", Shape::Round}, {"square", Shape::Square}}))
+        .Option("--shape", "S", "round or square",
+                OneOf<Shape>(o.shape, {{"round", Shape::Round}, {"square", Shape::Square}}))
         .Option("--size", "WxH", "how large", WholeNumberPair(o.size, 'x', 1, 64, "WIDTHxHEIGHT"));
     if (withOperands) table.Operands("INPUT", o.inputs);
     return table;
@@ -37,9 +38,9 @@ CommandLine Table(Options& o, bool withOperands) {
 
 TEST(CommandLine, StoresEachKindOfOptionAndTheOperands) {
     Options o;
-    const CommandLineParse parse = Table(o, true).Parse(
-        {"a", "--quiet", "--count=3", "-", "--rate", "2", "--out", "o.txt", "--shape", "square", "--size=4x64", "--",
-         "--not-an-option"});
+    const CommandLineParse parse =
+        Table(o, true).Parse({"a", "--quiet", "--count=3", "-", "--rate", "2", "--out", "o.txt", "--shape", "square",
+                              "--size=4x64", "--", "--not-an-option"});
     ASSERT_EQ(parse.error, "");
     EXPECT_FALSE(parse.showHelp || parse.showVersion);
     EXPECT_TRUE(o.quiet);
@@ -101,8 +102,9 @@ TEST(CommandLine, UsageListsEveryOptionBesideItsHelpWithinTheWidth) {
                  "start under the help and not under the option's name",
                  Text(o.out, "a value"));
     const std::string usage = table.Usage("tool");
-    EXPECT_EQ(usage.rfind("Usage: tool --out FILE [options] INPUT...\n\nDoes a small thing to many inputs.\n\nOptions:\n", 0),
-              0u)
+    EXPECT_EQ(
+        usage.rfind("Usage: tool --out FILE [options] INPUT...\n\nDoes a small thing to many inputs.\n\nOptions:\n", 0),
+        0u)
         << usage;
     // The help starts two spaces after the longest option, "--long-winded-option VALUE".
     constexpr std::size_t kColumn = 2 + 26 + 2;
