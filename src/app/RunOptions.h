@@ -57,6 +57,8 @@ struct ParseResult {
     std::string error;
 };
 
+// Reads the command line (without the program's name): each option and its range, then the
+// rules between options. The usage text comes from the same table of options.
 ParseResult ParseRunOptions(const std::vector<std::string>& arguments);
 std::string UsageText(const std::string& programName);
 
