@@ -29,9 +29,6 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-// The whole world in play unless told otherwise: no world has more levels than this.
-constexpr int kWholeWorld = 1000;
-
 // Makes the data folder when it is missing; false with the reason when the path cannot be one.
 // The saves would otherwise live in memory only and the player's progress go with the process.
 bool MakeDataFolder(const std::filesystem::path& folder, std::string& reason) {
@@ -227,7 +224,7 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
     if (options_.shotsFolder) session.shots.emplace(*options_.shotsFolder);
     if (options_.radiusStep) session.radiusSteps.emplace(*options_.radiusStep);
     if (options_.autoplay) {
-        session.autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorld),
+        session.autoplay.emplace(out_, options_.seed.value_or(1u), options_.levels.value_or(kWholeWorldLevels),
                                  options_.policy);
     }
 

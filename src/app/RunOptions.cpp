@@ -13,8 +13,6 @@ constexpr double kMaxGameSeconds = 86'400.0;
 constexpr double kMinFrameTime = 0.001;
 // Places in the play order and in a world's level order; the content says how many there are.
 constexpr int kMaxPlace = 999;
-// Matches the runner's "whole world": no world has more levels.
-constexpr int kMaxLevels = 1000;
 
 const AutoplayPolicy kPolicies[] = {AutoplayPolicy::Human, AutoplayPolicy::Idle, AutoplayPolicy::Tapper};
 
@@ -63,7 +61,7 @@ engine::CommandLine OptionTable(GivenOptions& given) {
               "summary",
               o.autoplay)
         .Option("--levels", "N", "with --autoplay: stop after N levels (default: the whole world)",
-                engine::WholeNumber(o.levels, 1, kMaxLevels))
+                engine::WholeNumber(o.levels, 1, kWholeWorldLevels))
         .Option("--policy", "P",
                 "with --autoplay: human (taps in bursts of about four a second and buys, the default), idle (no "
                 "input at all) or tapper (taps, never buys)",

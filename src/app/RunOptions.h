@@ -14,6 +14,10 @@ enum class AutoplayPolicy { Human, Idle, Tapper };
 const char* PolicyName(AutoplayPolicy policy);
 std::optional<AutoplayPolicy> PolicyNamed(const std::string& name);
 
+// No world has more levels than this: the most --levels takes, and what an autoplay told no
+// number of levels plays, the whole world.
+inline constexpr int kWholeWorldLevels = 1000;
+
 // What a run of the game was asked to do on its command line.
 struct RunOptions {
     bool headless = false;
