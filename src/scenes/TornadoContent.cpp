@@ -129,8 +129,11 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
     tornado.minParticlesToAttract = node.IntAtLeast("minParticlesToAttract", 0);
     tornado.maxParticlesToAttract = node.IntAtLeast("maxParticlesToAttract", tornado.minParticlesToAttract);
     tornado.isUsingTornadoVoxelFX = node.BoolOr("isUsingTornadoVoxelFX", true);
-    tornado.staticParticleCapacity = node.IntAtLeast("staticParticleCapacity", 1);
-    tornado.swirlParticleCapacity = node.IntAtLeast("swirlParticleCapacity", 1);
+    // The particle pools are made whole at start; a million particles is far past what a phone
+    // draws and still fits in memory.
+    constexpr int kMostParticles = 1000000;
+    tornado.staticParticleCapacity = node.IntIn("staticParticleCapacity", 1, kMostParticles);
+    tornado.swirlParticleCapacity = node.IntIn("swirlParticleCapacity", 1, kMostParticles);
     tornado.canChangeColor = node.BoolOr("canChangeColor", true);
 
     for (const ContentNode& preset : node.Elements("swirlPresets")) tornado.swirlPresets.push_back(ReadPreset(preset));

@@ -33,6 +33,8 @@ std::string LevelsJsonText(const GeneratedCity& city) {
         {"seed", city.seed},
         {"chunksX", city.volume.ChunksX()},
         {"chunksZ", city.volume.ChunksZ()},
+        {"chunkGridOriginY", kChunkGridOriginY},
+        {"chunkLayer", kChunkObjectLayer},
         {"keptGroundLayers", city.keptGroundLayers},
         {"groundTop", city.groundTop},
         {"solidVoxels", city.counts.solidVoxels},

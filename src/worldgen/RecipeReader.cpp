@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/content/UnreadableValue.h"
 #include "worldgen/JsonFieldReader.h"
 #include "worldgen/RecipeError.h"
 
@@ -291,6 +292,12 @@ Recipe ParseRecipeText(const std::string& text, const std::string& file) {
     try {
         document = json::parse(text);
     } catch (const json::parse_error& error) {
+        throw RecipeError(file, "", std::string("is not valid JSON: ") + error.what());
+    } catch (const json::exception& error) {
+        // Well-formed text the parser still refuses: a number beyond a double, such as 1e999.
+        if (std::optional<content::UnreadableValue> refused = content::FindUnreadableValue(text)) {
+            throw RecipeError(file, refused->pointer, refused->detail);
+        }
         throw RecipeError(file, "", std::string("is not valid JSON: ") + error.what());
     }
     return ParseRecipe(document, file);

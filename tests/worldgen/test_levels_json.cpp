@@ -20,6 +20,9 @@ TEST(LevelsJson, ListsEveryLevelWithItsStartAndVoxels) {
     EXPECT_EQ(document["seed"], 3);
     EXPECT_EQ(document["keptGroundLayers"], 2);
     EXPECT_EQ(document["groundTop"], 58);
+    // The game sets its voxel world's grid from these: corners at 40, 56, 72...
+    EXPECT_EQ(document["chunkGridOriginY"], 8);
+    EXPECT_EQ(document["chunkLayer"], 12);
     EXPECT_EQ(document["takeableVoxels"], city.counts.takeableVoxels);
     EXPECT_EQ(document["voxelDefinitions"].size(), static_cast<std::size_t>(worldgen::kMaterialCount - 1));
     ASSERT_EQ(document["levels"].size(), 4u);
