@@ -42,6 +42,16 @@ int CurrentGameState() {
     return -1;
 }
 
+// Makes the folder the player named for saves, or says why it cannot be one: a store kept in
+// memory instead would lose the game at exit while reporting success.
+bool MakeDataFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (!code && std::filesystem::is_directory(folder, code)) return true;
+    error = code ? code.message() : "it is not a folder";
+    return false;
+}
+
 }  // namespace
 
 bool GameRunner::ChooseWorldAndLevel(const scenes::GameContent& content, scenes::SceneSettings& settings) const {
@@ -73,6 +83,10 @@ int GameRunner::Run() {
     stopRequested.store(false);
     const std::filesystem::path dataDir =
         options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
+    if (std::string error; options_.dataDir && !MakeDataFolder(dataDir, error)) {
+        fmt::print(stderr, "vortex: --data-dir {} cannot hold the saved game: {}\n", dataDir.string(), error);
+        return 2;
+    }
     engine::Application::SetPersistentDataPath(dataDir);
     engine::AppPrefs::OpenAt(dataDir);
     if (const std::string& error = engine::AppPrefs::Store().OpenError(); !error.empty()) {

@@ -81,6 +81,12 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
             auto dt = ParseNumber<double>(*text);
             if (!dt || !std::isfinite(*dt) || *dt <= 0.0 || *dt > 1.0)
                 return fail(fmt::format("--fixed-dt takes a frame time above 0 and at most 1 second, not \"{}\"", *text));
+            // Shorter frames turn a --seconds run into more frames than it could ever play.
+            constexpr double kShortestFixedDt = 0.0001;
+            if (*dt < kShortestFixedDt) {
+                return fail(fmt::format("--fixed-dt takes a frame time of at least {} second, not \"{}\"", kShortestFixedDt,
+                                        *text));
+            }
             options.fixedDt = *dt;
         } else if (name == "--seed") {
             auto text = value();
@@ -192,7 +198,7 @@ std::string UsageText(const std::string& programName) {
         "  --headless        run without a window\n"
         "  --frames N        stop after N frames (runs as fast as it can)\n"
         "  --seconds S       stop after S seconds of game time (runs as fast as it can)\n"
-        "  --fixed-dt DT     frame time of a headless frame in seconds (default 0.016667)\n"
+        "  --fixed-dt DT     frame time of a headless frame in seconds, 0.0001 to 1 (default 0.016667)\n"
         "  --seed N          seed of the random source, for a reproducible run\n"
         "  --data-dir DIR    folder for saves (default $XDG_DATA_HOME/vortex-city)\n"
         "  --content-dir DIR folder of game.json and the generated worlds\n"

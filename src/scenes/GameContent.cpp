@@ -295,17 +295,22 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
 }
 
 void CheckWorldFiles(const GameContent& content, const std::filesystem::path& contentFolder) {
+    // The error names the entry of game.json that brings the file in; the file itself is binary.
+    const std::string gameFile = (contentFolder / "game.json").string();
     for (std::size_t w = 0; w < content.worlds.size(); ++w) {
-        const game::WorldConfig& world = content.worlds[w];
-        const std::filesystem::path file = contentFolder / world.worldData;
-        const std::string source = fmt::format("the world file of world {} (\"city\" at /worlds/{}/city of game.json)", w, w);
+        const std::filesystem::path file = contentFolder / content.worlds[w].worldData;
+        const std::string pointer = fmt::format("/worlds/{}/city", w);
         engine::FileRead read = engine::ReadWholeFile(file);
-        if (!read.exists) throw content::ContentError(file.string(), "", source + " is missing");
-        if (!read.error.empty()) throw content::ContentError(file.string(), "", source + " cannot be read: " + read.error);
+        if (!read.exists) throw content::ContentError(gameFile, pointer, fmt::format("the world file {} is missing", file.string()));
+        if (!read.error.empty()) {
+            throw content::ContentError(gameFile, pointer,
+                                        fmt::format("the world file {} cannot be read: {}", file.string(), read.error));
+        }
         voxel::WorldFileData data;
         std::string error;
         if (!voxel::ReadWorldFile(read.bytes, data, error)) {
-            throw content::ContentError(file.string(), "", fmt::format("{} is broken: {}", source, error));
+            throw content::ContentError(gameFile, pointer,
+                                        fmt::format("the world file {} is broken: {}", file.string(), error));
         }
     }
 }

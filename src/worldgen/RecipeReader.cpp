@@ -239,15 +239,17 @@ std::vector<LevelArea> ReadLevels(JsonFieldReader& in, const Recipe& recipe, con
             !std::all_of(box->begin(), box->end(), [](const json& v) { return v.is_number_integer(); })) {
             entry.Fail("area", "must be [x0, z0, x1, z1] in whole chunks");
         }
-        area.x0 = (*box)[0].get<int>();
-        area.z0 = (*box)[1].get<int>();
-        area.x1 = (*box)[2].get<int>();
-        area.z1 = (*box)[3].get<int>();
-        if (area.x0 < 0 || area.z0 < 0 || area.x1 > recipe.chunksX || area.z1 > recipe.chunksZ || area.x0 >= area.x1 ||
-            area.z0 >= area.z1) {
+        // Read wide, so a number past an int is refused instead of wrapping into the city.
+        const auto corner = [&](std::size_t i) { return (*box)[i].get<long long>(); };
+        if (corner(0) < 0 || corner(1) < 0 || corner(2) > recipe.chunksX || corner(3) > recipe.chunksZ ||
+            corner(0) >= corner(2) || corner(1) >= corner(3)) {
             entry.Fail("area", "must be a non-empty box inside the city's " + std::to_string(recipe.chunksX) + " x " +
                                    std::to_string(recipe.chunksZ) + " chunks (end values excluded)");
         }
+        area.x0 = static_cast<int>(corner(0));
+        area.z0 = static_cast<int>(corner(1));
+        area.x1 = static_cast<int>(corner(2));
+        area.z1 = static_cast<int>(corner(3));
         entry.Finish();
         levels.push_back(area);
     }

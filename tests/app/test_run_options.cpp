@@ -52,6 +52,7 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--seconds", "nan"}, "--seconds takes a number of 0 or more, not \"nan\""},
         {{"--fixed-dt", "0"}, "--fixed-dt takes a frame time above 0 and at most 1 second, not \"0\""},
         {{"--fixed-dt", "5"}, "--fixed-dt takes a frame time above 0 and at most 1 second, not \"5\""},
+        {{"--fixed-dt", "1e-300"}, "--fixed-dt takes a frame time of at least 0.0001 second, not \"1e-300\""},
         {{"--seed", "-3"}, "--seed takes a whole number from 0 to 4294967295, not \"-3\""},
         {{"--seed", "99999999999"}, "--seed takes a whole number from 0 to 4294967295, not \"99999999999\""},
         {{"--data-dir="}, "--data-dir needs a folder"},

@@ -271,8 +271,10 @@ TEST_F(GameContentTest, AWorldFileCutShortIsRefusedAtStart) {
         CheckWorldFiles(content, folder.path());
         ADD_FAILURE() << "no error";
     } catch (const content::ContentError& error) {
-        EXPECT_EQ(error.File(), world.string());
-        EXPECT_NE(error.Detail().find("/worlds/2/city"), std::string::npos) << error.what();
+        EXPECT_EQ(error.File(), (folder.path() / "game.json").string());
+        EXPECT_EQ(error.Pointer(), "/worlds/2/city");
+        EXPECT_NE(error.Detail().find("the world file " + world.string() + " is broken: "), std::string::npos)
+            << error.what();
     }
     std::filesystem::remove(world);
     EXPECT_THROW(CheckWorldFiles(content, folder.path()), content::ContentError);
