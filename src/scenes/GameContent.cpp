@@ -7,11 +7,11 @@
 #include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Files.h"
+#include "platform/uikit/SpriteNames.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/WorldFileReader.h"
 #include "scenes/HudLayout.h"
 #include "scenes/UpgradeContent.h"
-#include "platform/uikit/SpriteNames.h"
 
 namespace vc::scenes {
 namespace {
@@ -20,14 +20,14 @@ using content::ContentDocument;
 using content::ContentNode;
 
 // Bounds that keep a scene sound: positions (world units) and rotations (degrees) of what content
-// places, the widest city grid the generator makes and more, and the most objects a level places.
+// places, a city grid wider than the generator makes, and a prop grid's side.
 constexpr float kFar = 100000.0f;
 constexpr float kFullTurns = 3600.0f;
 constexpr int kWidestCity = 256;
 constexpr int kMostVisibleChunks = 64;
 constexpr int kMostGridSide = 32;
 constexpr int kMostLevelOrders = 1000;
-constexpr float kChunkSize = 16.0f;
+constexpr float kChunkSide = static_cast<float>(voxel::kChunkSize);
 // More voxels than a level of the widest city could hold is a broken count.
 constexpr int kMostLevelVoxels = 1 << 30;
 
@@ -109,8 +109,8 @@ CityLevels ReadDistricts(const std::filesystem::path& file, int worldIndex, std:
     city.grid = ReadChunkGrid(root);
     const int chunksX = root.IntIn("chunksX", 1, kWidestCity);
     const int chunksZ = root.IntIn("chunksZ", 1, kWidestCity);
-    const float width = static_cast<float>(chunksX) * kChunkSize;
-    const float depth = static_cast<float>(chunksZ) * kChunkSize;
+    const float width = static_cast<float>(chunksX) * kChunkSide;
+    const float depth = static_cast<float>(chunksZ) * kChunkSide;
     for (const ContentNode& level : root.Elements("levels")) {
         const int number = level.Int("level");
         if (number != static_cast<int>(city.districts.size())) {
@@ -130,7 +130,7 @@ CityLevels ReadDistricts(const std::filesystem::path& file, int worldIndex, std:
         axes[2].FloatIn(0.0f, depth);
         district.areaMiddle = glm::vec2(static_cast<float>(district.area.x0 + district.area.x1),
                                         static_cast<float>(district.area.z0 + district.area.z1)) *
-                              (kChunkSize * 0.5f);
+                              (kChunkSide * 0.5f);
         district.lastStepReach = level.FloatInOr("lastStepReach", 0.0f, 0.0f, std::max(width, depth));
         city.districts.push_back(district);
     }
