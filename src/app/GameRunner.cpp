@@ -104,7 +104,6 @@ int GameRunner::Run() {
                                                                   : scenes::FindContentFolder(executablePath_);
     try {
         settings.content = std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(contentDir));
-        scenes::CheckWorldFiles(*settings.content, contentDir);
         game::SetContentFolder(contentDir);
     } catch (const content::ContentError& error) {
         fmt::print(stderr, "vortex: the game's content is broken: {}\n", error.what());

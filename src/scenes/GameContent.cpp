@@ -3,13 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
-#include "platform/engine/Files.h"
 #include "platform/uikit/SpriteNames.h"
 #include "platform/voxel/ChunkCoord.h"
-#include "platform/voxel/WorldFileReader.h"
 #include "scenes/HudLayout.h"
 #include "scenes/UpgradeContent.h"
 
@@ -102,8 +101,26 @@ struct CityLevels {
     std::vector<District> districts;
 };
 
-CityLevels ReadDistricts(const std::filesystem::path& file, int worldIndex, std::vector<std::string>& definitions) {
+// A world file cut short (a copy or an install stopped half-way) would load as no city, or not at
+// all, the first time its level comes up; its size against the one written with it tells at
+// start, without reading megabytes.
+void CheckWorldFileSize(const ContentNode& root, const std::filesystem::path& worldFile) {
+    const ContentNode expected = root.Field("worldFileBytes");
+    const int bytes = expected.IntIn(1, std::numeric_limits<int>::max());
+    std::error_code error;
+    const std::uintmax_t found = std::filesystem::file_size(worldFile, error);
+    if (error) expected.Fail(fmt::format("the world file {} cannot be read: {}", worldFile.string(), error.message()));
+    if (found != static_cast<std::uintmax_t>(bytes)) {
+        expected.Fail(fmt::format("the world file {} has {} bytes, not the {} written with this file: it is cut short "
+                                  "or from another build",
+                                  worldFile.string(), found, bytes));
+    }
+}
+
+CityLevels ReadDistricts(const std::filesystem::path& file, const std::filesystem::path& worldFile, int worldIndex,
+                         std::vector<std::string>& definitions) {
     const ContentNode root = ContentDocument::Load(file)->Root();
+    CheckWorldFileSize(root, worldFile);
     for (const ContentNode& name : root.Elements("voxelDefinitions")) definitions.push_back(name.String());
     CityLevels city;
     city.grid = ReadChunkGrid(root);
@@ -224,8 +241,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
         }
         world.skyBoxMaterial = ReadSky(node.Field("sky"));
 
-        const CityLevels cityLevels =
-            ReadDistricts(contentFolder / "worlds" / (city + ".levels.json"), worldIndex, world.currWorldDeff);
+        const CityLevels cityLevels = ReadDistricts(contentFolder / "worlds" / (city + ".levels.json"),
+                                                    contentFolder / world.worldData, worldIndex, world.currWorldDeff);
         const std::vector<District>& districts = cityLevels.districts;
         world.totalLevels = static_cast<int>(districts.size());
         if (w == 0) {
@@ -292,27 +309,6 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;
-}
-
-void CheckWorldFiles(const GameContent& content, const std::filesystem::path& contentFolder) {
-    // The error names the entry of game.json that brings the file in; the file itself is binary.
-    const std::string gameFile = (contentFolder / "game.json").string();
-    for (std::size_t w = 0; w < content.worlds.size(); ++w) {
-        const std::filesystem::path file = contentFolder / content.worlds[w].worldData;
-        const std::string pointer = fmt::format("/worlds/{}/city", w);
-        engine::FileRead read = engine::ReadWholeFile(file);
-        if (!read.exists) throw content::ContentError(gameFile, pointer, fmt::format("the world file {} is missing", file.string()));
-        if (!read.error.empty()) {
-            throw content::ContentError(gameFile, pointer,
-                                        fmt::format("the world file {} cannot be read: {}", file.string(), read.error));
-        }
-        voxel::WorldFileData data;
-        std::string error;
-        if (!voxel::ReadWorldFile(read.bytes, data, error)) {
-            throw content::ContentError(gameFile, pointer,
-                                        fmt::format("the world file {} is broken: {}", file.string(), error));
-        }
-    }
 }
 
 std::filesystem::path FindContentFolder(const std::filesystem::path& executable) {

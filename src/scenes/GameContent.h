@@ -72,14 +72,10 @@ struct GameContent {
 };
 
 // Reads "game.json", "props.json" and "hud.json" of the content folder and, for each world, the
-// generated "worlds/<city>.levels.json" beside its world file. Throws content::ContentError
-// naming the file, the JSON pointer of anything missing or wrong and the range it must keep.
+// generated "worlds/<city>.levels.json" beside its world file, whose size it checks. Throws
+// content::ContentError naming the file, the JSON pointer of anything missing or wrong and the
+// range it must keep.
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);
-
-// Reads every world file the content names, as a level load would, and throws
-// content::ContentError naming the first that is missing or broken (cut short, say). Separate
-// from LoadGameContent because it reads megabytes: the game calls it once at start.
-void CheckWorldFiles(const GameContent& content, const std::filesystem::path& contentFolder);
 
 // Where content lives: the folder given, else "content" beside the executable, else the
 // build tree's content folder.

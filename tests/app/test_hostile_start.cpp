@@ -83,7 +83,7 @@ TEST(HostileStart, TheGameRefusesHostileContentWithTheFilePointerAndRange) {
              const fs::path world = c / "worlds" / "desert.bytes";
              fs::resize_file(world, fs::file_size(world) - 100);
          },
-         "desert.bytes is broken: ", "game.json: /worlds/3/city: the world file "},
+         "desert.levels.json: /worldFileBytes: the world file ", "desert.bytes has "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

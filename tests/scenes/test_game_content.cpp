@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -220,6 +221,7 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
         {"worlds/suburb.levels.json", [](Json& j) { j["chunkGridOriginY"] = 16; }, "/chunkGridOriginY", "from 0 to 15"},
         {"worlds/suburb.levels.json", [](Json& j) { j["chunkLayer"] = 5; }, "/chunkLayer", "must be 12"},
         {"worlds/suburb.levels.json", [](Json& j) { j["chunksX"] = 100000; }, "/chunksX", "from 1 to 256"},
+        {"worlds/suburb.levels.json", [](Json& j) { j.erase("worldFileBytes"); }, "", "\"worldFileBytes\" is missing"},
         {"hud.json", [](Json& j) { j["elements"][0]["children"][0]["children"][0]["size"] = Json::array({-600, 136}); },
          "/elements/0/children/0/children/0/size", "from 0 to 1000000"},
         {"hud.json", [](Json& j) { j["elements"][0]["children"][0]["children"][0]["sprite"] = "pil"; },
@@ -259,25 +261,26 @@ TEST_F(GameContentTest, TheShippedPropsAreBuiltFromTheirBoxes) {
     EXPECT_FALSE(content.props.Find("piano"));
 }
 
-// The packaged worlds are read whole at start: a file cut short stops the game there instead of
-// leaving an empty city to play in.
+// A world file cut short stops the game at start instead of leaving an empty city to play in:
+// its levels file says how many bytes were written.
 TEST_F(GameContentTest, AWorldFileCutShortIsRefusedAtStart) {
     Write();
-    const GameContent content = LoadGameContent(folder.path());
-    EXPECT_NO_THROW(CheckWorldFiles(content, folder.path()));
     const std::filesystem::path world = folder.path() / "worlds" / "harbour.bytes";
-    std::filesystem::resize_file(world, std::filesystem::file_size(world) / 2);
+    const std::filesystem::path levels = folder.path() / "worlds" / "harbour.levels.json";
+    const auto written = std::filesystem::file_size(world);
+    std::filesystem::resize_file(world, written / 2);
     try {
-        CheckWorldFiles(content, folder.path());
+        LoadGameContent(folder.path());
         ADD_FAILURE() << "no error";
     } catch (const content::ContentError& error) {
-        EXPECT_EQ(error.File(), (folder.path() / "game.json").string());
-        EXPECT_EQ(error.Pointer(), "/worlds/2/city");
-        EXPECT_NE(error.Detail().find("the world file " + world.string() + " is broken: "), std::string::npos)
+        EXPECT_EQ(error.File(), levels.string());
+        EXPECT_EQ(error.Pointer(), "/worldFileBytes");
+        EXPECT_NE(error.Detail().find(fmt::format("has {} bytes, not the {} written", written / 2, written)),
+                  std::string::npos)
             << error.what();
     }
     std::filesystem::remove(world);
-    EXPECT_THROW(CheckWorldFiles(content, folder.path()), content::ContentError);
+    EXPECT_THROW(LoadGameContent(folder.path()), content::ContentError);
 }
 
 TEST_F(GameContentTest, AMissingCityIsReportedByItsLevelsFile) {
