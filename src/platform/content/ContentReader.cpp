@@ -201,15 +201,10 @@ float ContentNode::FloatInOr(std::string_view name, float fallback, float minimu
     return Has(name) ? FloatIn(name, minimum, maximum) : fallback;
 }
 
-int ContentNode::IntInOr(std::string_view name, int fallback, int minimum, int maximum) const {
-    return Has(name) ? IntIn(name, minimum, maximum) : fallback;
-}
-
 glm::vec3 ContentNode::Vec3In(float minimum, float maximum) const {
-    const glm::vec3 value = Vec3();
     const std::vector<ContentNode> parts = Elements();
-    for (int i = 0; i < 3; ++i) parts[static_cast<std::size_t>(i)].FloatIn(minimum, maximum);
-    return value;
+    if (parts.size() != 3) Fail(fmt::format("expected [x, y, z], found {} numbers", parts.size()));
+    return {parts[0].FloatIn(minimum, maximum), parts[1].FloatIn(minimum, maximum), parts[2].FloatIn(minimum, maximum)};
 }
 
 ContentDocument::~ContentDocument() = default;
