@@ -25,6 +25,8 @@ constexpr float kFullTurns = 3600.0f;
 constexpr int kWidestCity = 256;
 constexpr int kMostVisibleChunks = 64;
 constexpr int kMostGridSide = 32;
+// Each placed object is a scene object made while the level loads.
+constexpr std::size_t kMostPlacedObjects = 4096;
 constexpr int kMostLevelOrders = 1000;
 constexpr float kChunkSide = static_cast<float>(voxel::kChunkSize);
 // More voxels than a level of the widest city could hold is a broken count.
@@ -165,6 +167,7 @@ game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int world
     }
     if (auto holder = node.OptionalField("holderPosition")) placed.holderPosition = holder->Vec3In(-kFar, kFar);
     if (auto holder = node.OptionalField("holderRotation")) placed.holderRotation = holder->Vec3In(-kFullTurns, kFullTurns);
+    std::size_t objectsPlaced = 0;
     for (const ContentNode& groupNode : node.Elements("groups")) {
         game::InPlaceObject group;
         for (const ContentNode& name : groupNode.Elements("objects")) {
@@ -194,6 +197,10 @@ game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int world
             } else {
                 group.rotation.assign(group.positions.size(), glm::vec3(0.0f));
             }
+        }
+        objectsPlaced += group.isGrid ? static_cast<std::size_t>(group.gridXSize * group.gridZSize) : group.positions.size();
+        if (objectsPlaced > kMostPlacedObjects) {
+            groupNode.Fail(fmt::format("the level places more than {} objects with this group", kMostPlacedObjects));
         }
         placed.inPlaceObjects.push_back(std::move(group));
     }

@@ -184,6 +184,13 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
                           {"rows", 3000}, {"cells", 3000}, {"spacing", 1.0}};
          },
          "/worlds/0/placedObjects/0/groups/0/rows", "from 1 to 32"},
+        {"game.json",
+         [](Json& j) {
+             Json grid{{"objects", Json::array({"cone"})}, {"grid", true}, {"corner", Json::array({0, 0, 0})},
+                       {"rows", 32}, {"cells", 32}, {"spacing", 1.0}};
+             j["worlds"][1]["placedObjects"][0]["groups"] = Json::array({grid, grid, grid, grid, grid});
+         },
+         "/worlds/1/placedObjects/0/groups/4", "more than 4096 objects"},
         {"game.json", [](Json& j) { j["levelManager"]["maxVisibleChunkDistance"] = 2000000000; },
          "/levelManager/maxVisibleChunkDistance", "from 5 to 64"},
         {"game.json", [](Json& j) { j["levelManager"]["minVisibleChunkDistance"] = 0; },
