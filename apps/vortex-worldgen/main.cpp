@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.outPath, error));
         return 1;
     }
-    if (!options.levelsOutPath.empty() && !wg::WriteLevelsJson(options.levelsOutPath, city, error)) {
+    if (!options.levelsOutPath.empty() && !wg::WriteLevelsJson(options.levelsOutPath, city, world.size(), error)) {
         Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.levelsOutPath, error));
         return 1;
     }

@@ -42,9 +42,10 @@ CameraContent ReadCameraContent(const ContentNode& node) {
     camera.initRadiusPerc = node.FloatIn("initRadiusPerc", 0.0f, 1.0f);
     camera.startHeight = node.FloatIn("startHeight", 0.0f, 10000.0f);
     camera.startDistance = node.FloatIn("startDistance", 0.0f, 10000.0f);
+    camera.startPitch = node.FloatIn("startPitch", -90.0f, 90.0f);
     camera.heightLimit = node.FloatIn("heightLimit", camera.startHeight, 10000.0f);
     camera.targetHeight = node.FloatIn("targetHeight", 0.0f, 10000.0f);
-    camera.cameraOffset = node.Vec3("cameraOffset");
+    camera.cameraOffset = node.Field("cameraOffset").Vec3In(-10000.0f, 10000.0f);
     camera.moveBoundaries = ReadBoundaries(node.Field("moveBoundaries"));
     return camera;
 }

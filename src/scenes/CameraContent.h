@@ -39,6 +39,8 @@ struct CameraContent {
     // so the tornado stands in front of the part of the city it is about to take.
     float startHeight = 40.0f;
     float startDistance = 45.0f;
+    // Degrees the lens looks down before its first look at the tornado.
+    float startPitch = 40.0f;
     // How high above the tornado's foot the camera looks, at scale 1 and the trigger's content
     // radius: the point grows with the tornado, so a taller funnel is seen whole.
     float targetHeight = 7.0f;

@@ -2,9 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
+#include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
+#include "platform/uikit/SpriteNames.h"
+#include "platform/voxel/ChunkCoord.h"
 #include "scenes/HudLayout.h"
-#include "scenes/PropLibrary.h"
 #include "scenes/UpgradeContent.h"
 
 namespace vc::scenes {
@@ -13,20 +18,72 @@ namespace {
 using content::ContentDocument;
 using content::ContentNode;
 
+// Bounds that keep a scene sound: positions (world units) and rotations (degrees) of what content
+// places, a city grid wider than the generator makes, and a prop grid's side.
+constexpr float kFar = 100000.0f;
+constexpr float kFullTurns = 3600.0f;
+constexpr int kWidestCity = 256;
+constexpr int kMostVisibleChunks = 64;
+constexpr int kMostGridSide = 32;
+// Each placed object is a scene object made while the level loads.
+constexpr std::size_t kMostPlacedObjects = 4096;
+constexpr int kMostLevelOrders = 1000;
+constexpr float kChunkSide = static_cast<float>(voxel::kChunkSize);
+// More voxels than a level of the widest city could hold is a broken count.
+constexpr int kMostLevelVoxels = 1 << 30;
+
+// A ladder has at most this many steps (see UpgradeContent).
+constexpr int kMostUpgradeSteps = 100;
+
+ChunkGrid ReadChunkGrid(const ContentNode& root) {
+    ChunkGrid grid;
+    grid.chunkGridOriginY = root.IntIn("chunkGridOriginY", 0, voxel::kChunkSize - 1);
+    grid.chunkLayer = root.Int("chunkLayer");
+    // The tornado's trigger and the chunk rules know chunks by this layer alone.
+    if (grid.chunkLayer != game::TornadoController::kChunkLayer) {
+        root.Field("chunkLayer").Fail(fmt::format("must be {}, the layer the tornado takes chunks on, not {}",
+                                                  game::TornadoController::kChunkLayer, grid.chunkLayer));
+    }
+    return grid;
+}
+
+PlayerSettings ReadPlayerSettings(const ContentNode& node) {
+    PlayerSettings player;
+    player.rotationSpeed = node.FloatIn("rotationSpeed", 0.0f, 100000.0f);
+    player.getMoneyFromTap = node.Bool("getMoneyFromTap");
+    return player;
+}
+
+CoinSettings ReadCoinSettings(const ContentNode& node) {
+    CoinSettings coin;
+    coin.color = node.Field("color").Color();
+    coin.fontSize = node.FloatIn("fontSize", 0.1f, 100.0f);
+    return coin;
+}
+
+// A ground texture's offset, in texture widths.
+glm::vec2 ReadTextureOffset(const ContentNode& node) {
+    const std::vector<ContentNode> parts = node.Elements();
+    if (parts.size() != 2) node.Fail(fmt::format("expected [x, y], found {} numbers", parts.size()));
+    return {parts[0].FloatIn(-100.0f, 100.0f), parts[1].FloatIn(-100.0f, 100.0f)};
+}
+
 game::SkyMaterial ReadSky(const ContentNode& node) {
     game::SkyMaterial sky;
-    sky.zenithColor = node.Vec3Or("zenith", sky.zenithColor);
-    sky.horizonColor = node.Vec3Or("horizon", sky.horizonColor);
-    sky.fogColor = node.Vec3Or("fog", sky.fogColor);
+    if (auto zenith = node.OptionalField("zenith")) sky.zenithColor = zenith->Vec3In(0.0f, 1.0f);
+    if (auto horizon = node.OptionalField("horizon")) sky.horizonColor = horizon->Vec3In(0.0f, 1.0f);
+    if (auto fog = node.OptionalField("fog")) sky.fogColor = fog->Vec3In(0.0f, 1.0f);
     return sky;
 }
 
-// [x0, z0, x1, z1] on the chunk grid, ends exclusive.
-game::ChunkArea ReadChunkArea(const ContentNode& node) {
+// [x0, z0, x1, z1] on the chunk grid, ends exclusive, inside the city's chunksX by chunksZ.
+game::ChunkArea ReadChunkArea(const ContentNode& node, int chunksX, int chunksZ) {
     const std::vector<int> corners = node.IntList();
     if (corners.size() != 4) node.Fail("needs four numbers: x0, z0, x1, z1");
     const game::ChunkArea area{corners[0], corners[1], corners[2], corners[3]};
-    if (area.x0 < 0 || area.z0 < 0 || area.Empty()) node.Fail("needs 0 <= x0 < x1 and 0 <= z0 < z1");
+    if (area.x0 < 0 || area.z0 < 0 || area.Empty() || area.x1 > chunksX || area.z1 > chunksZ) {
+        node.Fail(fmt::format("needs 0 <= x0 < x1 <= {} and 0 <= z0 < z1 <= {}, the city's chunks", chunksX, chunksZ));
+    }
     return area;
 }
 
@@ -40,72 +97,110 @@ struct District {
     float lastStepReach = 0.0f;
 };
 
-std::vector<District> ReadDistricts(const std::filesystem::path& file, int worldIndex,
-                                    std::vector<std::string>& definitions) {
-    const ContentNode root = ContentDocument::Load(file)->Root();
-    for (const ContentNode& name : root.Elements("voxelDefinitions")) definitions.push_back(name.String());
+// What a city's levels.json says: its grid, its voxel definitions and its levels.
+struct CityLevels {
+    ChunkGrid grid;
     std::vector<District> districts;
+};
+
+// A world file cut short (a copy or an install stopped half-way) would load as no city, or not at
+// all, the first time its level comes up; its size against the one written with it tells at
+// start, without reading megabytes.
+void CheckWorldFileSize(const ContentNode& root, const std::filesystem::path& worldFile) {
+    const ContentNode expected = root.Field("worldFileBytes");
+    const int bytes = expected.IntIn(1, std::numeric_limits<int>::max());
+    std::error_code error;
+    const std::uintmax_t found = std::filesystem::file_size(worldFile, error);
+    if (error) expected.Fail(fmt::format("the world file {} cannot be read: {}", worldFile.string(), error.message()));
+    if (found != static_cast<std::uintmax_t>(bytes)) {
+        expected.Fail(fmt::format("the world file {} has {} bytes, not the {} written with this file: it is cut short "
+                                  "or from another build",
+                                  worldFile.string(), found, bytes));
+    }
+}
+
+CityLevels ReadDistricts(const std::filesystem::path& file, const std::filesystem::path& worldFile, int worldIndex,
+                         std::vector<std::string>& definitions) {
+    const ContentNode root = ContentDocument::Load(file)->Root();
+    CheckWorldFileSize(root, worldFile);
+    for (const ContentNode& name : root.Elements("voxelDefinitions")) definitions.push_back(name.String());
+    CityLevels city;
+    city.grid = ReadChunkGrid(root);
+    const int chunksX = root.IntIn("chunksX", 1, kWidestCity);
+    const int chunksZ = root.IntIn("chunksZ", 1, kWidestCity);
+    const float width = static_cast<float>(chunksX) * kChunkSide;
+    const float depth = static_cast<float>(chunksZ) * kChunkSide;
     for (const ContentNode& level : root.Elements("levels")) {
         const int number = level.Int("level");
-        if (number != static_cast<int>(districts.size())) {
+        if (number != static_cast<int>(city.districts.size())) {
             level.Field("level").Fail(fmt::format("levels must be numbered 0, 1, 2... in order; expected {}",
-                                                  districts.size()));
+                                                  city.districts.size()));
         }
         if (level.Int("worldIndex") != worldIndex) {
             level.Field("worldIndex").Fail(fmt::format("this city is world {} in game.json", worldIndex));
         }
         District district;
-        district.totalVoxels = level.IntAtLeast("totalVoxels", 1);
-        if (auto area = level.OptionalField("chunkArea")) district.area = ReadChunkArea(*area);
-        district.tornadoPosition = level.Vec3("tornadoPosition");
-        const std::vector<int> area = level.Field("chunkArea").IntList();
-        if (area.size() != 4 || area[2] <= area[0] || area[3] <= area[1]) {
-            level.Field("chunkArea").Fail("an area is four chunk numbers: x0, z0, x1, z1 with x1 > x0 and z1 > z0");
-        }
-        constexpr float kChunkSize = 16.0f;
-        district.areaMiddle = glm::vec2(static_cast<float>(area[0] + area[2]), static_cast<float>(area[1] + area[3])) *
-                              (kChunkSize * 0.5f);
-        district.lastStepReach = level.FloatOr("lastStepReach", 0.0f);
-        districts.push_back(district);
+        district.totalVoxels = level.IntIn("totalVoxels", 1, kMostLevelVoxels);
+        district.area = ReadChunkArea(level.Field("chunkArea"), chunksX, chunksZ);
+        const ContentNode position = level.Field("tornadoPosition");
+        district.tornadoPosition = position.Vec3In(-kFar, kFar);
+        const std::vector<ContentNode> axes = position.Elements();
+        axes[0].FloatIn(0.0f, width);
+        axes[2].FloatIn(0.0f, depth);
+        district.areaMiddle = glm::vec2(static_cast<float>(district.area.x0 + district.area.x1),
+                                        static_cast<float>(district.area.z0 + district.area.z1)) *
+                              (kChunkSide * 0.5f);
+        district.lastStepReach = level.FloatInOr("lastStepReach", 0.0f, 0.0f, std::max(width, depth));
+        city.districts.push_back(district);
     }
-    if (districts.empty()) root.Field("levels").Fail("a city needs at least one level");
-    return districts;
+    if (city.districts.empty()) root.Field("levels").Fail("a city needs at least one level");
+    return city;
 }
 
-game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int worldIndex, int totalLevels) {
+game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int worldIndex, int totalLevels,
+                                              const PropLibrary& props) {
     game::LevelBasedInPlaceObjs placed;
     placed.worldIndex = worldIndex;
     placed.levelIndex = node.Int("level");
     if (placed.levelIndex < 0 || placed.levelIndex >= totalLevels) {
         node.Field("level").Fail(fmt::format("the world has levels 0 to {}", totalLevels - 1));
     }
-    placed.holderPosition = node.Vec3Or("holderPosition", glm::vec3(0.0f));
-    placed.holderRotation = node.Vec3Or("holderRotation", glm::vec3(0.0f));
+    if (auto holder = node.OptionalField("holderPosition")) placed.holderPosition = holder->Vec3In(-kFar, kFar);
+    if (auto holder = node.OptionalField("holderRotation")) placed.holderRotation = holder->Vec3In(-kFullTurns, kFullTurns);
+    std::size_t objectsPlaced = 0;
     for (const ContentNode& groupNode : node.Elements("groups")) {
         game::InPlaceObject group;
         for (const ContentNode& name : groupNode.Elements("objects")) {
-            std::optional<engine::Prefab> prefab = FindProp(name.String());
+            std::optional<engine::Prefab> prefab = props.Find(name.String());
             if (!prefab) name.Fail(fmt::format("there is no prop named \"{}\"", name.String()));
             group.objs.push_back(std::move(*prefab));
         }
         if (group.objs.empty()) groupNode.Field("objects").Fail("a group needs at least one object");
         group.isGrid = groupNode.BoolOr("grid", false);
         if (group.isGrid) {
-            group.positions.push_back(groupNode.Vec3("corner"));
-            group.gridXSize = groupNode.IntAtLeast("rows", 1);
-            group.gridZSize = groupNode.IntAtLeast("cells", 1);
+            group.positions.push_back(groupNode.Field("corner").Vec3In(-kFar, kFar));
+            group.gridXSize = groupNode.IntIn("rows", 1, kMostGridSide);
+            group.gridZSize = groupNode.IntIn("cells", 1, kMostGridSide);
             group.gridSpacing = groupNode.FloatIn("spacing", 0.1f, 100.0f);
             group.randomSeed = groupNode.BoolOr("randomSeed", false);
         } else {
-            for (const ContentNode& position : groupNode.Elements("positions")) group.positions.push_back(position.Vec3());
+            for (const ContentNode& position : groupNode.Elements("positions")) {
+                group.positions.push_back(position.Vec3In(-kFar, kFar));
+            }
             if (auto rotations = groupNode.OptionalField("rotations")) {
-                for (const ContentNode& rotation : rotations->Elements()) group.rotation.push_back(rotation.Vec3());
+                for (const ContentNode& rotation : rotations->Elements()) {
+                    group.rotation.push_back(rotation.Vec3In(-kFullTurns, kFullTurns));
+                }
                 if (group.rotation.size() != group.positions.size()) {
                     rotations->Fail("needs one rotation per position");
                 }
             } else {
                 group.rotation.assign(group.positions.size(), glm::vec3(0.0f));
             }
+        }
+        objectsPlaced += group.isGrid ? static_cast<std::size_t>(group.gridXSize * group.gridZSize) : group.positions.size();
+        if (objectsPlaced > kMostPlacedObjects) {
+            groupNode.Fail(fmt::format("the level places more than {} objects with this group", kMostPlacedObjects));
         }
         placed.inPlaceObjects.push_back(std::move(group));
     }
@@ -121,15 +216,17 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
 
     const ContentNode settings = root.Field("levelManager");
     result.levels.endGamePercentage = settings.FloatIn("endGamePercentage", 0.0f, 1.0f);
-    result.levels.minVisibleChunkDistance = settings.IntAtLeast("minVisibleChunkDistance", 1);
-    result.levels.maxVisibleChunkDistance = settings.IntAtLeast("maxVisibleChunkDistance", 1);
-    if (result.levels.maxVisibleChunkDistance < result.levels.minVisibleChunkDistance) {
-        settings.Field("maxVisibleChunkDistance").Fail("must not be below minVisibleChunkDistance");
-    }
+    result.levels.minVisibleChunkDistance = settings.IntIn("minVisibleChunkDistance", 1, kMostVisibleChunks);
+    result.levels.maxVisibleChunkDistance =
+        settings.IntIn("maxVisibleChunkDistance", result.levels.minVisibleChunkDistance, kMostVisibleChunks);
     result.levels.minFogDistance = settings.FloatIn("minFogDistance", 0.0f, 100000.0f);
     result.levels.maxFogDistance = settings.FloatIn("maxFogDistance", result.levels.minFogDistance, 100000.0f);
     result.levels.initialWaitTime = settings.FloatIn("initialWaitTime", 0.0f, 60.0f);
     result.levels.levelTransitionSpeed = settings.FloatIn("levelTransitionSpeed", 0.01f, 100.0f);
+    result.levels.refreshBudgetSeconds = settings.FloatIn("refreshBudgetSeconds", 0.0f, 0.1f);
+    result.player = ReadPlayerSettings(root.Field("player"));
+    result.coin = ReadCoinSettings(root.Field("effects").Field("coin"));
+    result.props = ReadPropLibrary(ContentDocument::Load(contentFolder / "props.json")->Root());
 
     result.camera = ReadCameraContent(root.Field("camera"));
 
@@ -146,15 +243,26 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
         }
         world.worldData = "worlds/" + city + ".bytes";
         world.worldIcone = node.String("icon");
+        if (!uikit::IsKnownSprite(world.worldIcone)) {
+            node.Field("icon").Fail(fmt::format("\"{}\" is not a sprite of the interface", world.worldIcone));
+        }
         world.skyBoxMaterial = ReadSky(node.Field("sky"));
 
-        const std::vector<District> districts =
-            ReadDistricts(contentFolder / "worlds" / (city + ".levels.json"), worldIndex, world.currWorldDeff);
+        const CityLevels cityLevels = ReadDistricts(contentFolder / "worlds" / (city + ".levels.json"),
+                                                    contentFolder / world.worldData, worldIndex, world.currWorldDeff);
+        const std::vector<District>& districts = cityLevels.districts;
         world.totalLevels = static_cast<int>(districts.size());
+        if (w == 0) {
+            result.grid = cityLevels.grid;
+        } else if (cityLevels.grid != result.grid) {
+            // One voxel world serves every city, and its grid is set before the first chunk.
+            throw content::ContentError((contentFolder / "worlds" / (city + ".levels.json")).string(), "",
+                                        "the chunk grid (chunkGridOriginY, chunkLayer) differs from the first city's");
+        }
 
         for (const ContentNode& orderNode : node.Elements("levelOrders")) {
             game::LevelOrderConfig order;
-            order.levelOrderIndex = orderNode.Int("levelOrderIndex");
+            order.levelOrderIndex = orderNode.IntIn("levelOrderIndex", 0, kMostLevelOrders);
             order.levelOrderList = orderNode.Field("levels").IntList();
             if (static_cast<int>(order.levelOrderList.size()) < world.totalLevels) {
                 orderNode.Field("levels").Fail(
@@ -188,14 +296,14 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
             config.maxCameraYPos = district.tornadoPosition.y + result.camera.heightLimit;
             config.tornadoScale = levelNode.FloatIn("tornadoScale", 0.1f, 10.0f);
             config.canLevelTakeChunks = levelNode.Bool("canLevelTakeChunks");
-            config.tornadoLevelToTakeChunks = levelNode.IntAtLeast("tornadoLevelToTakeChunks", 0);
+            config.tornadoLevelToTakeChunks = levelNode.IntIn("tornadoLevelToTakeChunks", 0, kMostUpgradeSteps);
             config.worldTextureRenderer = "Ground_" + city;
-            config.levelWorldTextureOffset = levelNode.Vec2("groundTextureOffset");
+            config.levelWorldTextureOffset = ReadTextureOffset(levelNode.Field("groundTextureOffset"));
             result.transitions.push_back(config);
         }
         if (auto placed = node.OptionalField("placedObjects")) {
             for (const ContentNode& entry : placed->Elements()) {
-                result.placedObjects.push_back(ReadPlacedObjects(entry, worldIndex, world.totalLevels));
+                result.placedObjects.push_back(ReadPlacedObjects(entry, worldIndex, world.totalLevels, result.props));
             }
         }
         result.worlds.push_back(std::move(world));

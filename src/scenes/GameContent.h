@@ -8,6 +8,7 @@
 #include "game/levels/LevelConfigs.h"
 #include "game/economy/LevelBasedUpgradeConfig.h"
 #include "scenes/CameraContent.h"
+#include "scenes/PropLibrary.h"
 #include "scenes/TornadoContent.h"
 
 namespace vc::scenes {
@@ -21,12 +22,44 @@ struct LevelSettings {
     float maxFogDistance = 450.0f;
     float initialWaitTime = 1.0f;
     float levelTransitionSpeed = 0.5f;
+    // Seconds per frame the voxel world may spend rebuilding meshes beside a taken chunk; the
+    // rest catches up over the next frames, so a frame stays smooth.
+    float refreshBudgetSeconds = 0.0006f;
+};
+
+// How the cities' chunks stand, as the generator writes it into each city's levels.json: the
+// height of the chunk grid (corners at 16n + chunkGridOriginY) and the layer chunk objects are
+// on. One voxel world serves every city, so all cities agree.
+struct ChunkGrid {
+    int chunkGridOriginY = 8;
+    int chunkLayer = 12;
+    friend bool operator==(const ChunkGrid&, const ChunkGrid&) = default;
+};
+
+// The player's touch controls.
+struct PlayerSettings {
+    // How fast a sideways drag orbits the camera: half a screen's swipe turns it about a
+    // quarter of the way round.
+    float rotationSpeed = 9000.0f;
+    // Whether a tap earns one voxel's income.
+    bool getMoneyFromTap = true;
+};
+
+// The coin that rises from the tornado with one voxel's income on it.
+struct CoinSettings {
+    glm::vec4 color{1.0f, 0.86f, 0.2f, 1.0f};
+    float fontSize = 3.0f;
 };
 
 // Everything the game scene is built from: worlds, per-level records and placed objects.
 struct GameContent {
     LevelSettings levels;
+    ChunkGrid grid;
     CameraContent camera;
+    PlayerSettings player;
+    CoinSettings coin;
+    // The props placed objects are made of ("props.json").
+    PropLibrary props;
     std::vector<game::WorldConfig> worlds;
     std::vector<game::LevelTranstionConfig> transitions;
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
@@ -38,9 +71,10 @@ struct GameContent {
     std::shared_ptr<const content::ContentDocument> hud;
 };
 
-// Reads "game.json" and "hud.json" of the content folder and, for each world, the generated
-// "worlds/<city>.levels.json" beside its world file. Throws content::ContentError naming
-// the file and the JSON pointer of anything missing or wrong.
+// Reads "game.json", "props.json" and "hud.json" of the content folder and, for each world, the
+// generated "worlds/<city>.levels.json" beside its world file, whose size it checks. Throws
+// content::ContentError naming the file, the JSON pointer of anything missing or wrong and the
+// range it must keep.
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);
 
 // Where content lives: the folder given, else "content" beside the executable, else the

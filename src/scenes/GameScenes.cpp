@@ -38,25 +38,25 @@ void BuildFirstScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
 }
 
 // The coin that rises from the tornado with one voxel's income on it.
-engine::Prefab CoinEffect() {
-    return engine::Prefab{"Coin", [](engine::GameObject& coin) {
+engine::Prefab CoinEffect(const CoinSettings& settings) {
+    return engine::Prefab{"Coin", [settings](engine::GameObject& coin) {
                               engine::GameObject* text = engine::GameObject::Create("Coin Text", &coin.transform());
                               auto* mesh = text->AddComponent<engine::TextMesh>();
-                              mesh->color = glm::vec4(1.0f, 0.86f, 0.2f, 1.0f);
-                              mesh->fontSize = 3.0f;
+                              mesh->color = settings.color;
+                              mesh->fontSize = settings.fontSize;
                               text->AddComponent<game::CoinTextController>()->tmp = mesh;
                               text->AddComponent<game::Billboard>();
                           }};
 }
 
-void BuildEffects() {
+void BuildEffects(const CoinSettings& coinSettings) {
     auto* effects = engine::GameObject::Create("EffectsManager")->AddComponent<game::EffectsManager>();
     // A busy tornado shows the most coins at once; making them all while the city loads keeps
     // that first busy moment from building fifty objects in one frame.
     effects->effectPerType = effects->maxEffectsPerType;
     game::EffectModel coin;
     coin.effectType = game::EffectType::Coin;
-    coin.prefab = CoinEffect();
+    coin.prefab = CoinEffect(coinSettings);
     effects->effectModels.push_back(coin);
     game::EffectModel confetti;
     confetti.effectType = game::EffectType::Confetti;
@@ -95,16 +95,19 @@ void BuildWorldSurfaces(const GameContent& content) {
 }
 
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
+    // Without content (some tests build the scene bare) the tuning keeps its defaults.
+    static const GameContent kNoContent;
+    const GameContent& tuning = settings.content ? *settings.content : kNoContent;
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     // The rig is made where the first level's camera starts: the height it is made at is the
     // height its orbit keeps until a level transition gives it the level's own.
-    const CameraContent cameraContent = settings.content ? settings.content->camera : CameraContent{};
+    const CameraContent& cameraContent = tuning.camera;
     cameraObject->transform().localPosition =
         settings.content && !settings.content->transitions.empty() ? settings.content->transitions.front().startCamPos
                                                                    : glm::vec3(0.0f, cameraContent.startHeight,
                                                                                -cameraContent.startDistance);
-    cameraObject->transform().localEulerAngles = {40.0f, 0.0f, 0.0f};
+    cameraObject->transform().localEulerAngles = {cameraContent.startPitch, 0.0f, 0.0f};
     auto* lens = cameraObject->AddComponent<engine::Camera>();
     auto* cameraController = cameraObject->AddComponent<game::CameraController>();
 
@@ -131,13 +134,12 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
         BuildTornado(player->transform(), settings.content ? settings.content->tornado : TornadoContent{});
     playerController->cam = cameraObject->GetComponent<engine::Camera>();
     playerController->rotateAroundTranform = &tornado->gameObject();
-    playerController->getMoneyFromTap = true;
+    playerController->getMoneyFromTap = tuning.player.getMoneyFromTap;
     AttachTapHint(*canvas, *playerController);
-    // Half a screen's swipe turns the camera about a quarter of the way round.
-    playerController->rotationSpeed = 9000.0f;
+    playerController->rotationSpeed = tuning.player.rotationSpeed;
     SetUpCamera(cameraContent, *lens, *cameraController, AddCameraTarget(cameraContent, *tornado));
     auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
-    BuildEffects();
+    BuildEffects(tuning.coin);
     engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
 
     if (!settings.content) return;
@@ -162,11 +164,9 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     // The voxel world comes last, so every manager has run its Start when it calls the level in.
     auto* environment = engine::GameObject::Create("Voxel World")->AddComponent<voxel::VoxelEnvironment>();
     environment->initialWaitTime = content.levels.initialWaitTime;
-    environment->chunkLayer = 12;
-    // The cities stand on a grid raised by 8: deep ground below 50, street level at 56, buildings above.
-    environment->chunkGridOriginY = 8;
-    // Meshes beside a taken chunk may catch up over a few frames; a frame stays smooth.
-    environment->refreshBudgetSeconds = 0.0006f;
+    environment->chunkLayer = content.grid.chunkLayer;
+    environment->chunkGridOriginY = content.grid.chunkGridOriginY;
+    environment->refreshBudgetSeconds = content.levels.refreshBudgetSeconds;
     environment->cameraMain = cameraObject;
     environment->characterController = player;
     environment->onWorldInitialised = [] { game::LevelManager::instance()->LoadLevel(); };

@@ -1,13 +1,23 @@
 #include "scenes/PropLibrary.h"
 
-#include <functional>
-#include <map>
+#include <fmt/format.h>
 
+#include "game/tornado/TornadoController.h"
+#include "platform/content/ContentReader.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/BoxModel.h"
 
 namespace vc::scenes {
 namespace {
+
+using content::ContentNode;
+
+// A prop is street furniture or a parked car: a box outside these bounds (world units) is a
+// typing slip, and the tornado's reach could never take it.
+constexpr float kLargestBoxSide = 50.0f;
+constexpr float kFarthestBoxOffset = 50.0f;
+constexpr std::size_t kMostBoxes = 32;
+constexpr std::size_t kMostProps = 256;
 
 struct Box {
     glm::vec3 size;
@@ -17,7 +27,8 @@ struct Box {
 
 engine::Prefab Prop(std::string name, std::vector<Box> boxes) {
     return engine::Prefab{std::move(name), [boxes = std::move(boxes)](engine::GameObject& object) {
-                              object.SetLayer(14);
+                              // The layer the tornado's trigger catches loose objects on.
+                              object.SetLayer(game::TornadoController::kCatchableObjectLayer);
                               glm::vec3 low(0.0f);
                               glm::vec3 high(0.0f);
                               for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -39,50 +50,61 @@ engine::Prefab Prop(std::string name, std::vector<Box> boxes) {
                           }};
 }
 
-const std::map<std::string, engine::Prefab>& Library() {
-    static const std::map<std::string, engine::Prefab> props = [] {
-        const glm::vec4 wood{0.55f, 0.36f, 0.2f, 1.0f};
-        const glm::vec4 iron{0.2f, 0.22f, 0.25f, 1.0f};
-        std::map<std::string, engine::Prefab> library;
-        auto add = [&](engine::Prefab prefab) { library.emplace(prefab.name, std::move(prefab)); };
-        add(Prop("bench", {{{3.0f, 0.4f, 1.0f}, {0, 1.0f, 0}, wood}, {{3.0f, 1.0f, 0.3f}, {0, 1.6f, -0.4f}, wood},
-                           {{0.3f, 1.0f, 0.8f}, {-1.2f, 0.5f, 0}, iron}, {{0.3f, 1.0f, 0.8f}, {1.2f, 0.5f, 0}, iron}}));
-        add(Prop("lamp", {{{0.4f, 6.0f, 0.4f}, {0, 3.0f, 0}, iron}, {{1.2f, 0.5f, 0.8f}, {0.4f, 6.1f, 0}, {1, 0.95f, 0.7f, 1}}}));
-        add(Prop("hydrant", {{{0.8f, 1.2f, 0.8f}, {0, 0.6f, 0}, {0.85f, 0.1f, 0.1f, 1}},
-                             {{1.2f, 0.3f, 0.3f}, {0, 0.8f, 0}, {0.85f, 0.1f, 0.1f, 1}}}));
-        add(Prop("bin", {{{1.0f, 1.4f, 1.0f}, {0, 0.7f, 0}, {0.15f, 0.45f, 0.2f, 1}}}));
-        add(Prop("cone", {{{0.8f, 0.2f, 0.8f}, {0, 0.1f, 0}, {1, 0.45f, 0.05f, 1}},
-                          {{0.5f, 1.0f, 0.5f}, {0, 0.7f, 0}, {1, 0.45f, 0.05f, 1}}}));
-        add(Prop("planter", {{{2.0f, 1.0f, 2.0f}, {0, 0.5f, 0}, {0.6f, 0.55f, 0.5f, 1}},
-                             {{1.6f, 1.2f, 1.6f}, {0, 1.5f, 0}, {0.2f, 0.6f, 0.25f, 1}}}));
-        add(Prop("kiosk", {{{3.0f, 3.0f, 3.0f}, {0, 1.5f, 0}, {0.9f, 0.8f, 0.3f, 1}},
-                           {{3.6f, 0.4f, 3.6f}, {0, 3.2f, 0}, {0.8f, 0.2f, 0.2f, 1}}}));
-        for (const auto& [name, color] : std::vector<std::pair<std::string, glm::vec4>>{
-                 {"car_red", {0.8f, 0.1f, 0.1f, 1}}, {"car_blue", {0.15f, 0.3f, 0.8f, 1}},
-                 {"car_white", {0.92f, 0.92f, 0.9f, 1}}, {"car_yellow", {0.95f, 0.8f, 0.1f, 1}}}) {
-            add(Prop(name, {{{2.6f, 1.2f, 5.0f}, {0, 0.9f, 0}, color},
-                            {{2.2f, 1.0f, 2.6f}, {0, 2.0f, -0.3f}, {0.6f, 0.8f, 0.9f, 1}},
-                            {{2.8f, 0.8f, 0.9f}, {0, 0.4f, 1.6f}, iron},
-                            {{2.8f, 0.8f, 0.9f}, {0, 0.4f, -1.6f}, iron}}));
-        }
-        return library;
-    }();
-    return props;
+// A box's colour: a name from the palette or four numbers from 0 to 1.
+glm::vec4 ReadBoxColor(const ContentNode& node, const std::map<std::string, glm::vec4>& palette) {
+    if (!node.IsString()) return node.Color();
+    const std::string name = node.String();
+    const auto found = palette.find(name);
+    if (found == palette.end()) node.Fail(fmt::format("\"{}\" is not a colour of the palette", name));
+    return found->second;
+}
+
+std::vector<Box> ReadBoxes(const ContentNode& node, const std::map<std::string, glm::vec4>& palette) {
+    const std::vector<ContentNode> entries = node.Elements();
+    if (entries.empty() || entries.size() > kMostBoxes) {
+        node.Fail(fmt::format("a prop is from 1 to {} boxes, not {}", kMostBoxes, entries.size()));
+    }
+    std::vector<Box> boxes;
+    for (const ContentNode& entry : entries) {
+        Box box;
+        box.size = entry.Field("size").Vec3In(0.01f, kLargestBoxSide);
+        box.offset = entry.Field("offset").Vec3In(-kFarthestBoxOffset, kFarthestBoxOffset);
+        box.color = ReadBoxColor(entry.Field("color"), palette);
+        boxes.push_back(box);
+    }
+    return boxes;
 }
 
 }  // namespace
 
-std::optional<engine::Prefab> FindProp(const std::string& name) {
-    const auto& library = Library();
-    auto it = library.find(name);
-    if (it == library.end()) return std::nullopt;
+std::optional<engine::Prefab> PropLibrary::Find(const std::string& name) const {
+    auto it = props_.find(name);
+    if (it == props_.end()) return std::nullopt;
     return it->second;
 }
 
-std::vector<std::string> PropNames() {
+std::vector<std::string> PropLibrary::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, prefab] : Library()) names.push_back(name);
+    for (const auto& [name, prefab] : props_) names.push_back(name);
     return names;
+}
+
+PropLibrary ReadPropLibrary(const ContentNode& root) {
+    std::map<std::string, glm::vec4> palette;
+    if (auto colors = root.OptionalField("colors")) {
+        for (const std::string& name : colors->Keys()) palette.emplace(name, colors->Field(name).Color());
+    }
+    const ContentNode props = root.Field("props");
+    const std::vector<std::string> names = props.Keys();
+    if (names.empty() || names.size() > kMostProps) {
+        props.Fail(fmt::format("the game has from 1 to {} props, not {}", kMostProps, names.size()));
+    }
+    PropLibrary library;
+    for (const std::string& name : names) {
+        if (name.empty()) props.Field(name).Fail("a prop needs a name");
+        library.props_.emplace(name, Prop(name, ReadBoxes(props.Field(name), palette)));
+    }
+    return library;
 }
 
 }  // namespace vc::scenes

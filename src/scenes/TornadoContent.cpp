@@ -126,11 +126,17 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
     tornado.colliderHeight = node.FloatIn("colliderHeight", 0.1f, 10000.0f);
     tornado.colliderDepth = node.Has("colliderDepth") ? node.FloatIn("colliderDepth", 0.0f, tornado.colliderHeight) : 0.0f;
     tornado.waitTimeBetweenCalculations = node.FloatIn("waitTimeBetweenCalculations", 0.0f, 3600.0f);
-    tornado.minParticlesToAttract = node.IntAtLeast("minParticlesToAttract", 0);
-    tornado.maxParticlesToAttract = node.IntAtLeast("maxParticlesToAttract", tornado.minParticlesToAttract);
+    // Released per tick of 0.025 s; more than the pools hold in a second is no stream.
+    constexpr int kMostParticlesPerRelease = 10000;
+    tornado.minParticlesToAttract = node.IntIn("minParticlesToAttract", 0, kMostParticlesPerRelease);
+    tornado.maxParticlesToAttract =
+        node.IntIn("maxParticlesToAttract", tornado.minParticlesToAttract, kMostParticlesPerRelease);
     tornado.isUsingTornadoVoxelFX = node.BoolOr("isUsingTornadoVoxelFX", true);
-    tornado.staticParticleCapacity = node.IntAtLeast("staticParticleCapacity", 1);
-    tornado.swirlParticleCapacity = node.IntAtLeast("swirlParticleCapacity", 1);
+    // The particle pools are made whole at start; a million particles is far past what a phone
+    // draws and still fits in memory.
+    constexpr int kMostParticles = 1000000;
+    tornado.staticParticleCapacity = node.IntIn("staticParticleCapacity", 1, kMostParticles);
+    tornado.swirlParticleCapacity = node.IntIn("swirlParticleCapacity", 1, kMostParticles);
     tornado.canChangeColor = node.BoolOr("canChangeColor", true);
 
     for (const ContentNode& preset : node.Elements("swirlPresets")) tornado.swirlPresets.push_back(ReadPreset(preset));

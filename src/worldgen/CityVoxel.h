@@ -24,6 +24,10 @@ inline constexpr int kDeepGroundChunkY = 40;
 inline constexpr int kGroundChunkY = 56;
 inline constexpr int kNeverTakenBelowY = 50;
 inline constexpr int kGroundChunkMaxY = 56;
+// The chunk corners stand at 16n + 8 (40, 56, 72...), and the game's chunk objects are on layer
+// 12, the one its tornado takes them from; levels.json tells the game both.
+inline constexpr int kChunkGridOriginY = kDeepGroundChunkY % kChunkSize;
+inline constexpr int kChunkObjectLayer = 12;
 
 // World 0 keeps one layer of its ground chunks, every other world two.
 constexpr int KeptGroundLayers(int worldIndex) { return worldIndex == 0 ? 1 : 2; }

@@ -12,7 +12,7 @@ using nlohmann::ordered_json;
 ordered_json Vector(const glm::vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
 }  // namespace
 
-std::string LevelsJsonText(const GeneratedCity& city) {
+std::string LevelsJsonText(const GeneratedCity& city, std::size_t worldFileBytes) {
     ordered_json levels = ordered_json::array();
     for (const District& d : city.districts) {
         levels.push_back(ordered_json{
@@ -33,6 +33,9 @@ std::string LevelsJsonText(const GeneratedCity& city) {
         {"seed", city.seed},
         {"chunksX", city.volume.ChunksX()},
         {"chunksZ", city.volume.ChunksZ()},
+        {"chunkGridOriginY", kChunkGridOriginY},
+        {"chunkLayer", kChunkObjectLayer},
+        {"worldFileBytes", worldFileBytes},
         {"keptGroundLayers", city.keptGroundLayers},
         {"groundTop", city.groundTop},
         {"solidVoxels", city.counts.solidVoxels},
@@ -43,8 +46,9 @@ std::string LevelsJsonText(const GeneratedCity& city) {
     return document.dump(2) + "\n";
 }
 
-bool WriteLevelsJson(const std::filesystem::path& path, const GeneratedCity& city, std::string& error) {
-    const std::string text = LevelsJsonText(city);
+bool WriteLevelsJson(const std::filesystem::path& path, const GeneratedCity& city, std::size_t worldFileBytes,
+                     std::string& error) {
+    const std::string text = LevelsJsonText(city, worldFileBytes);
     return engine::WriteFileAtomically(path, std::vector<unsigned char>(text.begin(), text.end()), 0644, error);
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/content/UnreadableValue.h"
 #include "worldgen/JsonFieldReader.h"
 #include "worldgen/RecipeError.h"
 
@@ -238,15 +239,17 @@ std::vector<LevelArea> ReadLevels(JsonFieldReader& in, const Recipe& recipe, con
             !std::all_of(box->begin(), box->end(), [](const json& v) { return v.is_number_integer(); })) {
             entry.Fail("area", "must be [x0, z0, x1, z1] in whole chunks");
         }
-        area.x0 = (*box)[0].get<int>();
-        area.z0 = (*box)[1].get<int>();
-        area.x1 = (*box)[2].get<int>();
-        area.z1 = (*box)[3].get<int>();
-        if (area.x0 < 0 || area.z0 < 0 || area.x1 > recipe.chunksX || area.z1 > recipe.chunksZ || area.x0 >= area.x1 ||
-            area.z0 >= area.z1) {
+        // Read wide, so a number past an int is refused instead of wrapping into the city.
+        const auto corner = [&](std::size_t i) { return (*box)[i].get<long long>(); };
+        if (corner(0) < 0 || corner(1) < 0 || corner(2) > recipe.chunksX || corner(3) > recipe.chunksZ ||
+            corner(0) >= corner(2) || corner(1) >= corner(3)) {
             entry.Fail("area", "must be a non-empty box inside the city's " + std::to_string(recipe.chunksX) + " x " +
                                    std::to_string(recipe.chunksZ) + " chunks (end values excluded)");
         }
+        area.x0 = static_cast<int>(corner(0));
+        area.z0 = static_cast<int>(corner(1));
+        area.x1 = static_cast<int>(corner(2));
+        area.z1 = static_cast<int>(corner(3));
         entry.Finish();
         levels.push_back(area);
     }
@@ -291,6 +294,12 @@ Recipe ParseRecipeText(const std::string& text, const std::string& file) {
     try {
         document = json::parse(text);
     } catch (const json::parse_error& error) {
+        throw RecipeError(file, "", std::string("is not valid JSON: ") + error.what());
+    } catch (const json::exception& error) {
+        // Well-formed text the parser still refuses: a number beyond a double, such as 1e999.
+        if (std::optional<content::UnreadableValue> refused = content::FindUnreadableValue(text)) {
+            throw RecipeError(file, refused->pointer, refused->detail);
+        }
         throw RecipeError(file, "", std::string("is not valid JSON: ") + error.what());
     }
     return ParseRecipe(document, file);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -29,6 +30,8 @@ protected:
         std::ifstream hudIn(shipped / "hud.json");
         hud = Json::parse(hudIn);
         WriteHud();
+        std::filesystem::copy_file(shipped / "props.json", folder.path() / "props.json",
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::create_directories(folder.path() / "worlds");
         for (const auto& entry : std::filesystem::directory_iterator(shipped / "worlds")) {
             std::filesystem::copy_file(entry.path(), folder.path() / "worlds" / entry.path().filename(),
@@ -149,6 +152,142 @@ TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {
             EXPECT_EQ(error.Pointer(), c.pointer) << error.what();
         }
     }
+}
+
+// What a designer's slip or a hostile edit can put in content: each is refused at start with
+// the file, the JSON pointer and the range the value must keep, before anything is built on it.
+TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
+    // A number no double holds cannot be built as a Json value: a marker is swapped for it.
+    const std::string huge = "\"@huge@\"";
+    const auto Huge = [] { return Json("@huge@"); };
+    struct Case {
+        std::string file;
+        std::function<void(Json&)> breakIt;
+        std::string pointer;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"game.json", [&](Json& j) { j["levelManager"]["endGamePercentage"] = Huge(); },
+         "/levelManager/endGamePercentage", "1e999 is out of range"},
+        {"game.json", [&](Json& j) { j["worlds"][1]["levels"][2]["groundTextureOffset"][1] = Huge(); },
+         "/worlds/1/levels/2/groundTextureOffset/1", "1e999 is out of range"},
+        {"game.json", [&](Json& j) { j["tornado"]["swirlPresets"][0]["size"] = Huge(); },
+         "/tornado/swirlPresets/0/size", "1e999 is out of range"},
+        {"game.json", [](Json& j) { j["tornado"]["staticParticleCapacity"] = 2000000000; },
+         "/tornado/staticParticleCapacity", "from 1 to"},
+        {"game.json", [](Json& j) { j["tornado"]["swirlParticleCapacity"] = 2000000000; },
+         "/tornado/swirlParticleCapacity", "from 1 to"},
+        {"game.json",
+         [](Json& j) {
+             Json& group = j["worlds"][0]["placedObjects"][0]["groups"][0];
+             group = Json{{"objects", Json::array({"bench"})}, {"grid", true}, {"corner", Json::array({0, 0, 0})},
+                          {"rows", 3000}, {"cells", 3000}, {"spacing", 1.0}};
+         },
+         "/worlds/0/placedObjects/0/groups/0/rows", "from 1 to 32"},
+        {"game.json",
+         [](Json& j) {
+             Json grid{{"objects", Json::array({"cone"})}, {"grid", true}, {"corner", Json::array({0, 0, 0})},
+                       {"rows", 32}, {"cells", 32}, {"spacing", 1.0}};
+             j["worlds"][1]["placedObjects"][0]["groups"] = Json::array({grid, grid, grid, grid, grid});
+         },
+         "/worlds/1/placedObjects/0/groups/4", "more than 4096 objects"},
+        {"game.json", [](Json& j) { j["levelManager"]["maxVisibleChunkDistance"] = 2000000000; },
+         "/levelManager/maxVisibleChunkDistance", "from 5 to 64"},
+        {"game.json", [](Json& j) { j["levelManager"]["minVisibleChunkDistance"] = 0; },
+         "/levelManager/minVisibleChunkDistance", "from 1 to 64"},
+        {"game.json", [](Json& j) { j["worlds"][2]["icon"] = "world99"; }, "/worlds/2/icon", "not a sprite"},
+        {"game.json", [](Json& j) { j["player"]["rotationSpeed"] = -5; }, "/player/rotationSpeed", "between 0 and"},
+        {"game.json", [](Json& j) { j["effects"]["coin"]["color"][3] = 2; }, "/effects/coin/color/3", "between 0 and 1"},
+        {"game.json", [](Json& j) { j["camera"]["cameraOffset"][1] = 1.0e30; }, "/camera/cameraOffset/1",
+         "between -10000 and 10000"},
+        {"game.json", [](Json& j) { j["camera"]["startPitch"] = 400; }, "/camera/startPitch", "between -90 and 90"},
+        {"game.json", [](Json& j) { j["levelManager"]["refreshBudgetSeconds"] = 5; },
+         "/levelManager/refreshBudgetSeconds", "between 0 and 0.1"},
+        {"game.json", [](Json& j) { j["worlds"][0]["sky"]["fog"][0] = -3; }, "/worlds/0/sky/fog/0", "between 0 and 1"},
+        {"game.json", [](Json& j) { j["worlds"][0]["levelOrders"][0]["levelOrderIndex"] = -1; },
+         "/worlds/0/levelOrders/0/levelOrderIndex", "from 0 to"},
+        {"game.json", [](Json& j) { j["worlds"][0]["placedObjects"][0]["groups"][0]["positions"][0][0] = 1.0e9; },
+         "/worlds/0/placedObjects/0/groups/0/positions/0/0", "between -100000 and 100000"},
+        {"props.json", [&](Json& j) { j["props"]["bench"][0]["size"][0] = Huge(); }, "/props/bench/0/size/0",
+         "1e999 is out of range"},
+        {"props.json", [](Json& j) { j["props"]["lamp"][1]["size"][1] = -1; }, "/props/lamp/1/size/1",
+         "between 0.01 and 50"},
+        {"props.json", [](Json& j) { j["props"]["bin"][0]["color"] = "rust"; }, "/props/bin/0/color",
+         "not a colour of the palette"},
+        {"props.json", [](Json& j) { j["colors"]["wood"] = Json::array({0.5, 0.5, 0.5}); }, "/colors/wood",
+         "four numbers from 0 to 1"},
+        {"props.json", [](Json& j) { j["props"]["cone"] = Json::array(); }, "/props/cone", "from 1 to 32 boxes"},
+        {"worlds/suburb.levels.json", [](Json& j) { j["levels"][1]["chunkArea"][2] = 100000; },
+         "/levels/1/chunkArea", "x1 <= "},
+        {"worlds/suburb.levels.json", [](Json& j) { j["levels"][0]["tornadoPosition"][0] = 1.0e7; },
+         "/levels/0/tornadoPosition/0", "between"},
+        {"worlds/suburb.levels.json", [&](Json& j) { j["levels"][0]["totalVoxels"] = Huge(); },
+         "/levels/0/totalVoxels", "1e999 is out of range"},
+        {"worlds/suburb.levels.json", [](Json& j) { j.erase("chunkGridOriginY"); }, "",
+         "\"chunkGridOriginY\" is missing"},
+        {"worlds/suburb.levels.json", [](Json& j) { j["chunkGridOriginY"] = 16; }, "/chunkGridOriginY", "from 0 to 15"},
+        {"worlds/suburb.levels.json", [](Json& j) { j["chunkLayer"] = 5; }, "/chunkLayer", "must be 12"},
+        {"worlds/suburb.levels.json", [](Json& j) { j["chunksX"] = 100000; }, "/chunksX", "from 1 to 256"},
+        {"worlds/suburb.levels.json", [](Json& j) { j.erase("worldFileBytes"); }, "", "\"worldFileBytes\" is missing"},
+        {"hud.json", [](Json& j) { j["elements"][0]["children"][0]["children"][0]["size"] = Json::array({-600, 136}); },
+         "/elements/0/children/0/children/0/size", "from 0 to 1000000"},
+        {"hud.json", [](Json& j) { j["elements"][0]["children"][0]["children"][0]["sprite"] = "pil"; },
+         "/elements/0/children/0/children/0/sprite", "not a sprite"},
+        {"hud.json", [&](Json& j) { j["progressBar"]["stagePercent"] = Huge(); }, "/progressBar/stagePercent",
+         "1e999 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write();
+        const std::filesystem::path file = folder.path() / c.file;
+        Json document = Json::parse(std::ifstream(file));
+        c.breakIt(document);
+        std::string text = document.dump(2);
+        for (auto at = text.find(huge); at != std::string::npos; at = text.find(huge)) text.replace(at, huge.size(), "1e999");
+        std::ofstream(file) << text;
+        SCOPED_TRACE(c.file + " " + c.pointer);
+        try {
+            LoadGameContent(folder.path());
+            ADD_FAILURE() << "no error";
+        } catch (const content::ContentError& error) {
+            EXPECT_EQ(error.File(), file.string()) << error.what();
+            EXPECT_EQ(error.Pointer(), c.pointer) << error.what();
+            EXPECT_NE(error.Detail().find(c.detail), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(GameContentTest, TheShippedPropsAreBuiltFromTheirBoxes) {
+    Write();
+    const GameContent content = LoadGameContent(folder.path());
+    const std::vector<std::string> names = content.props.Names();
+    for (const char* name : {"bench", "lamp", "hydrant", "bin", "cone", "planter", "kiosk", "car_red", "car_blue",
+                             "car_white", "car_yellow"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    EXPECT_FALSE(content.props.Find("piano"));
+}
+
+// A world file cut short stops the game at start instead of leaving an empty city to play in:
+// its levels file says how many bytes were written.
+TEST_F(GameContentTest, AWorldFileCutShortIsRefusedAtStart) {
+    Write();
+    const std::filesystem::path world = folder.path() / "worlds" / "harbour.bytes";
+    const std::filesystem::path levels = folder.path() / "worlds" / "harbour.levels.json";
+    const auto written = std::filesystem::file_size(world);
+    std::filesystem::resize_file(world, written / 2);
+    try {
+        LoadGameContent(folder.path());
+        ADD_FAILURE() << "no error";
+    } catch (const content::ContentError& error) {
+        EXPECT_EQ(error.File(), levels.string());
+        EXPECT_EQ(error.Pointer(), "/worldFileBytes");
+        EXPECT_NE(error.Detail().find(fmt::format("has {} bytes, not the {} written", written / 2, written)),
+                  std::string::npos)
+            << error.what();
+    }
+    std::filesystem::remove(world);
+    EXPECT_THROW(LoadGameContent(folder.path()), content::ContentError);
 }
 
 TEST_F(GameContentTest, AMissingCityIsReportedByItsLevelsFile) {

@@ -14,12 +14,16 @@ using nlohmann::json;
 
 TEST(LevelsJson, ListsEveryLevelWithItsStartAndVoxels) {
     const worldgen::GeneratedCity city = worldgen::GenerateCity(SmallRecipe(), 3);
-    const json document = json::parse(worldgen::LevelsJsonText(city));
+    const json document = json::parse(worldgen::LevelsJsonText(city, 123456));
     EXPECT_EQ(document["name"], "Test Town");
     EXPECT_EQ(document["worldIndex"], 1);
     EXPECT_EQ(document["seed"], 3);
     EXPECT_EQ(document["keptGroundLayers"], 2);
     EXPECT_EQ(document["groundTop"], 58);
+    // The game sets its voxel world's grid from these: corners at 40, 56, 72...
+    EXPECT_EQ(document["chunkGridOriginY"], 8);
+    EXPECT_EQ(document["chunkLayer"], 12);
+    EXPECT_EQ(document["worldFileBytes"], 123456);
     EXPECT_EQ(document["takeableVoxels"], city.counts.takeableVoxels);
     EXPECT_EQ(document["voxelDefinitions"].size(), static_cast<std::size_t>(worldgen::kMaterialCount - 1));
     ASSERT_EQ(document["levels"].size(), 4u);
@@ -43,7 +47,7 @@ TEST(LevelsJson, LevelsAreInLevelOrderWhateverTheRecipeOrder) {
     json recipe = SmallRecipeJson();
     std::swap(recipe["levels"][0], recipe["levels"][3]);
     const worldgen::GeneratedCity city = worldgen::GenerateCity(worldgen::ParseRecipe(recipe, "x.json"), 3);
-    const json document = json::parse(worldgen::LevelsJsonText(city));
+    const json document = json::parse(worldgen::LevelsJsonText(city, 1));
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(document["levels"][i]["level"], static_cast<int>(i));
     EXPECT_EQ(document["levels"][0]["chunkArea"], json({0, 0, 3, 3}));
 }
@@ -53,12 +57,12 @@ TEST(LevelsJson, WritesTheFileOrSaysWhy) {
     const worldgen::GeneratedCity city = worldgen::GenerateCity(SmallRecipe(), 3);
     std::string error;
     const auto path = folder.path() / "town.levels.json";
-    ASSERT_TRUE(worldgen::WriteLevelsJson(path, city, error)) << error;
+    ASSERT_TRUE(worldgen::WriteLevelsJson(path, city, 77, error)) << error;
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, worldgen::LevelsJsonText(city));
+    EXPECT_EQ(text, worldgen::LevelsJsonText(city, 77));
 
-    EXPECT_FALSE(worldgen::WriteLevelsJson(folder.path() / "no" / "such.json", city, error));
+    EXPECT_FALSE(worldgen::WriteLevelsJson(folder.path() / "no" / "such.json", city, 77, error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -158,6 +158,8 @@ const BrokenCase kBrokenCases[] = {
     {"taps that shrink the reach", [](json& r) { r["reach"] = {{"firstStep", 10}, {"lastStep", 50}, {"tapGrowth", 0.5}}; },
      "/reach/tapGrowth", ""},
     {"recipe not an object", [](json& r) { r = json::array(); }, "", "must be an object"},
+    // 4294967297 would wrap to 1 as a 32-bit number and pass as a corner inside the city.
+    {"corner past an int", [](json& r) { r["levels"][0]["area"][2] = 4294967297LL; }, "/levels/0/area", "inside the city"},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }
@@ -199,6 +201,32 @@ TEST(RecipeReader, InvalidJsonNamesTheWholeFile) {
         EXPECT_EQ(error.Pointer(), "");
         EXPECT_NE(error.Problem().find("not valid JSON"), std::string::npos);
         EXPECT_NE(std::string(error.what()).find("(whole file)"), std::string::npos);
+    }
+}
+
+// The parser refuses a number beyond a double outright; the recipe still names where it stands.
+TEST(RecipeReader, ANumberBeyondAnyDoubleNamesItsField) {
+    struct Case {
+        std::string pointer;
+        std::function<void(json&)> mark;
+    };
+    const Case cases[] = {
+        {"/chunksX", [](json& r) { r["chunksX"] = "@huge@"; }},
+        {"/roads/blockLength/1", [](json& r) { r["roads"]["blockLength"][1] = "@huge@"; }},
+        {"/parks/pondChance", [](json& r) { r["parks"]["pondChance"] = "@huge@"; }},
+    };
+    for (const Case& c : cases) {
+        json recipe = SmallRecipeJson();
+        c.mark(recipe);
+        std::string text = recipe.dump();
+        text.replace(text.find("\"@huge@\""), 8, "-1e999");
+        try {
+            worldgen::ParseRecipeText(text, "cities/huge.json");
+            ADD_FAILURE() << "accepted " << c.pointer;
+        } catch (const RecipeError& error) {
+            EXPECT_EQ(error.Pointer(), c.pointer);
+            EXPECT_NE(error.Problem().find("-1e999 is out of range"), std::string::npos) << error.what();
+        }
     }
 }
 

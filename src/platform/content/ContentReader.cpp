@@ -1,5 +1,7 @@
 #include "platform/content/ContentReader.h"
 
+#include "platform/content/UnreadableValue.h"
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -127,6 +129,16 @@ glm::vec3 ContentNode::Vec3() const {
     return {parts[0].Float(), parts[1].Float(), parts[2].Float()};
 }
 
+glm::vec4 ContentNode::Color() const {
+    const std::vector<ContentNode> channels = Elements();
+    if (channels.size() != 4) Fail("a colour is four numbers from 0 to 1: red, green, blue, alpha");
+    glm::vec4 color;
+    for (std::size_t i = 0; i < 4; ++i) color[static_cast<glm::length_t>(i)] = channels[i].FloatIn(0.0f, 1.0f);
+    return color;
+}
+
+bool ContentNode::IsString() const { return value_->is_string(); }
+
 std::vector<int> ContentNode::IntList() const {
     std::vector<int> numbers;
     for (const ContentNode& element : Elements()) numbers.push_back(element.Int());
@@ -166,12 +178,33 @@ int ContentNode::IntAtLeast(std::string_view name, int minimum) const {
 }
 
 float ContentNode::FloatIn(std::string_view name, float minimum, float maximum) const {
-    const ContentNode field = Field(name);
-    const float value = field.Float();
-    if (value < minimum || value > maximum) {
-        field.Fail(fmt::format("must be between {} and {}, not {}", minimum, maximum, value));
+    return Field(name).FloatIn(minimum, maximum);
+}
+
+int ContentNode::IntIn(std::string_view name, int minimum, int maximum) const { return Field(name).IntIn(minimum, maximum); }
+
+float ContentNode::FloatIn(float minimum, float maximum) const {
+    const float value = Float();
+    if (!(value >= minimum && value <= maximum)) {
+        Fail(fmt::format("must be between {} and {}, not {}", minimum, maximum, value));
     }
     return value;
+}
+
+int ContentNode::IntIn(int minimum, int maximum) const {
+    const int value = Int();
+    if (value < minimum || value > maximum) Fail(fmt::format("must be from {} to {}, not {}", minimum, maximum, value));
+    return value;
+}
+
+float ContentNode::FloatInOr(std::string_view name, float fallback, float minimum, float maximum) const {
+    return Has(name) ? FloatIn(name, minimum, maximum) : fallback;
+}
+
+glm::vec3 ContentNode::Vec3In(float minimum, float maximum) const {
+    const std::vector<ContentNode> parts = Elements();
+    if (parts.size() != 3) Fail(fmt::format("expected [x, y, z], found {} numbers", parts.size()));
+    return {parts[0].FloatIn(minimum, maximum), parts[1].FloatIn(minimum, maximum), parts[2].FloatIn(minimum, maximum)};
 }
 
 ContentDocument::~ContentDocument() = default;
@@ -192,6 +225,12 @@ std::shared_ptr<const ContentDocument> ContentDocument::Parse(std::string_view t
         document->root_ = std::make_unique<Json>(Json::parse(text));
     } catch (const Json::parse_error& error) {
         throw ContentError(document->name_, "", fmt::format("not valid JSON at byte {}", error.byte));
+    } catch (const Json::exception& error) {
+        // Well-formed text the parser still refuses: a number beyond a double, such as 1e999.
+        if (std::optional<UnreadableValue> refused = FindUnreadableValue(text)) {
+            throw ContentError(document->name_, refused->pointer, refused->detail);
+        }
+        throw ContentError(document->name_, "", fmt::format("not valid JSON: {}", error.what()));
     }
     return document;
 }

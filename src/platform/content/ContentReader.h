@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace vc::content {
@@ -49,6 +50,9 @@ public:
     glm::vec2 Vec2() const;
     glm::vec3 Vec3() const;
     std::vector<int> IntList() const;
+    // Red, green, blue and alpha, each from 0 to 1.
+    glm::vec4 Color() const;
+    bool IsString() const;
 
     // Required members.
     int Int(std::string_view name) const { return Field(name).Int(); }
@@ -66,9 +70,16 @@ public:
     std::string StringOr(std::string_view name, std::string fallback) const;
     glm::vec3 Vec3Or(std::string_view name, glm::vec3 fallback) const;
 
-    // Range checks with the same kind of error.
+    // Range checks with the same kind of error; the ends are allowed.
     int IntAtLeast(std::string_view name, int minimum) const;
     float FloatIn(std::string_view name, float minimum, float maximum) const;
+    int IntIn(std::string_view name, int minimum, int maximum) const;
+    float FloatIn(float minimum, float maximum) const;
+    int IntIn(int minimum, int maximum) const;
+    // Each of the three numbers in the range.
+    glm::vec3 Vec3In(float minimum, float maximum) const;
+    // A member that may be left out, checked when present.
+    float FloatInOr(std::string_view name, float fallback, float minimum, float maximum) const;
 
     [[noreturn]] void Fail(const std::string& detail) const;
 

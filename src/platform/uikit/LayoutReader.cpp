@@ -17,6 +17,7 @@
 #include "platform/uikit/SafeArea.h"
 #include "platform/uikit/ScrollList.h"
 #include "platform/uikit/Slider.h"
+#include "platform/uikit/SpriteNames.h"
 #include "platform/uikit/Text.h"
 
 namespace vc::uikit {
@@ -84,6 +85,24 @@ glm::vec2 Fraction2(const ContentNode& node, std::string_view name) {
     return value;
 }
 
+// A sprite the renderer draws; "" for none.
+std::string SpriteOr(const ContentNode& node, std::string_view name, std::string fallback) {
+    if (!node.Has(name)) return fallback;
+    std::string sprite = node.String(name);
+    if (!sprite.empty() && !IsKnownSprite(sprite)) {
+        node.Field(name).Fail(fmt::format("\"{}\" is not a sprite the interface can draw", sprite));
+    }
+    return sprite;
+}
+
+// Sizes are widths and heights; only stretched elements have negative size deltas, and they
+// take their insets instead.
+glm::vec2 ReadSize(const ContentNode& node, std::string_view name) {
+    const glm::vec2 value = FiniteVec2(node, name);
+    if (value.x < 0.0f || value.y < 0.0f) node.Field(name).Fail("expected a width and a height from 0 to 1000000");
+    return value;
+}
+
 TextAlignment ReadAlignment(const ContentNode& node) {
     const std::string name = node.String();
     for (const auto& [text, alignment] : kAlignments) {
@@ -112,7 +131,8 @@ void ReadLayoutMembers(const ContentNode& node, Element& element) {
             if (!stretched) stretch.Fail("leave \"stretch\" out instead of setting it false");
             element.StretchToParent();
         } else {
-            element.StretchToParent({insets[0].Float(), insets[1].Float()}, {-insets[2].Float(), -insets[3].Float()});
+            element.StretchToParent({insets[0].FloatIn(-1.0e6f, 1.0e6f), insets[1].FloatIn(-1.0e6f, 1.0e6f)},
+                                   {-insets[2].FloatIn(-1.0e6f, 1.0e6f), -insets[3].FloatIn(-1.0e6f, 1.0e6f)});
         }
     }
     if (node.Has("anchor")) {
@@ -123,7 +143,7 @@ void ReadLayoutMembers(const ContentNode& node, Element& element) {
     if (node.Has("anchorMin")) element.SetAnchorMin(Fraction2(node, "anchorMin"));
     if (node.Has("anchorMax")) element.SetAnchorMax(Fraction2(node, "anchorMax"));
     if (node.Has("pivot")) element.SetPivot(Fraction2(node, "pivot"));
-    if (node.Has("size")) element.SetSizeDelta(FiniteVec2(node, "size"));
+    if (node.Has("size")) element.SetSizeDelta(ReadSize(node, "size"));
     if (node.Has("position")) element.SetAnchoredPosition(FiniteVec2(node, "position"));
 }
 
@@ -140,14 +160,14 @@ void ReadButton(const ContentNode& node, Button& button) {
     if (node.Has("labelColor")) button.label().color = ReadColor(node.Field("labelColor"));
     if (node.Has("fontSize")) button.label().fontSize = node.FloatIn("fontSize", 1.0f, 1000.0f);
     if (node.Has("outline")) button.label().outlineColor = ReadColor(node.Field("outline"));
-    if (node.Has("sprite")) button.sprite = node.String("sprite");
+    button.sprite = SpriteOr(node, "sprite", button.sprite);
     if (node.Has("baseColor")) button.baseColor = ReadColor(node.Field("baseColor"));
     if (node.Has("normalColor")) button.normalColor = ReadColor(node.Field("normalColor"));
     if (node.Has("pressedColor")) button.pressedColor = ReadColor(node.Field("pressedColor"));
     if (node.Has("disabledColor")) button.disabledColor = ReadColor(node.Field("disabledColor"));
     if (node.Has("interactable")) button.SetInteractable(node.Bool("interactable"));
     // Last: the icon takes its tint from the colours above.
-    if (node.Has("icon")) button.SetIcon(node.String("icon"));
+    if (node.Has("icon")) button.SetIcon(SpriteOr(node, "icon", ""));
 }
 
 void ReadSlider(const ContentNode& node, Slider& slider) {
@@ -159,8 +179,8 @@ void ReadSlider(const ContentNode& node, Slider& slider) {
     if (node.Has("interactable")) slider.interactable = node.Bool("interactable");
     if (node.Has("backgroundColor")) slider.backgroundColor = ReadColor(node.Field("backgroundColor"));
     if (node.Has("fillColor")) slider.fillColor = ReadColor(node.Field("fillColor"));
-    slider.backgroundSprite = node.StringOr("backgroundSprite", slider.backgroundSprite);
-    slider.fillSprite = node.StringOr("fillSprite", slider.fillSprite);
+    slider.backgroundSprite = SpriteOr(node, "backgroundSprite", slider.backgroundSprite);
+    slider.fillSprite = SpriteOr(node, "fillSprite", slider.fillSprite);
 }
 
 // Reads the members of the toolkit type `type` into an element already made of its class.
@@ -182,7 +202,7 @@ std::unique_ptr<Element> MakeElement(const std::string& type, const std::string&
     if (type == "panel") {
         auto panel = std::make_unique<Panel>(name);
         if (node.Has("color")) panel->backgroundColor = ReadColor(node.Field("color"));
-        panel->sprite = node.StringOr("sprite", "");
+        panel->sprite = SpriteOr(node, "sprite", "");
         if (!panel->sprite.empty() && !panel->backgroundColor) panel->backgroundColor = glm::vec4(1.0f);
         return panel;
     }
@@ -192,7 +212,7 @@ std::unique_ptr<Element> MakeElement(const std::string& type, const std::string&
         return text;
     }
     if (type == "image") {
-        auto image = std::make_unique<Image>(name, node.StringOr("sprite", ""));
+        auto image = std::make_unique<Image>(name, SpriteOr(node, "sprite", ""));
         if (node.Has("color")) image->color = ReadColor(node.Field("color"));
         if (node.Has("fill")) image->SetFillAmount(node.FloatIn("fill", 0.0f, 1.0f));
         return image;

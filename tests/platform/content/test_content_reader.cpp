@@ -49,6 +49,15 @@ TEST(ContentReader, ErrorsNameTheFileThePointerAndTheProblem) {
         {R"({"n": -1})", [](const ContentNode& n) { n.IntAtLeast("n", 1); }, "/n", "must be at least 1, not -1"},
         {R"({"a/b": {"c~d": null}})", [](const ContentNode& n) { n.Field("a/b").Bool("c~d"); }, "/a~1b/c~0d",
          "expected true or false, found null"},
+        {R"({"n": 70})", [](const ContentNode& n) { n.IntIn("n", 1, 64); }, "/n", "must be from 1 to 64, not 70"},
+        {R"({"f": -0.5})", [](const ContentNode& n) { n.FloatIn("f", 0.0f, 1.0f); }, "/f",
+         "must be between 0 and 1, not -0.5"},
+        {R"({"p": [0, 200, 0]})", [](const ContentNode& n) { n.Field("p").Vec3In(-100.0f, 100.0f); }, "/p/1",
+         "must be between -100 and 100, not 200"},
+        {R"({"c": [1, 0.5, 0]})", [](const ContentNode& n) { n.Field("c").Color(); }, "/c",
+         "a colour is four numbers from 0 to 1: red, green, blue, alpha"},
+        {R"({"c": [1, 0.5, 0, 1.5]})", [](const ContentNode& n) { n.Field("c").Color(); }, "/c/3",
+         "must be between 0 and 1, not 1.5"},
     };
     for (const Case& c : cases) {
         try {
@@ -60,6 +69,29 @@ TEST(ContentReader, ErrorsNameTheFileThePointerAndTheProblem) {
             EXPECT_EQ(error.Detail(), c.detail) << c.text;
         }
     }
+}
+
+// The parser refuses a number no double holds (it would otherwise escape as an exception of its
+// own); the document names where the number stands and the range numbers keep.
+TEST(ContentReader, ANumberBeyondAnyDoubleIsReportedWhereItStands) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1e999", ""},
+        {R"({"a": 1e999})", "/a"},
+        {R"({"a": [1, 2, {"b": [0, -1E400]}]})", "/a/2/b/1"},
+        {R"({"x": {"done": [1, {}], "next": 1}, "y/z": [[], 2e999]})", "/y~1z/1"},
+    };
+    for (const auto& [text, pointer] : cases) {
+        try {
+            RootOf(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.File(), "levels.json");
+            EXPECT_EQ(error.Pointer(), pointer) << text;
+            EXPECT_NE(error.Detail().find("is out of range: numbers here are -3.4e38 to 3.4e38"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_THROW(RootOf(R"({"a": 1e999)"), ContentError) << "cut short after the number";
 }
 
 TEST(ContentReader, BrokenOrMissingFilesAreReportedNotThrownThrough) {

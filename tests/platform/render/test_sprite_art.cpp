@@ -15,6 +15,7 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Image.h"
+#include "platform/uikit/SpriteNames.h"
 #include "platform/uikit/UiTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -107,6 +108,13 @@ TEST(SpriteArtNames, KnowsEveryNameTheInterfaceUsesAndNoOthers) {
     EXPECT_EQ(SpriteNames().size(), std::size(kRequiredSprites));
     for (const char* name : {"", "Coin", "world10", "world", "coin ", "cash"})
         EXPECT_FALSE(IsKnownSprite(name)) << name;
+}
+
+// Layouts are checked against the toolkit's list: each name on it must have a drawing.
+TEST(SpriteArtNames, DrawsExactlyTheSpritesTheToolkitAcceptsInLayouts) {
+    for (const std::string_view name : uikit::SpriteNames()) EXPECT_TRUE(IsKnownSprite(name)) << name;
+    for (const std::string_view name : SpriteNames()) EXPECT_TRUE(uikit::IsKnownSprite(name)) << name;
+    EXPECT_EQ(SpriteNames().size(), uikit::SpriteNames().size());
 }
 
 TEST(SpriteArtColor, PacksChannelsAndTreatsNaNAsZero) {
