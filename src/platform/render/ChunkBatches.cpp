@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -276,7 +275,7 @@ void ChunkBatches::Rebuild(Region& region) {
     for (std::size_t c = 0; c < region.candidates.size(); ++c) {
         const voxel::VoxelChunk* chunk = region.candidates[c];
         const glm::vec3 offset = region.candidateHomes[c] - region.origin;
-        // Chunk meshes are in whole units around the centre, so only a whole-unit offset packs exactly.
+        // Chunk quads are whole cells, so only a whole-unit offset packs exactly.
         if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit)))) continue;
         Member member;
         member.chunk = chunk;
@@ -411,10 +410,9 @@ void ChunkBatches::EnsureQuadIndices(std::uint32_t quads) {
     // Grown with room to spare, so regions growing a little do not re-upload it each time.
     const std::uint32_t capacity = std::max(quads + quads / 2, 4096u);
     std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
+    std::size_t next = 0;
     for (std::uint32_t q = 0; q < capacity; ++q) {
-        const std::uint32_t base = q * 4;
-        const std::uint32_t pattern[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-        std::memcpy(&indices[static_cast<std::size_t>(q) * 6], pattern, sizeof(pattern));
+        for (const std::uint32_t corner : voxel::kQuadTriangles) indices[next++] = q * 4 + corner;
     }
     // The binding belongs to whichever vertex array is bound: none, so no region loses its own.
     glBindVertexArray(0);
