@@ -102,15 +102,19 @@ void MeshOne(benchmark::State& state, VoxelChunk* MeshWorld::*which) {
     MeshWorld& world = World();
     const VoxelChunk& chunk = *(world.*which);
     vc::voxel::ChunkMesher mesher;
-    vc::voxel::MeshData mesh;
+    vc::voxel::ChunkMesh mesh;
     const vc::voxel::ChunkNeighbours neighbours = world.env->NeighboursOf(chunk);
     for (auto _ : state) {
         mesher.Build(chunk, neighbours, world.env->voxelDefinitions, mesh);
-        benchmark::DoNotOptimize(mesh.indices.data());
+        benchmark::DoNotOptimize(mesh.quads.data());
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["voxels"] = chunk.CountNonEmpty();
-    state.counters["faces"] = static_cast<double>(mesh.FaceCount());
+    // Time per solid voxel, and the quads with their size in the chunk's mesh.
+    state.counters["perVoxel"] = benchmark::Counter(chunk.CountNonEmpty(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                               benchmark::Counter::kInvert);
+    state.counters["faces"] = static_cast<double>(mesh.QuadCount());
+    state.counters["quadBytes"] = sizeof(vc::voxel::ChunkQuad);
 }
 BENCHMARK_CAPTURE(MeshOne, CityChunk, &MeshWorld::city)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MeshOne, SolidBuriedChunk, &MeshWorld::solid)->Unit(benchmark::kMicrosecond);

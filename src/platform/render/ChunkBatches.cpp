@@ -2,53 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/ChunkVertex.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::render {
 namespace {
 
-// A batch vertex: position in whole units from the region's origin, the face normal and the
-// colour. 16 bytes instead of the chunk mesh's 28: a software rasteriser fetches every one.
-struct BatchVertex {
-    std::int16_t position[4];
-    std::int8_t normal[4];
-    std::uint8_t color[4];
-};
-static_assert(sizeof(BatchVertex) == 16);
-
 constexpr float kHalfChunk = static_cast<float>(voxel::kChunkSize) / 2.0f;
 // Half the diagonal of a 16-voxel chunk: the sphere that holds any chunk for culling.
 const float kChunkRadius = kHalfChunk * std::sqrt(3.0f);
-// Positions beyond this many units from the region's origin do not fit the packed vertex.
-constexpr float kPackLimit = 30000.0f;
+// A chunk whose centre lies further than this from the region's origin would not fit the packed
+// vertex: its corners reach up to a chunk and the widest quad beyond it.
+constexpr float kPackLimit = static_cast<float>(kChunkVertexLimit - 2 * 256 - voxel::kChunkSize);
 
 // A face whose plane lies within this of the eye still counts as facing it: the eye is worked
 // out through a matrix inverse and may be off by a rounding step.
 constexpr float kFacingMargin = 0.01f;
 
-void WriteQuad(BatchVertex* out, const PlaneQuad& quad) {
-    const std::array<glm::ivec3, 4> corners = CornersOf(quad);
-    const glm::ivec3 normal = NormalOf(quad.direction);
-    for (std::size_t k = 0; k < 4; ++k) {
-        BatchVertex& v = out[k];
-        for (int axis = 0; axis < 3; ++axis) {
-            v.position[axis] = static_cast<std::int16_t>(corners[k][axis]);
-            v.normal[axis] = static_cast<std::int8_t>(normal[axis] * 127);
-        }
-        v.position[3] = 1;
-        v.normal[3] = 0;
-        v.color[0] = quad.color.r;
-        v.color[1] = quad.color.g;
-        v.color[2] = quad.color.b;
-        v.color[3] = quad.color.a;
-    }
+void WriteQuad(ChunkVertex* out, const PlaneQuad& quad) {
+    WriteQuadVertices(out, CornersOf(quad), static_cast<voxel::Face>(quad.direction), quad.color);
 }
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
@@ -60,13 +38,6 @@ bool SameLife(const std::weak_ptr<const engine::ObjectLife>& a, const std::weak_
 int FloorDiv(int value, int divisor) {
     const int quotient = value / divisor;
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
-
-// Face direction of a unit axis normal, in voxel::Face order (+x, -x, +y, -y, +z, -z).
-int DirectionOf(const glm::vec3& normal) {
-    const glm::vec3 a = glm::abs(normal);
-    const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
-    return axis * 2 + (normal[axis] < 0.0f ? 1 : 0);
 }
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
@@ -81,7 +52,7 @@ bool StandsAtHome(const voxel::VoxelEnvironment& environment, const voxel::Voxel
     const engine::Transform& transform = object.transform();
     if (transform.Parent() != &environment.transform()) return false;
     if (transform.localEulerAngles != glm::vec3(0.0f) || transform.localScale != glm::vec3(1.0f)) return false;
-    home = glm::vec3(environment.WorldToScene(chunk.position + glm::dvec3(kHalfChunk)));
+    home = glm::vec3(environment.WorldToScene(chunk.position + glm::dvec3(static_cast<double>(kHalfChunk))));
     return transform.localPosition == home;
 }
 
@@ -304,27 +275,14 @@ void ChunkBatches::Rebuild(Region& region) {
     for (std::size_t c = 0; c < region.candidates.size(); ++c) {
         const voxel::VoxelChunk* chunk = region.candidates[c];
         const glm::vec3 offset = region.candidateHomes[c] - region.origin;
-        // Chunk meshes are in whole units around the centre, so only a whole-unit offset packs exactly.
+        // Chunk quads are whole cells, so only a whole-unit offset packs exactly.
         if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit)))) continue;
         Member member;
         member.chunk = chunk;
         member.life = chunk->Lifetime();
         member.revision = chunk->meshRevision;
         member.home = region.candidateHomes[c];
-        const voxel::MeshData& mesh = chunk->mesh;
-        const std::size_t vertexCount = mesh.positions.size();
-        bool packs = mesh.normals.size() == vertexCount && mesh.colors.size() == vertexCount &&
-                     mesh.indices.size() == mesh.FaceCount() * 6;
-        for (std::size_t i = 0; i < mesh.indices.size() && packs; ++i) packs = mesh.indices[i] < vertexCount;
-        for (std::size_t v = 0; v < vertexCount && packs; ++v) {
-            const glm::vec3& p = mesh.positions[v];
-            // In range (which also refuses NaN) before the cast that tests for whole units.
-            packs = glm::all(glm::lessThanEqual(glm::abs(p), glm::vec3(kHalfChunk * 2.0f))) && glm::vec3(glm::ivec3(p)) == p;
-        }
-        for (std::size_t quad = 0; quad < mesh.FaceCount() && packs; ++quad) {
-            ++member.quadCount[static_cast<std::size_t>(DirectionOf(mesh.normals[mesh.indices[quad * 6]]))];
-        }
-        if (!packs) continue;
+        for (const voxel::ChunkQuad& quad : chunk->mesh.quads) ++member.quadCount[static_cast<std::size_t>(quad.face)];
         for (int d = 0; d < 6; ++d) perDirection[static_cast<std::size_t>(d)] += member.quadCount[static_cast<std::size_t>(d)];
         region.boundsMin = glm::min(region.boundsMin, member.home - kHalfChunk);
         region.boundsMax = glm::max(region.boundsMax, member.home + kHalfChunk);
@@ -354,53 +312,20 @@ void ChunkBatches::Rebuild(Region& region) {
         }
     }
 
-    staging_.resize(static_cast<std::size_t>(totalQuads) * 4 * sizeof(BatchVertex));
-    auto* vertices = reinterpret_cast<BatchVertex*>(staging_.data());
+    staging_.resize(static_cast<std::size_t>(totalQuads) * 4 * sizeof(ChunkVertex));
+    auto* vertices = reinterpret_cast<ChunkVertex*>(staging_.data());
     const bool merging = settings_.mergeAcrossChunks;
     mergeInput_.clear();
-    keptQuads_.clear();
     for (Member& member : region.members) {
         std::array<std::uint32_t, 6> cursor = member.firstQuad;
-        const voxel::MeshData& mesh = member.chunk->mesh;
-        const glm::vec3 offset = member.home - region.origin;
-        for (std::size_t quad = 0; quad < mesh.FaceCount(); ++quad) {
-            const std::uint32_t* i = &mesh.indices[quad * 6];
-            // Triangles (a, b, c) and (a, c, d) of each quad: its corners in order are a, b, c, d.
-            const std::uint32_t corners[4] = {i[0], i[1], i[2], i[5]};
-            const int direction = DirectionOf(mesh.normals[corners[0]]);
-            const std::uint32_t slot = cursor[static_cast<std::size_t>(direction)]++;
-            BatchVertex* out = vertices + static_cast<std::size_t>(slot) * 4;
-            if (merging) {
-                PlaneQuad read;
-                const std::array<glm::vec3, 4> at = {mesh.positions[corners[0]] + offset, mesh.positions[corners[1]] + offset,
-                                                     mesh.positions[corners[2]] + offset, mesh.positions[corners[3]] + offset};
-                const std::array<glm::vec3, 4> normals = {mesh.normals[corners[0]], mesh.normals[corners[1]],
-                                                          mesh.normals[corners[2]], mesh.normals[corners[3]]};
-                const std::array<voxel::Color32, 4> colors = {mesh.colors[corners[0]], mesh.colors[corners[1]],
-                                                              mesh.colors[corners[2]], mesh.colors[corners[3]]};
-                if (ReadPlaneQuad(at, normals, colors, read)) {
-                    mergeInput_.push_back(read);
-                } else {
-                    keptQuads_.push_back({slot, direction});
-                }
-            }
-            for (int k = 0; k < 4; ++k) {
-                const glm::vec3 p = mesh.positions[corners[k]] + offset;
-                const glm::vec3 n = mesh.normals[corners[k]];
-                const voxel::Color32 c = mesh.colors[corners[k]];
-                BatchVertex& v = out[k];
-                for (int axis = 0; axis < 3; ++axis) {
-                    // Whole units (checked above), so the cast is exact.
-                    v.position[axis] = static_cast<std::int16_t>(p[axis]);
-                    v.normal[axis] = static_cast<std::int8_t>(std::lround(std::clamp(n[axis], -1.0f, 1.0f) * 127.0f));
-                }
-                v.position[3] = 1;
-                v.normal[3] = 0;
-                v.color[0] = c.r;
-                v.color[1] = c.g;
-                v.color[2] = c.b;
-                v.color[3] = c.a;
-            }
+        // Whole units (checked above), so the chunk's low corner is exact.
+        const glm::ivec3 chunkLow = glm::ivec3(member.home - region.origin) - voxel::kChunkSize / 2;
+        for (const voxel::ChunkQuad& quad : member.chunk->mesh.quads) {
+            const std::uint32_t slot = cursor[static_cast<std::size_t>(quad.face)]++;
+            std::array<glm::ivec3, 4> corners = voxel::CornersOf(quad);
+            for (glm::ivec3& corner : corners) corner += chunkLow;
+            WriteQuadVertices(vertices + static_cast<std::size_t>(slot) * 4, corners, quad.face, quad.color);
+            if (merging) mergeInput_.push_back(PlaneQuadOf(quad, chunkLow));
         }
     }
 
@@ -415,13 +340,7 @@ void ChunkBatches::Rebuild(Region& region) {
         glGenBuffers(1, &region.vertexBuffer);
         glBindVertexArray(region.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, region.vertexBuffer);
-        constexpr auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_SHORT, GL_FALSE, stride, Offset(offsetof(BatchVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, color)));
+        SetChunkVertexLayout();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
         glBindVertexArray(0);
     }
@@ -434,9 +353,9 @@ void ChunkBatches::Rebuild(Region& region) {
 
 void ChunkBatches::BuildMerged(Region& region) {
     merger_.Merge(mergeInput_, mergeOutput_);
-    const std::size_t memberBytes = static_cast<std::size_t>(region.memberQuads) * 4 * sizeof(BatchVertex);
-    staging_.resize(memberBytes + (mergeOutput_.size() + keptQuads_.size()) * 4 * sizeof(BatchVertex));
-    auto* vertices = reinterpret_cast<BatchVertex*>(staging_.data());
+    const std::size_t memberBytes = static_cast<std::size_t>(region.memberQuads) * 4 * sizeof(ChunkVertex);
+    staging_.resize(memberBytes + mergeOutput_.size() * 4 * sizeof(ChunkVertex));
+    auto* vertices = reinterpret_cast<ChunkVertex*>(staging_.data());
     std::uint32_t next = region.memberQuads;
     // mergeOutput_ is grouped by direction, planes rising: each direction's span, walked backwards.
     std::array<std::size_t, 7> directionEnd{};
@@ -456,14 +375,7 @@ void ChunkBatches::BuildMerged(Region& region) {
     for (int axis = 0; axis < 3; ++axis) {
         MergedAxis& merged = region.merged[static_cast<std::size_t>(axis)];
         layPlanes(axis * 2, merged.positive);
-        // Quads that are not whole-unit rectangles are copied as they are, in either direction.
-        merged.keptFirst = next;
-        for (const KeptQuad& kept : keptQuads_) {
-            if (kept.direction / 2 != axis) continue;
-            std::memcpy(vertices + static_cast<std::size_t>(next++) * 4, vertices + static_cast<std::size_t>(kept.slot) * 4,
-                        4 * sizeof(BatchVertex));
-        }
-        merged.keptCount = next - merged.keptFirst;
+        merged.negativeFirst = next;
         layPlanes(axis * 2 + 1, merged.negative);
     }
     region.mergedQuads = next - region.memberQuads;
@@ -483,9 +395,9 @@ std::uint32_t ChunkBatches::QueueMerged(const Region& region, const glm::vec3& e
         while (negative < merged.negative.size() && static_cast<float>(merged.negative[negative].plane) > at - kFacingMargin) {
             ++negative;
         }
-        const std::uint32_t first = positive < merged.positive.size() ? merged.positive[positive].firstQuad : merged.keptFirst;
+        const std::uint32_t first = positive < merged.positive.size() ? merged.positive[positive].firstQuad : merged.negativeFirst;
         const std::uint32_t end = negative > 0 ? merged.negative[negative - 1].firstQuad + merged.negative[negative - 1].quadCount
-                                               : merged.keptFirst + merged.keptCount;
+                                               : merged.negativeFirst;
         if (end <= first) continue;
         ranges_.push_back({&region, first, end - first});
         quads += end - first;
@@ -498,10 +410,9 @@ void ChunkBatches::EnsureQuadIndices(std::uint32_t quads) {
     // Grown with room to spare, so regions growing a little do not re-upload it each time.
     const std::uint32_t capacity = std::max(quads + quads / 2, 4096u);
     std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
+    std::size_t next = 0;
     for (std::uint32_t q = 0; q < capacity; ++q) {
-        const std::uint32_t base = q * 4;
-        const std::uint32_t pattern[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-        std::memcpy(&indices[static_cast<std::size_t>(q) * 6], pattern, sizeof(pattern));
+        for (const std::uint32_t corner : voxel::kQuadTriangles) indices[next++] = q * 4 + corner;
     }
     // The binding belongs to whichever vertex array is bound: none, so no region loses its own.
     glBindVertexArray(0);

@@ -112,14 +112,13 @@ private:
         std::uint32_t quadCount = 0;
     };
     // The merged quads of one axis, laid out so that those that can face a camera are one range:
-    // the positive direction's planes from high to low (those below the eye come last), quads
-    // kept as they were (drawn always), then the negative direction's planes from high to low
-    // (those above the eye come first).
+    // the positive direction's planes from high to low (those below the eye come last), then the
+    // negative direction's planes from high to low (those above the eye come first).
     struct MergedAxis {
         std::vector<PlaneRun> positive;
         std::vector<PlaneRun> negative;
-        std::uint32_t keptFirst = 0;
-        std::uint32_t keptCount = 0;
+        // Where the negative direction's quads begin (and the positive one's end).
+        std::uint32_t negativeFirst = 0;
     };
     struct Region {
         std::vector<Member> members;
@@ -180,12 +179,6 @@ private:
     std::vector<std::uint8_t> staging_;
     std::vector<PlaneQuad> mergeInput_;
     std::vector<PlaneQuad> mergeOutput_;
-    // Per-member quads that the merge cannot read, by slot in the buffer and direction.
-    struct KeptQuad {
-        std::uint32_t slot = 0;
-        int direction = 0;
-    };
-    std::vector<KeptQuad> keptQuads_;
     QuadMerger merger_;
     std::unordered_map<const voxel::VoxelChunk*, bool> seen_;
     BatchFrameStats stats_;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/ChunkVertex.h"
 #include "platform/render/CubeInstance.h"
 
 namespace vc::render {
@@ -79,6 +80,30 @@ void MeshBuffers::Upload(const voxel::MeshData& mesh) {
     glBindVertexArray(0);
     indexCount_ = static_cast<std::int64_t>(mesh.indices.size());
     gpuBytes_ = positions + normals + colors + Bytes(mesh.indices);
+}
+
+void MeshBuffers::Upload(const voxel::ChunkMesh& mesh) {
+    std::vector<ChunkVertex> vertices(mesh.QuadCount() * 4);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.QuadCount() * voxel::kQuadTriangles.size());
+    const glm::ivec3 centre(voxel::kChunkSize / 2);
+    std::uint32_t base = 0;
+    for (const voxel::ChunkQuad& quad : mesh.quads) {
+        std::array<glm::ivec3, 4> corners = voxel::CornersOf(quad);
+        for (glm::ivec3& corner : corners) corner -= centre;
+        WriteQuadVertices(&vertices[base], corners, quad.face, quad.color);
+        for (std::uint32_t offset : voxel::kQuadTriangles) indices.push_back(base + offset);
+        base += 4;
+    }
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(vertices)), vertices.data(), GL_STATIC_DRAW);
+    SetChunkVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(indices)), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    indexCount_ = static_cast<std::int64_t>(indices.size());
+    gpuBytes_ = Bytes(vertices) + Bytes(indices);
 }
 
 void MeshBuffers::Upload(const FunnelShape& shape) {

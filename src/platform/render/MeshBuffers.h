@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/render/Shapes.h"
+#include "platform/voxel/ChunkMesh.h"
 #include "platform/voxel/MeshData.h"
 
 namespace vc::render {
@@ -21,6 +22,9 @@ public:
     // Positions (location 0), normals (1) and colours (2, 8 bits per channel) of a lit mesh.
     // Replaces whatever the buffers held.
     void Upload(const voxel::MeshData& mesh);
+    // A chunk's quads opened into corners around the chunk's centre, in the same attributes laid
+    // out as ChunkVertex.
+    void Upload(const voxel::ChunkMesh& mesh);
     // Positions (0) and texture coordinates (1) of a funnel.
     void Upload(const FunnelShape& shape);
     // Per-instance colour (2) and model matrix (3..6) read from `instanceBuffer`, laid out as

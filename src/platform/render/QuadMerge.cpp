@@ -1,7 +1,6 @@
 #include "platform/render/QuadMerge.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vc::render {
 namespace {
@@ -9,11 +8,6 @@ namespace {
 // A plane's cells are laid out over the bounds of its quads; beyond this many (bogus input far
 // apart) the plane is passed through rather than given a huge grid.
 constexpr std::int64_t kMaxPlaneCells = std::int64_t{1} << 20;
-// Whole-unit coordinates beyond this do not come from voxel meshes and could overflow below.
-constexpr float kCoordinateLimit = 1.0e8f;
-
-int UAxis(int axis) { return (axis + 1) % 3; }
-int VAxis(int axis) { return (axis + 2) % 3; }
 
 std::uint64_t CellKey(voxel::Color32 color) {
     return std::uint64_t{1} << 32 | std::uint64_t{color.r} | std::uint64_t{color.g} << 8 |
@@ -27,77 +21,31 @@ voxel::Color32 ColorOfKey(std::uint64_t key) {
 
 }  // namespace
 
-glm::ivec3 NormalOf(int direction) {
-    glm::ivec3 normal(0);
-    normal[direction / 2] = (direction & 1) == 0 ? 1 : -1;
-    return normal;
-}
+glm::ivec3 NormalOf(int direction) { return voxel::kFaceShapes[static_cast<std::size_t>(direction)].normal; }
 
-bool ReadPlaneQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec3, 4>& normals,
-                   const std::array<voxel::Color32, 4>& colors, PlaneQuad& out) {
-    const glm::vec3& normal = normals[0];
-    int axis = -1;
-    for (int a = 0; a < 3; ++a) {
-        if (normal[a] == 1.0f || normal[a] == -1.0f) {
-            if (axis >= 0) return false;
-            axis = a;
-        } else if (normal[a] != 0.0f) {
-            return false;
-        }
-    }
-    if (axis < 0) return false;
-    for (int k = 1; k < 4; ++k) {
-        if (normals[static_cast<std::size_t>(k)] != normal || !(colors[static_cast<std::size_t>(k)] == colors[0])) return false;
-    }
-    std::array<glm::ivec3, 4> p{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        const glm::vec3& c = corners[k];
-        // In range (which also refuses NaN) before the cast.
-        if (!glm::all(glm::lessThanEqual(glm::abs(c), glm::vec3(kCoordinateLimit)))) return false;
-        // A cast and back is a cheaper whole-number test than rounding, within the limit.
-        p[k] = glm::ivec3(c);
-        if (glm::vec3(p[k]) != c) return false;
-        if (p[k][axis] != p[0][axis]) return false;
-    }
-    const int ua = UAxis(axis);
-    const int va = VAxis(axis);
-    // a and c are opposite corners, b and d the other two in either order.
-    const glm::ivec3& a = p[0];
-    const glm::ivec3& c = p[2];
-    if (a[ua] == c[ua] || a[va] == c[va]) return false;
-    const auto isCorner = [&](const glm::ivec3& q, int uFrom, int vFrom) {
-        return q[ua] == (uFrom == 0 ? a[ua] : c[ua]) && q[va] == (vFrom == 0 ? a[va] : c[va]);
-    };
-    const bool crossed = (isCorner(p[1], 0, 1) && isCorner(p[3], 1, 0)) || (isCorner(p[1], 1, 0) && isCorner(p[3], 0, 1));
-    if (!crossed) return false;
-    // Turned towards the normal: (b - a) x (c - a) points along it.
-    const glm::vec3 turn = glm::cross(glm::vec3(p[1] - a), glm::vec3(c - a));
-    if (turn[axis] * normal[axis] <= 0.0f) return false;
-
-    out.direction = static_cast<std::uint8_t>(axis * 2 + (normal[axis] < 0.0f ? 1 : 0));
-    out.plane = a[axis];
-    out.u = std::min(a[ua], c[ua]);
-    out.v = std::min(a[va], c[va]);
-    out.width = std::abs(c[ua] - a[ua]);
-    out.height = std::abs(c[va] - a[va]);
-    out.color = colors[0];
-    return true;
+PlaneQuad PlaneQuadOf(const voxel::ChunkQuad& quad, const glm::ivec3& chunkLow) {
+    const int axis = voxel::AxisOf(quad.face);
+    const glm::ivec3 low = chunkLow + voxel::LowCellOf(quad);
+    PlaneQuad placed;
+    placed.direction = static_cast<std::uint8_t>(quad.face);
+    // A face towards +axis lies on its cell's far side.
+    placed.plane = low[axis] + (voxel::FacesPositive(quad.face) ? 1 : 0);
+    placed.u = low[voxel::UAxisOf(axis)];
+    placed.v = low[voxel::VAxisOf(axis)];
+    placed.width = quad.width;
+    placed.height = quad.height;
+    placed.color = quad.color;
+    return placed;
 }
 
 std::array<glm::ivec3, 4> CornersOf(const PlaneQuad& quad) {
-    const int axis = quad.direction / 2;
-    const int ua = UAxis(axis);
-    const int va = VAxis(axis);
-    const auto at = [&](int du, int dv) {
-        glm::ivec3 p(0);
-        p[axis] = quad.plane;
-        p[ua] = quad.u + du * quad.width;
-        p[va] = quad.v + dv * quad.height;
-        return p;
-    };
-    // u x v is the axis, so u then v turns counter-clockwise seen from the positive side.
-    if ((quad.direction & 1) == 0) return {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-    return {at(0, 0), at(0, 1), at(1, 1), at(1, 0)};
+    const auto face = static_cast<voxel::Face>(quad.direction);
+    const int axis = voxel::AxisOf(face);
+    glm::ivec3 low(0);
+    low[axis] = quad.plane - (voxel::FacesPositive(face) ? 1 : 0);
+    low[voxel::UAxisOf(axis)] = quad.u;
+    low[voxel::VAxisOf(axis)] = quad.v;
+    return voxel::StretchedCorners(face, low, quad.width, quad.height);
 }
 
 void QuadMerger::Merge(std::span<const PlaneQuad> quads, std::vector<PlaneQuad>& out) {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/voxel/ChunkMesh.h"
 #include "platform/voxel/Color32.h"
 
 namespace vc::render {
@@ -26,13 +27,11 @@ struct PlaneQuad {
     friend bool operator==(const PlaneQuad&, const PlaneQuad&) = default;
 };
 
-// Reads a mesh quad, drawn as triangles (a, b, c) and (a, c, d), as a PlaneQuad. False unless it
-// is exactly one: an axis rectangle on whole units, all corners with the same axis normal and
-// colour, both triangles turned towards the normal. Anything else must be kept as it is.
-bool ReadPlaneQuad(const std::array<glm::vec3, 4>& corners, const std::array<glm::vec3, 4>& normals,
-                   const std::array<voxel::Color32, 4>& colors, PlaneQuad& out);
+// A chunk's quad placed in a space where the chunk's low corner stands at `chunkLow`.
+PlaneQuad PlaneQuadOf(const voxel::ChunkQuad& quad, const glm::ivec3& chunkLow);
 
-// The quad's corners in drawing order (a, b, c, d), counter-clockwise seen from the side it faces.
+// The quad's corners in drawing order, counter-clockwise seen from the side it faces: the corners
+// of the face table, as for a chunk's quad.
 std::array<glm::ivec3, 4> CornersOf(const PlaneQuad& quad);
 
 // The unit normal of a direction.

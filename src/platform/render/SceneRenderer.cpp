@@ -15,6 +15,7 @@
 #include "platform/render/DriverLeakScope.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/Shapes.h"
+#include "platform/voxel/CubeFaces.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::render {
@@ -85,7 +86,7 @@ bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVertexArray_);
     cube_ = std::make_unique<MeshBuffers>();
-    cube_->Upload(UnitCube());
+    cube_->Upload(voxel::CubeMesh(voxel::Color32{}));
     cube_->AttachInstances(instanceBuffer_);
     funnel_ = std::make_unique<MeshBuffers>();
     funnel_->Upload(Funnel(48, 24));

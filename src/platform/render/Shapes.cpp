@@ -1,38 +1,10 @@
 #include "platform/render/Shapes.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
 namespace vc::render {
-
-voxel::MeshData UnitCube() {
-    struct Face {
-        glm::vec3 normal;
-        std::array<glm::vec3, 4> corners;
-    };
-    // The same corners and order the chunk mesher uses, so one front-face rule serves both.
-    const std::array<Face, 6> faces = {{
-        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
-        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
-        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
-        {{0, -1, 0}, {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}}},
-        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
-        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
-    }};
-    voxel::MeshData mesh;
-    for (const Face& face : faces) {
-        const auto base = static_cast<std::uint32_t>(mesh.positions.size());
-        for (const glm::vec3& corner : face.corners) {
-            mesh.positions.push_back(corner - glm::vec3(0.5f));
-            mesh.normals.push_back(face.normal);
-            mesh.colors.push_back(voxel::Color32{});
-        }
-        for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + offset);
-    }
-    return mesh;
-}
 
 float FunnelRadius(float v) {
     // A narrow foot on the ground that widens steadily towards the cloud.

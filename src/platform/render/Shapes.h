@@ -4,13 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/voxel/MeshData.h"
 
 namespace vc::render {
-
-// A cube of edge 1 centred on the origin, wound as chunk meshes are (counter-clockwise seen from
-// outside in right-handed terms), 4 corners and 2 triangles per face.
-voxel::MeshData UnitCube();
 
 // A funnel standing on its tip at the origin, 1 high and 1 wide in radius at its open top,
 // flaring as a tornado does. u runs once around (the last column repeats the first at u = 1),

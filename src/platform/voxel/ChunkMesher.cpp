@@ -9,21 +9,6 @@
 namespace vc::voxel {
 namespace {
 
-struct FaceShape {
-    glm::vec3 normal;
-    // Corners of the unit cell, counter-clockwise seen from outside.
-    std::array<glm::vec3, 4> corners;
-};
-
-constexpr std::array<FaceShape, kFaceCount> kFaces = {{
-    {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
-    {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
-    {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
-    {{0, -1, 0}, {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}}},
-    {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
-    {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
-}};
-
 constexpr std::uint32_t kOpaqueBit = 0x80000000u;
 
 // The chunk's cells with a one-cell border taken from its neighbours.
@@ -47,16 +32,6 @@ std::uint32_t HiddenBit(std::uint32_t self, std::uint32_t neighbour) {
     const std::uint32_t opaqueNeighbour = neighbour >> 31;
     const std::uint32_t sameSeeThrough = static_cast<std::uint32_t>(neighbour == self) & ~(self >> 31);
     return (opaqueNeighbour | sameSeeThrough) & 1u;
-}
-
-void AppendQuad(MeshData& out, const FaceShape& face, const glm::vec3& origin, Color32 color) {
-    const auto base = static_cast<std::uint32_t>(out.positions.size());
-    for (const glm::vec3& corner : face.corners) {
-        out.positions.push_back(origin + corner);
-        out.normals.push_back(face.normal);
-        out.colors.push_back(color);
-    }
-    for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + offset);
 }
 
 }  // namespace
@@ -90,7 +65,7 @@ void ChunkMesher::FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& nei
 }
 
 void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbours,
-                        const VoxelDefinitionTable& definitions, MeshData& out) {
+                        const VoxelDefinitionTable& definitions, ChunkMesh& out) {
     out.Clear();
     meshed_.resize(static_cast<std::size_t>(definitions.Count()));
     for (int i = 0; i < definitions.Count(); ++i) {
@@ -134,10 +109,9 @@ void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbou
     MergeFaces(out);
 }
 
-void ChunkMesher::MergeFaces(MeshData& out) {
+void ChunkMesher::MergeFaces(ChunkMesh& out) {
     // Voxel index steps along x, y and z.
     constexpr int kStride[3] = {1, kChunkSize * kChunkSize, kChunkSize};
-    quads_.clear();
     for (int face = 0; face < kFaceCount; ++face) {
         const int axis = face / 2;
         const int uStride = kStride[(axis + 1) % 3];
@@ -169,50 +143,13 @@ void ChunkMesher::MergeFaces(MeshData& out) {
                         if (!same) break;
                     }
                     for (int dv = 0; dv < height; ++dv) rows[v + dv] = static_cast<std::uint16_t>(rows[v + dv] & ~run);
-                    quads_.push_back({static_cast<std::uint8_t>(face), static_cast<std::uint8_t>(slice),
-                                      static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
-                                      static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), color});
+                    out.quads.push_back({static_cast<Face>(face), static_cast<std::uint8_t>(slice),
+                                         static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
+                                         static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), color});
                 }
             }
         }
     }
-
-    out.positions.resize(quads_.size() * 4);
-    out.normals.resize(quads_.size() * 4);
-    out.colors.resize(quads_.size() * 4);
-    out.indices.resize(quads_.size() * 6);
-    constexpr float half = static_cast<float>(kChunkSize) / 2.0f;
-    std::uint32_t base = 0;
-    std::size_t corner = 0;
-    std::size_t index = 0;
-    for (const Quad& quad : quads_) {
-        const FaceShape& shape = kFaces[quad.face];
-        const int axis = quad.face / 2;
-        const int uAxis = (axis + 1) % 3;
-        const int vAxis = (axis + 2) % 3;
-        glm::vec3 origin(-half);
-        origin[axis] += static_cast<float>(quad.slice);
-        origin[uAxis] += static_cast<float>(quad.u);
-        origin[vAxis] += static_cast<float>(quad.v);
-        glm::vec3 size(1.0f);
-        size[uAxis] = static_cast<float>(quad.width);
-        size[vAxis] = static_cast<float>(quad.height);
-        // Stretching the unit face by positive factors keeps its winding.
-        for (const glm::vec3& unit : shape.corners) {
-            out.positions[corner] = origin + unit * size;
-            out.normals[corner] = shape.normal;
-            out.colors[corner] = quad.color;
-            ++corner;
-        }
-        for (std::uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices[index++] = base + offset;
-        base += 4;
-    }
-}
-
-MeshData ChunkMesher::BuildCube(Color32 color) {
-    MeshData cube;
-    for (const FaceShape& face : kFaces) AppendQuad(cube, face, glm::vec3(-0.5f), color);
-    return cube;
 }
 
 }  // namespace vc::voxel

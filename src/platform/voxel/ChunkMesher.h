@@ -3,17 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/voxel/MeshData.h"
+#include "platform/voxel/ChunkMesh.h"
+#include "platform/voxel/CubeFaces.h"
 #include "platform/voxel/Voxel.h"
 
 namespace vc::voxel {
 
 class VoxelChunk;
 class VoxelDefinitionTable;
-
-// The six sides of a voxel or chunk.
-enum class Face : std::uint8_t { PosX, NegX, PosY, NegY, PosZ, NegZ };
-inline constexpr int kFaceCount = 6;
 
 // The chunks beside a chunk, by Face; null where no chunk exists (its faces there are drawn).
 using ChunkNeighbours = std::array<const VoxelChunk*, kFaceCount>;
@@ -26,33 +23,19 @@ using ChunkNeighbours = std::array<const VoxelChunk*, kFaceCount>;
 // into rectangles (greedy meshing): a flat roof or a plain wall is one quad, not one per voxel.
 class ChunkMesher {
 public:
-    // Fills `out` (cleared first) with positions relative to the chunk's centre.
+    // Fills `out` (cleared first) with the chunk's quads, grouped by face in Face order.
     void Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbours, const VoxelDefinitionTable& definitions,
-               MeshData& out);
-
-    // A unit cube centred on the origin in one colour: the model of a voxel turned into an object.
-    static MeshData BuildCube(Color32 color);
+               ChunkMesh& out);
 
 private:
     static constexpr int kPadded = kChunkSize + 2;
     static constexpr int kPaddedCount = kPadded * kPadded * kPadded;
 
-    // One merged rectangle of faces: its direction, slice along the face's axis, corner and
-    // extent in the two axes that follow it (x -> y, z; y -> z, x; z -> x, y).
-    struct Quad {
-        std::uint8_t face;
-        std::uint8_t slice;
-        std::uint8_t u;
-        std::uint8_t v;
-        std::uint8_t width;
-        std::uint8_t height;
-        Color32 color;
-    };
     static constexpr int RowIndex(int face, int slice, int v) { return (face * kChunkSize + slice) * kChunkSize + v; }
 
     void FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
     // Turns the shown faces in rows_ into merged quads, grouped by face direction in Face order.
-    void MergeFaces(MeshData& out);
+    void MergeFaces(ChunkMesh& out);
 
     // Per padded cell: the definition index + 1 of a voxel there (0 when empty) and whether it hides
     // every face against it. Kept between builds to avoid reallocating.
@@ -62,7 +45,6 @@ private:
     std::array<std::uint16_t, kFaceCount * kChunkSize * kChunkSize> rows_{};
     // The colours of this chunk's meshed voxels, by voxel index (stale where nothing shows).
     std::array<Color32, kChunkVoxelCount> colors_{};
-    std::vector<Quad> quads_;
 };
 
 }  // namespace vc::voxel

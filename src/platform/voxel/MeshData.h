@@ -9,8 +9,9 @@
 
 namespace vc::voxel {
 
-// CPU-side triangle mesh: what the renderer uploads. Every face is a quad of four vertices and two
-// triangles, so faces = indices / 6. A chunk's quads may each cover several voxel faces.
+// A triangle mesh of a model (a voxel turned into an object, the instanced cube): what the
+// renderer uploads as it is. Every face is a quad of four vertices and two triangles, so
+// faces = indices / 6. Chunks are meshed as quads instead (ChunkMesh).
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;

@@ -10,7 +10,7 @@
 #include "platform/engine/Object.h"
 #include "platform/voxel/ChunkAttachments.h"
 #include "platform/voxel/ChunkCoord.h"
-#include "platform/voxel/MeshData.h"
+#include "platform/voxel/ChunkMesh.h"
 #include "platform/voxel/Voxel.h"
 
 namespace vc::voxel {
@@ -50,8 +50,9 @@ public:
     engine::Ref<engine::GameObject> gameObject;
     ChunkCollider* Collider() const;
 
-    // Built from the voxels by the environment's refresh; positions are relative to the chunk's centre.
-    MeshData mesh;
+    // Built from the voxels by the environment's refresh: the quads of its shown faces, in cells
+    // from the chunk's low corner.
+    ChunkMesh mesh;
     // Raised by one per mesh rebuild, so a renderer can tell a changed mesh from an old one.
     int meshRevision = 0;
 

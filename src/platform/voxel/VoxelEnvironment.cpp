@@ -168,11 +168,9 @@ bool VoxelEnvironment::IsEmpty(const VoxelChunk* chunk, int voxelIndex) {
     return chunk == nullptr || chunk->IsEmptyAt(voxelIndex);
 }
 
-void VoxelEnvironment::ShowMessage(const std::string& text, float seconds, engine::LogType type) {
+void VoxelEnvironment::ShowMessage(const std::string& text, engine::LogType type) {
     engine::Log::Write(type, text);
-    if (!enableStatusMessages) return;
-    statusMessage_ = text;
-    statusMessageUntil_ = engine::Time::time() + static_cast<double>(seconds);
+    if (enableStatusMessages) statusMessage_ = text;
 }
 
 }  // namespace vc::voxel

@@ -247,11 +247,10 @@ public:
     // Why the last failing file operation failed.
     const std::string& LastError() const { return lastError_; }
 
-    // The on-screen status message and the game time until which it shows.
+    // The last status message shown (save and load results).
     const std::string& StatusMessage() const { return statusMessage_; }
-    double StatusMessageUntil() const { return statusMessageUntil_; }
-    // Logs the message and, while status messages are on, shows it for `seconds`.
-    void ShowMessage(const std::string& text, float seconds, engine::LogType type = engine::LogType::Log);
+    // Logs the message and, while status messages are on, keeps it as the status message.
+    void ShowMessage(const std::string& text, engine::LogType type = engine::LogType::Log);
 
 private:
     // The path and the bytes of a world file to write; false with lastError_ set.
@@ -261,7 +260,6 @@ private:
     void ReleaseAllPlaceholders(VoxelChunk& chunk);
     void RebuildChunk(VoxelChunk& chunk);
     void RefreshNeighbourMeshes(ChunkCoord coord);
-    void FinishLoad(bool ok, bool firstLoad);
     bool FailLoad(std::string message);
     bool ApplyWorldData(const WorldFileData& data, bool preservePlayerPosition,
                         const VoxelDefinition* fallbackVoxelDefinition, bool custom);
@@ -285,7 +283,6 @@ private:
     bool inOuterLoad_ = false;
     std::string lastError_;
     std::string statusMessage_;
-    double statusMessageUntil_ = 0.0;
 };
 
 }  // namespace vc::voxel

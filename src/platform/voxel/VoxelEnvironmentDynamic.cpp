@@ -11,7 +11,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/Transform.h"
-#include "platform/voxel/ChunkMesher.h"
+#include "platform/voxel/CubeFaces.h"
 #include "platform/voxel/VoxelEnvironment.h"
 #include "platform/voxel/VoxelPlaceholder.h"
 
@@ -171,7 +171,7 @@ engine::GameObject* VoxelEnvironment::Modified_VoxelSetDynamic(VoxelChunk* chunk
     if (dynamic == nullptr) {
         // One model serves every voxel of the definition, so it is white: each placeholder's
         // renderer tints it with its own voxel's colour.
-        auto cube = std::make_shared<const MeshData>(ChunkMesher::BuildCube(Color32{}));
+        auto cube = std::make_shared<const MeshData>(CubeMesh(Color32{}));
         dynamic = voxelDefinitions.GetDynamicDefinition(*definition, std::move(cube));
         // No textures to register: voxels here are drawn in their colours alone.
     }

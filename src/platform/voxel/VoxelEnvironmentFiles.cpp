@@ -15,7 +15,6 @@
 
 namespace vc::voxel {
 namespace {
-constexpr float kMessageSeconds = 4.0f;
 constexpr unsigned kWorldFileMode = 0644;
 
 // Fills a run's cells. A Voxel assembled on the stack and copied would stall, once per run, on
@@ -106,12 +105,11 @@ bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName) 
     if (!WorldBytesFor(ourFileName, path, bytes) ||
         !engine::WriteFileAtomically(path, bytes, kWorldFileMode, error)) {
         if (!error.empty()) lastError_ = error;
-        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", kMessageSeconds,
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>",
                     engine::LogType::Error);
         return false;
     }
-    ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>",
-                kMessageSeconds);
+    ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>");
     return true;
 }
 
@@ -121,14 +119,13 @@ bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName, 
     std::string error;
     if (!WorldBytesFor(ourFileName, path, bytes) || !save.StageFile(path, bytes, kWorldFileMode, error)) {
         if (!error.empty()) lastError_ = error;
-        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", kMessageSeconds,
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>",
                     engine::LogType::Error);
         return false;
     }
     // Saved only once the keys that go with it are.
     save.OnCommitted([this, path] {
-        ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>",
-                    kMessageSeconds);
+        ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>");
     });
     return true;
 }
@@ -145,7 +142,7 @@ bool VoxelEnvironment::WorldBytesFor(const std::string& ourFileName, std::string
 
 bool VoxelEnvironment::FailLoad(std::string message) {
     lastError_ = std::move(message);
-    ShowMessage("<color=red>Load error:</color> <color=orange>" + lastError_ + "</color>", kMessageSeconds,
+    ShowMessage("<color=red>Load error:</color> <color=orange>" + lastError_ + "</color>",
                 engine::LogType::Error);
     return false;
 }
@@ -210,7 +207,7 @@ bool VoxelEnvironment::LoadGameFromBytes(bool firstLoad, std::span<const unsigne
     isLoadingGame = false;
     if (!ok) return FailLoad(std::move(error));
     saveFileIsLoaded = true;
-    if (!firstLoad) ShowMessage("<color=green>Game loaded successfully!</color>", kMessageSeconds);
+    if (!firstLoad) ShowMessage("<color=green>Game loaded successfully!</color>");
     return true;
 }
 

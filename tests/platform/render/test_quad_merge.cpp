@@ -1,8 +1,7 @@
 // Quads merged across chunk borders: the same unit faces in the same colours, fewer rectangles,
-// and mesh quads read back exactly or left alone.
+// and chunk quads placed exactly.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -142,11 +141,7 @@ TEST(QuadMerge, EmptyInputGivesNothing) {
     EXPECT_TRUE(out.empty());
 }
 
-std::array<glm::vec3, 4> Floats(const std::array<glm::ivec3, 4>& corners) {
-    return {glm::vec3(corners[0]), glm::vec3(corners[1]), glm::vec3(corners[2]), glm::vec3(corners[3])};
-}
-
-TEST(QuadMerge, CornersTurnTowardsTheNormalAndReadBackForEveryDirection) {
+TEST(QuadMerge, CornersTurnTowardsTheNormalForEveryDirection) {
     for (int direction = 0; direction < 6; ++direction) {
         SCOPED_TRACE(direction);
         const PlaneQuad quad = Quad(direction, -4, 3, -2, 5, 2, kRed);
@@ -155,49 +150,36 @@ TEST(QuadMerge, CornersTurnTowardsTheNormalAndReadBackForEveryDirection) {
         const glm::vec3 turn = glm::cross(glm::vec3(corners[1] - corners[0]), glm::vec3(corners[2] - corners[0]));
         EXPECT_GT(glm::dot(turn, normal), 0.0f) << "front faces are counter-clockwise";
         EXPECT_FLOAT_EQ(glm::length(turn), 10.0f);
-        PlaneQuad read;
-        ASSERT_TRUE(ReadPlaneQuad(Floats(corners), {normal, normal, normal, normal}, {kRed, kRed, kRed, kRed}, read));
-        EXPECT_EQ(read, quad);
+        for (const glm::ivec3& corner : corners) EXPECT_EQ(corner[direction / 2], -4) << "in its plane";
     }
 }
 
-TEST(QuadMerge, MeshQuadsThatAreNotWholeUnitRectanglesAreNotRead) {
-    const PlaneQuad quad = Quad(2, 5, 0, 0, 2, 3, kGrey);
-    const std::array<glm::vec3, 4> corners = Floats(CornersOf(quad));
-    const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    const std::array<glm::vec3, 4> normals = {up, up, up, up};
-    const std::array<voxel::Color32, 4> colors = {kGrey, kGrey, kGrey, kGrey};
-    PlaneQuad read;
-    ASSERT_TRUE(ReadPlaneQuad(corners, normals, colors, read));
-
-    struct Bad {
-        const char* name;
-        std::array<glm::vec3, 4> corners;
-        std::array<glm::vec3, 4> normals;
-        std::array<voxel::Color32, 4> colors;
-    };
-    std::array<glm::vec3, 4> half = corners;
-    half[1].x += 0.5f;
-    half[2].x += 0.5f;
-    std::array<glm::vec3, 4> tilted = corners;
-    tilted[2].y += 1.0f;
-    const std::array<glm::vec3, 4> backwards = {corners[0], corners[3], corners[2], corners[1]};
-    const std::array<glm::vec3, 4> crossed = {corners[0], corners[2], corners[1], corners[3]};
-    std::array<glm::vec3, 4> notANumber = corners;
-    notANumber[0].z = std::numeric_limits<float>::quiet_NaN();
-    const glm::vec3 slanted = glm::normalize(glm::vec3(0.0f, 1.0f, 1.0f));
-    const Bad cases[] = {
-        {"half units", half, normals, colors},
-        {"not flat", tilted, normals, colors},
-        {"turned away from its normal", backwards, normals, colors},
-        {"corners out of order", crossed, normals, colors},
-        {"not a number", notANumber, normals, colors},
-        {"slanted normal", corners, {slanted, slanted, slanted, slanted}, colors},
-        {"normals differ", corners, {up, up, up, glm::vec3(1.0f, 0.0f, 0.0f)}, colors},
-        {"colours differ", corners, normals, {kGrey, kGrey, kRed, kGrey}},
-    };
-    for (const Bad& bad : cases) {
-        EXPECT_FALSE(ReadPlaneQuad(bad.corners, bad.normals, bad.colors, read)) << bad.name;
+TEST(QuadMerge, ChunkQuadsArePlacedWhereTheirChunkStands) {
+    const glm::ivec3 chunkLow(-16, 32, 48);
+    for (int direction = 0; direction < 6; ++direction) {
+        SCOPED_TRACE(direction);
+        voxel::ChunkQuad quad;
+        quad.face = static_cast<voxel::Face>(direction);
+        quad.layer = 15;
+        quad.u = 2;
+        quad.v = 9;
+        quad.width = 14;
+        quad.height = 7;
+        quad.color = kGreen;
+        const PlaneQuad placed = PlaneQuadOf(quad, chunkLow);
+        const int axis = direction / 2;
+        EXPECT_EQ(placed.direction, direction);
+        // A face towards +axis lies on its voxels' far side: the next chunk's border at layer 15.
+        EXPECT_EQ(placed.plane, chunkLow[axis] + 15 + (direction % 2 == 0 ? 1 : 0));
+        EXPECT_EQ(placed.u, chunkLow[(axis + 1) % 3] + 2);
+        EXPECT_EQ(placed.v, chunkLow[(axis + 2) % 3] + 9);
+        EXPECT_EQ(placed.width, 14);
+        EXPECT_EQ(placed.height, 7);
+        EXPECT_EQ(placed.color, kGreen);
+        // Drawn with the same corners either way, so merged and per-chunk quads match.
+        std::array<glm::ivec3, 4> expected = voxel::CornersOf(quad);
+        for (glm::ivec3& corner : expected) corner += chunkLow;
+        EXPECT_EQ(CornersOf(placed), expected);
     }
 }
 

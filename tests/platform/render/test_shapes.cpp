@@ -5,22 +5,6 @@
 namespace vc::render {
 namespace {
 
-TEST(Shapes, UnitCubeIsWoundOutwardsLikeChunkFaces) {
-    const voxel::MeshData cube = UnitCube();
-    ASSERT_EQ(cube.positions.size(), 24u);
-    ASSERT_EQ(cube.indices.size(), 36u);
-    for (std::size_t i = 0; i < cube.indices.size(); i += 3) {
-        const glm::vec3 a = cube.positions[cube.indices[i]];
-        const glm::vec3 b = cube.positions[cube.indices[i + 1]];
-        const glm::vec3 c = cube.positions[cube.indices[i + 2]];
-        // Counter-clockwise seen from outside: the winding's normal points the face's way.
-        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), cube.normals[cube.indices[i]]), 0.0f) << i;
-        for (const glm::vec3& corner : {a, b, c}) {
-            EXPECT_EQ(glm::abs(corner), glm::vec3(0.5f));
-        }
-    }
-}
-
 TEST(Shapes, FunnelStandsOnItsTipAndOpensToAUnitRadius) {
     struct Case {
         int segments;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -23,45 +22,26 @@ std::uint32_t Packed(Color32 c) {
     return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | std::uint32_t{c.a};
 }
 
-int DirectionOf(const glm::vec3& n) {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (n[axis] > 0.5f) return axis * 2;
-        if (n[axis] < -0.5f) return axis * 2 + 1;
-    }
-    return -1;
-}
-
 // Every voxel face a mesh's quads cover, counting one twice if two quads cover it.
-std::vector<UnitFace> CoveredFaces(const MeshData& mesh) {
+std::vector<UnitFace> CoveredFaces(const ChunkMesh& mesh) {
     std::vector<UnitFace> faces;
-    for (std::size_t quad = 0; quad < mesh.FaceCount(); ++quad) {
-        const std::uint32_t* i = &mesh.indices[quad * 6];
-        const glm::vec3 normal = mesh.normals[i[0]];
-        const int direction = DirectionOf(normal);
-        const int axis = direction / 2;
-        glm::vec3 low = mesh.positions[i[0]];
-        glm::vec3 high = low;
-        for (int k = 0; k < 6; ++k) {
-            low = glm::min(low, mesh.positions[i[k]]);
-            high = glm::max(high, mesh.positions[i[k]]);
-            // A quad is flat and in one colour and direction.
-            EXPECT_EQ(mesh.normals[i[k]], normal);
-            EXPECT_EQ(mesh.colors[i[k]], mesh.colors[i[0]]);
-        }
-        EXPECT_EQ(low[axis], high[axis]);
-        // Chunk-local cells: positions are relative to the chunk's centre.
-        const glm::ivec3 from = glm::ivec3(glm::round(low)) + 8;
-        const glm::ivec3 to = glm::ivec3(glm::round(high)) + 8;
+    for (const ChunkQuad& quad : mesh.quads) {
+        const int axis = AxisOf(quad.face);
+        const int u = UAxisOf(axis);
+        const int v = VAxisOf(axis);
+        // Inside the chunk, and at least one face.
+        EXPECT_LT(quad.layer, kChunkSize);
+        EXPECT_GE(quad.width, 1);
+        EXPECT_GE(quad.height, 1);
+        EXPECT_LE(quad.u + quad.width, kChunkSize);
+        EXPECT_LE(quad.v + quad.height, kChunkSize);
         glm::ivec3 cell;
-        const int plane = from[axis] - ((direction & 1) == 0 ? 1 : 0);
-        const int u = (axis + 1) % 3;
-        const int v = (axis + 2) % 3;
-        for (int a = from[u]; a < to[u]; ++a) {
-            for (int b = from[v]; b < to[v]; ++b) {
-                cell[axis] = plane;
+        cell[axis] = quad.layer;
+        for (int a = quad.u; a < quad.u + quad.width; ++a) {
+            for (int b = quad.v; b < quad.v + quad.height; ++b) {
                 cell[u] = a;
                 cell[v] = b;
-                faces.emplace_back(cell.x, cell.y, cell.z, direction, Packed(mesh.colors[i[0]]));
+                faces.emplace_back(cell.x, cell.y, cell.z, static_cast<int>(quad.face), Packed(quad.color));
             }
         }
     }
@@ -81,7 +61,7 @@ protected:
     std::size_t TotalQuads() {
         env->FlushRefreshRequests();
         std::size_t quads = 0;
-        for (VoxelChunk* chunk : env->GetChunks()) quads += chunk->mesh.FaceCount();
+        for (VoxelChunk* chunk : env->GetChunks()) quads += chunk->mesh.QuadCount();
         return quads;
     }
 
@@ -108,10 +88,15 @@ protected:
 TEST_F(ChunkMesherTest, LoneVoxelHasSixFaces) {
     Put({5, 70, 5}, concrete, Color32{7, 8, 9, 255});
     EXPECT_EQ(TotalFaces(), 6u);
-    const MeshData& mesh = env->GetChunk(glm::dvec3(5, 70, 5))->mesh;
-    EXPECT_EQ(mesh.VertexCount(), 24u);
-    EXPECT_EQ(mesh.indices.size(), 36u);
-    for (const Color32& color : mesh.colors) EXPECT_EQ(color, (Color32{7, 8, 9, 255}));
+    const ChunkMesh& mesh = env->GetChunk(glm::dvec3(5, 70, 5))->mesh;
+    ASSERT_EQ(mesh.QuadCount(), 6u);
+    for (int face = 0; face < kFaceCount; ++face) {
+        // One quad per face, in Face order, on the voxel's own cell.
+        const ChunkQuad& quad = mesh.quads[static_cast<std::size_t>(face)];
+        EXPECT_EQ(quad.face, static_cast<Face>(face));
+        EXPECT_EQ(LowCellOf(quad), glm::ivec3(5, 70 - 64, 5));
+        EXPECT_EQ(quad.color, (Color32{7, 8, 9, 255}));
+    }
 }
 
 TEST_F(ChunkMesherTest, SolidBlockOfEightShowsOnlyItsOutside) {
@@ -175,8 +160,7 @@ TEST_F(ChunkMesherTest, MergedQuadsCoverExactlyTheShownFacesInTheirColours) {
         const std::vector<UnitFace> covered = CoveredFaces(chunk->mesh);
         const std::vector<UnitFace> expected = ExpectedFaces(*chunk);
         EXPECT_EQ(covered, expected);
-        EXPECT_EQ(chunk->mesh.FaceCount(), c.quads);
-        EXPECT_EQ(chunk->mesh.VertexCount(), c.quads * 4);
+        EXPECT_EQ(chunk->mesh.QuadCount(), c.quads);
     }
 }
 
@@ -238,21 +222,26 @@ TEST_F(ChunkMesherTest, FacesFaceOutwardAndStayInsideTheChunk) {
     Put({0, 64, 15}, concrete);
     Put({9, 71, 2}, brick);
     env->FlushRefreshRequests();
-    const MeshData& mesh = env->GetChunk(glm::dvec3(0, 64, 0))->mesh;
+    const ChunkMesh& mesh = env->GetChunk(glm::dvec3(0, 64, 0))->mesh;
     ASSERT_EQ(CoveredFaces(mesh).size(), 12u);
-    for (std::size_t face = 0; face < mesh.FaceCount(); ++face) {
+    for (const ChunkQuad& quad : mesh.quads) {
+        const std::array<glm::ivec3, 4> corners = CornersOf(quad);
+        const glm::vec3 normal(kFaceShapes[static_cast<std::size_t>(quad.face)].normal);
         for (std::size_t tri = 0; tri < 2; ++tri) {
-            const std::uint32_t* i = &mesh.indices[face * 6 + tri * 3];
-            const glm::vec3 cross =
-                glm::cross(mesh.positions[i[1]] - mesh.positions[i[0]], mesh.positions[i[2]] - mesh.positions[i[0]]);
+            const std::uint32_t* i = &kQuadTriangles[tri * 3];
+            const glm::vec3 cross = glm::cross(glm::vec3(corners[i[1]] - corners[i[0]]), glm::vec3(corners[i[2]] - corners[i[0]]));
             // Counter-clockwise seen from outside: the winding agrees with the normal.
-            EXPECT_GT(glm::dot(cross, mesh.normals[i[0]]), 0.0f);
+            EXPECT_GT(glm::dot(cross, normal), 0.0f);
         }
-    }
-    for (const glm::vec3& p : mesh.positions) {
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_GE(p[axis], -8.0f);
-            EXPECT_LE(p[axis], 8.0f);
+        // The face lies on the voxel's side towards its normal.
+        const glm::ivec3 low = LowCellOf(quad);
+        const int axis = AxisOf(quad.face);
+        for (const glm::ivec3& corner : corners) {
+            EXPECT_EQ(corner[axis], low[axis] + (FacesPositive(quad.face) ? 1 : 0));
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GE(corner[a], 0);
+                EXPECT_LE(corner[a], kChunkSize);
+            }
         }
     }
 }
@@ -289,16 +278,7 @@ TEST_F(ChunkMesherTest, CityChunkDropsItsHiddenFaces) {
     // Exactly those faces, each once, in the voxels' colours; and far fewer quads than faces.
     const VoxelChunk& chunk = *env->GetChunk(glm::dvec3(0, 64, 0));
     EXPECT_EQ(CoveredFaces(chunk.mesh), ExpectedFaces(chunk));
-    EXPECT_LT(chunk.mesh.FaceCount() * 4, expected);
-}
-
-TEST(ChunkMesherCube, CubeModelIsAUnitCubeAroundTheOrigin) {
-    const MeshData cube = ChunkMesher::BuildCube(Color32{1, 2, 3, 255});
-    EXPECT_EQ(cube.FaceCount(), 6u);
-    EXPECT_EQ(cube.VertexCount(), 24u);
-    for (const glm::vec3& p : cube.positions) {
-        for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(std::abs(p[axis]), 0.5f);
-    }
+    EXPECT_LT(chunk.mesh.QuadCount() * 4, expected);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(ChunkRefreshTest, ManyEditsRebuildEachChunkOnce) {
     EXPECT_EQ(second->meshRevision, 1);
     EXPECT_EQ(first->Collider()->revision, 1);
     // One colour over the whole layer: its top, bottom and four sides are one rectangle each.
-    EXPECT_EQ(first->mesh.FaceCount(), 6u);
+    EXPECT_EQ(first->mesh.QuadCount(), 6u);
     EXPECT_EQ(env->PendingRefreshCount(), 0);
     EXPECT_EQ(env->FlushRefreshRequests(), 0);
     EXPECT_EQ(first->meshRevision, 1);
@@ -88,7 +88,7 @@ TEST_F(ChunkRefreshTest, ConversionBatchRefreshesEveryTouchedChunkOnce) {
     env->FlushRefreshRequests();
     for (VoxelChunk* chunk : touched) {
         EXPECT_EQ(chunk->meshRevision, 2);
-        EXPECT_EQ(chunk->mesh.colors.front(), (Color32{0, 0, 255, 255}));
+        EXPECT_EQ(chunk->mesh.quads.front().color, (Color32{0, 0, 255, 255}));
     }
 }
 
@@ -97,14 +97,14 @@ TEST_F(ChunkRefreshTest, BorderVoxelRefreshesTheNeighbourMeshButNotItsCollider) 
     env->FlushRefreshRequests();
     VoxelChunk* neighbour = env->GetChunk(glm::dvec3(16, 64, 0));
     const int colliderRevision = neighbour->Collider()->revision;
-    EXPECT_EQ(neighbour->mesh.FaceCount(), 6u);
+    EXPECT_EQ(neighbour->mesh.QuadCount(), 6u);
 
     Put({15, 64, 0}, concrete);
     EXPECT_EQ(env->PendingRefreshCount(), 2);
     env->FlushRefreshRequests();
     EXPECT_EQ(neighbour->meshRevision, 2);
     EXPECT_EQ(neighbour->Collider()->revision, colliderRevision);
-    EXPECT_EQ(neighbour->mesh.FaceCount(), 5u);
+    EXPECT_EQ(neighbour->mesh.QuadCount(), 5u);
 
     // An inner voxel leaves the neighbour alone.
     Put({7, 64, 7}, concrete);

@@ -68,7 +68,7 @@ TEST(VoxelDefinitionTable, DynamicCounterpartIsMadeOnceOnDemand) {
     source.resistancePoints = 4;
     source.scale = glm::vec3(2.0f);
     VoxelDefinition* brick = table.Add(std::move(source));
-    auto cube = std::make_shared<const MeshData>(ChunkMesher::BuildCube(Color32{}));
+    auto cube = std::make_shared<const MeshData>(CubeMesh(Color32{}));
     VoxelDefinition* dynamic = table.GetDynamicDefinition(*brick, cube);
     ASSERT_NE(dynamic, nullptr);
     EXPECT_EQ(dynamic->name, "Brick (Dynamic)");
