@@ -27,12 +27,32 @@ float FloatInOr(const ContentNode& node, std::string_view name, float fallback, 
     return node.Has(name) ? node.FloatIn(name, minimum, maximum) : fallback;
 }
 
-int IntAtLeastOr(const ContentNode& node, std::string_view name, int fallback, int minimum) {
-    return node.Has(name) ? node.IntAtLeast(name, minimum) : fallback;
+// The tornado's counts stay well inside what a phone can hold and loop over.
+constexpr int kMostObjects = 100000;
+
+int IntIn(const ContentNode& node, std::string_view name, int minimum, int maximum) {
+    const ContentNode field = node.Field(name);
+    const int value = field.Int();
+    if (value < minimum || value > maximum) {
+        field.Fail(fmt::format("must be between {} and {}, not {}", minimum, maximum, value));
+    }
+    return value;
 }
 
-glm::vec2 Vec2Or(const ContentNode& node, std::string_view name, glm::vec2 fallback) {
-    return node.Has(name) ? node.Vec2(name) : fallback;
+int IntInOr(const ContentNode& node, std::string_view name, int fallback, int minimum, int maximum) {
+    return node.Has(name) ? IntIn(node, name, minimum, maximum) : fallback;
+}
+
+glm::vec2 Vec2In(const ContentNode& node, std::string_view name, float minimum, float maximum) {
+    const ContentNode field = node.Field(name);
+    const glm::vec2 value = field.Vec2();
+    for (int i = 0; i < 2; ++i) {
+        if (!(value[i] >= minimum && value[i] <= maximum)) {
+            field.Fail(fmt::format("both numbers must be between {} and {}, not {} and {}", minimum, maximum, value.x,
+                                   value.y));
+        }
+    }
+    return value;
 }
 
 // A level's record: the fields it names over the defaults it is given.
@@ -45,29 +65,32 @@ game::LevelBasedTornadoConfig ReadRecord(const ContentNode& node, game::LevelBas
     r.baseIncomeForCube = FloatInOr(node, "baseIncomeForCube", r.baseIncomeForCube, 0.0f, kLarge);
     r.incomMultiplier = FloatInOr(node, "incomMultiplier", r.incomMultiplier, 0.0f, kLarge);
     r.maxNumberOfAttractableObjToDynamic =
-        IntAtLeastOr(node, "maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1);
-    r.minNumberOfAttractableObjToDynamic =
-        IntAtLeastOr(node, "minNumberOfAttractableObjToDynamic", r.minNumberOfAttractableObjToDynamic, 1);
+        IntInOr(node, "maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1, kMostObjects);
+    r.minNumberOfAttractableObjToDynamic = IntInOr(node, "minNumberOfAttractableObjToDynamic",
+                                                   r.minNumberOfAttractableObjToDynamic, 1, kMostObjects);
     if (r.minNumberOfAttractableObjToDynamic > r.maxNumberOfAttractableObjToDynamic) {
         node.Fail("minNumberOfAttractableObjToDynamic must not exceed maxNumberOfAttractableObjToDynamic");
     }
-    r.maxCubesAttract = IntAtLeastOr(node, "maxCubesAttract", r.maxCubesAttract, 1);
-    r.topMaxCubesToAttract = IntAtLeastOr(node, "topMaxCubesToAttract", r.topMaxCubesToAttract, 1);
-    r.numberOfFragmentsAddPerUpgrade =
-        IntAtLeastOr(node, "numberOfFragmentsAddPerUpgrade", r.numberOfFragmentsAddPerUpgrade, 0);
-    r.numberOfFragmentsPerCheck = IntAtLeastOr(node, "numberOfFragmentsPerCheck", r.numberOfFragmentsPerCheck, 0);
-    r.timeToWaitForNextCheck = FloatInOr(node, "timeToWaitForNextCheck", r.timeToWaitForNextCheck, 0.0f, 60.0f);
-    r.minSpacingValue = IntAtLeastOr(node, "minSpacingValue", r.minSpacingValue, 0);
-    r.maxSpacingValue = IntAtLeastOr(node, "maxSpacingValue", r.maxSpacingValue, r.minSpacingValue);
+    r.maxCubesAttract = IntInOr(node, "maxCubesAttract", r.maxCubesAttract, 1, kMostObjects);
+    r.topMaxCubesToAttract = IntInOr(node, "topMaxCubesToAttract", r.topMaxCubesToAttract, 1, kMostObjects);
+    r.minSpacingValue = IntInOr(node, "minSpacingValue", r.minSpacingValue, 0, kMostObjects);
+    r.maxSpacingValue = IntInOr(node, "maxSpacingValue", r.maxSpacingValue, r.minSpacingValue, kMostObjects);
     r.maxWaitTimeForVoxel = FloatInOr(node, "maxWaitTimeForVoxel", r.maxWaitTimeForVoxel, 0.5f, 60.0f);
-    r.addRigidBody = node.BoolOr("addRigidBody", r.addRigidBody);
-    r.numberOfChunksPerTime = IntAtLeastOr(node, "numberOfChunksPerTime", r.numberOfChunksPerTime, 0);
-    r.attractionDist = FloatInOr(node, "attractionDist", r.attractionDist, 0.0f, kLarge);
-    r.radiusMultiplierOnUpgrade = FloatInOr(node, "radiusMultiplierOnUpgrade", r.radiusMultiplierOnUpgrade, 0.0f, kLarge);
     r.particleColorMultiplier = FloatInOr(node, "particleColorMultiplier", r.particleColorMultiplier, 0.0f, 10.0f);
     r.particlesToAttractMultiplier =
         FloatInOr(node, "particlesToAttractMultiplier", r.particlesToAttractMultiplier, 0.0f, 100.0f);
     return r;
+}
+
+// Where the swap picks an old voxel: a start drawn from [startFrom, startBelow), a pick below
+// pickBelow, once more than minimumInFlight are in flight.
+game::VoxelSwapWindow ReadVoxelSwap(const ContentNode& node) {
+    game::VoxelSwapWindow swap;
+    swap.minimumInFlight = IntIn(node, "minimumInFlight", 0, kMostObjects);
+    swap.startFrom = IntIn(node, "startFrom", 0, kMostObjects - 1);
+    swap.startBelow = IntIn(node, "startBelow", swap.startFrom + 1, kMostObjects);
+    swap.pickBelow = IntIn(node, "pickBelow", swap.startBelow, kMostObjects);
+    return swap;
 }
 
 SwirlPreset ReadPreset(const ContentNode& node) {
@@ -110,10 +133,11 @@ FunnelLayer ReadFunnelLayer(const ContentNode& node) {
     layer.noiseScale = node.FloatIn("noiseScale", 0.0f, 1000.0f);
     layer.noisePower = node.FloatIn("noisePower", 0.0f, 1000.0f);
     layer.noiseSpeedMultiplier = node.FloatIn("noiseSpeedMultiplier", 0.0f, 1000.0f);
-    layer.noiseSpeed = node.Vec2("noiseSpeed");
+    layer.noiseSpeed = Vec2In(node, "noiseSpeed", -1000.0f, 1000.0f);
     layer.twirlAmount = node.FloatIn("twirlAmount", -1000.0f, 1000.0f);
-    layer.twirlSpeed = node.Vec2("twirlSpeed");
-    layer.twirlCenter = Vec2Or(node, "twirlCenter", glm::vec2(0.5f));
+    layer.twirlSpeed = Vec2In(node, "twirlSpeed", -1000.0f, 1000.0f);
+    // The middle of the twirl, in the layer's texture coordinates.
+    layer.twirlCenter = node.Has("twirlCenter") ? Vec2In(node, "twirlCenter", 0.0f, 1.0f) : glm::vec2(0.5f);
     return layer;
 }
 
@@ -123,15 +147,22 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
     TornadoContent tornado;
     tornado.startingMoney = node.FloatIn("startingMoney", 0.0f, 1.0e9f);
     tornado.colliderRadius = node.FloatIn("colliderRadius", 0.1f, 1000.0f);
+    tornado.lastStepColliderRadius = node.FloatIn("lastStepColliderRadius", tornado.colliderRadius, 1000.0f);
     tornado.colliderHeight = node.FloatIn("colliderHeight", 0.1f, 10000.0f);
     tornado.colliderDepth = node.Has("colliderDepth") ? node.FloatIn("colliderDepth", 0.0f, tornado.colliderHeight) : 0.0f;
     tornado.waitTimeBetweenCalculations = node.FloatIn("waitTimeBetweenCalculations", 0.0f, 3600.0f);
-    tornado.minParticlesToAttract = node.IntAtLeast("minParticlesToAttract", 0);
-    tornado.maxParticlesToAttract = node.IntAtLeast("maxParticlesToAttract", tornado.minParticlesToAttract);
+    // A release tick sends up to three times (last steps) twice (fever) the larger count.
+    constexpr int kMostParticlesPerTick = 1000;
+    tornado.minParticlesToAttract = IntIn(node, "minParticlesToAttract", 0, kMostParticlesPerTick);
+    tornado.maxParticlesToAttract =
+        IntIn(node, "maxParticlesToAttract", tornado.minParticlesToAttract, kMostParticlesPerTick);
     tornado.isUsingTornadoVoxelFX = node.BoolOr("isUsingTornadoVoxelFX", true);
-    tornado.staticParticleCapacity = node.IntAtLeast("staticParticleCapacity", 1);
-    tornado.swirlParticleCapacity = node.IntAtLeast("swirlParticleCapacity", 1);
+    // Both systems allocate their capacity at start.
+    constexpr int kMostParticles = 200000;
+    tornado.staticParticleCapacity = IntIn(node, "staticParticleCapacity", 1, kMostParticles);
+    tornado.swirlParticleCapacity = IntIn(node, "swirlParticleCapacity", 1, kMostParticles);
     tornado.canChangeColor = node.BoolOr("canChangeColor", true);
+    tornado.voxelSwap = ReadVoxelSwap(node.Field("voxelSwap"));
 
     for (const ContentNode& preset : node.Elements("swirlPresets")) tornado.swirlPresets.push_back(ReadPreset(preset));
     if (tornado.swirlPresets.empty()) node.Field("swirlPresets").Fail("the swirl needs at least one preset");
