@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/GameContent.h"
 #include "platform/content/ContentReader.h"
+#include "scenes/GameContent.h"
 #include "scenes/TornadoContent.h"
 
 namespace vc::scenes {
@@ -70,9 +70,16 @@ TEST_F(TornadoContentTest, ANumberOutOfItsRangeIsReportedByItsPointer) {
         {[](Json& t) { t["maxParticlesToAttract"] = 5000; }, "/tornado/maxParticlesToAttract"},
         {[](Json& t) { t["levelDefaults"]["maxCubesAttract"] = 2000000000; }, "/tornado/levelDefaults/maxCubesAttract"},
         {[](Json& t) { t["levels"][3]["maxSpacingValue"] = 1000000; }, "/tornado/levels/3/maxSpacingValue"},
-        {[](Json& t) { t["levelDefaults"]["topMaxCubesToAttract"] = 0; }, "/tornado/levelDefaults/topMaxCubesToAttract"},
-        {[](Json& t) { t["funnelLayers"][1]["noiseSpeed"] = {0.0, 1.0e9}; }, "/tornado/funnelLayers/1/noiseSpeed"},
-        {[](Json& t) { t["funnelLayers"][0]["twirlCenter"] = {0.5, 3.0}; }, "/tornado/funnelLayers/0/twirlCenter"},
+        {[](Json& t) { t["levelDefaults"]["topMaxCubesToAttract"] = 0; },
+         "/tornado/levelDefaults/topMaxCubesToAttract"},
+        {[](Json& t) {
+             t["funnelLayers"][1]["noiseSpeed"] = {0.0, 1.0e9};
+         },
+         "/tornado/funnelLayers/1/noiseSpeed"},
+        {[](Json& t) {
+             t["funnelLayers"][0]["twirlCenter"] = {0.5, 3.0};
+         },
+         "/tornado/funnelLayers/0/twirlCenter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);

@@ -10,8 +10,8 @@ namespace vc::game {
 void TornadoChunkQueue::Add(const engine::Ref<ChunkController>& chunk, int instanceId) {
     if (chunk == nullptr) return;
     if (!registeredChunkIds_.insert(instanceId).second) {
-        const bool listed =
-            std::any_of(chunks.begin(), chunks.end(), [&chunk](const engine::Ref<ChunkController>& c) { return c == chunk; });
+        const bool listed = std::any_of(chunks.begin(), chunks.end(),
+                                        [&chunk](const engine::Ref<ChunkController>& c) { return c == chunk; });
         if (listed) return;
     }
     chunks.push_back(chunk);

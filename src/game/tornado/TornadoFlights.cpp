@@ -10,7 +10,7 @@
 namespace vc::game {
 
 const ObjectIdentification* TornadoFlights::GetRandomObjectIdentification(int from, int to, std::uint8_t objType,
-                                                                            int& objIndex) const {
+                                                                          int& objIndex) const {
     objIndex = -1;
     const int bound = std::min(to, static_cast<int>(instanceID.size()));
     if (from < 0 || from >= bound) return nullptr;
@@ -29,9 +29,9 @@ bool TornadoFlights::HoldsBack(int holdBackDraw, int currentTopMaxCubesToAttract
 
 int TornadoFlights::ThinningDraw(int currentTopMaxCubesToAttract) const {
     // The more in flight, the wider the draw, and the likelier a newcomer is held back.
-    const float crowd = std::clamp(static_cast<float>(numberOfCubesAttracted) /
-                                       static_cast<float>(std::max(1, currentTopMaxCubesToAttract)),
-                                   0.0f, 1.0f);
+    const float crowd = std::clamp(
+        static_cast<float>(numberOfCubesAttracted) / static_cast<float>(std::max(1, currentTopMaxCubesToAttract)), 0.0f,
+        1.0f);
     const float spacing = static_cast<float>(tuning_.minSpacingValue) +
                           crowd * static_cast<float>(tuning_.maxSpacingValue - tuning_.minSpacingValue);
     const int whole = static_cast<int>(spacing);
@@ -63,7 +63,8 @@ std::optional<TornadoFlights::SwapPick> TornadoFlights::PickSwap() {
     if (picked == nullptr || index < 0) return std::nullopt;
     const int old = picked->objectInstance;
     const auto handle = currentAttractionCoroutineHandlers.find(old);
-    if (!inTornadoObjsTransform.contains(old) || handle == currentAttractionCoroutineHandlers.end()) return std::nullopt;
+    const bool registered = inTornadoObjsTransform.contains(old) && handle != currentAttractionCoroutineHandlers.end();
+    if (!registered) return std::nullopt;
     const SwapPick pick{old, handle->second};
     currentAttractionCoroutineHandlers.erase(handle);
     instanceID.erase(instanceID.begin() + index);

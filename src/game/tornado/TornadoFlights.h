@@ -65,11 +65,13 @@ public:
     float baseLerpUpSpeed = 0.0f;
     float baseRotationSpeed = 0.0f;
 
-    static ObjectIdentification GetNewIdentificationObj(std::uint8_t type, int id) { return ObjectIdentification{type, id}; }
+    static ObjectIdentification GetNewIdentificationObj(std::uint8_t type, int id) {
+        return ObjectIdentification{type, id};
+    }
     // The first entry of `objType` at a position from `from` up to (not including) the smaller
     // of `to` and the count; its position in objIndex, or null and -1.
     const ObjectIdentification* GetRandomObjectIdentification(int from, int to, std::uint8_t objType,
-                                                               int& objIndex) const;
+                                                              int& objIndex) const;
 
     bool IsInFlight(int id) const { return inTornadoObjsTransform.contains(id); }
     // Whether the thinning holds a newcomer back now: only with more than maxCubesAttract in

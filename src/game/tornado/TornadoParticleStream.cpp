@@ -51,8 +51,8 @@ bool TornadoParticleStream::SwapParticleFromStaticToDynamic() {
     const engine::Particle particle = still->GetParticle(true);
     if (particle.startSize < 0.0f) return false;
     // Shown for as long as its payment takes, so a voxel is not seen swirling after it counted.
-    swirl->EmitVoxel(particle.position, glm::vec3(0.0f), swirlSystem->main.startSize,
-                     swirlSystem->main.startLifetime, particle.startColor, 1);
+    swirl->EmitVoxel(particle.position, glm::vec3(0.0f), swirlSystem->main.startSize, swirlSystem->main.startLifetime,
+                     particle.startColor, 1);
     return true;
 }
 
@@ -90,7 +90,8 @@ void TornadoParticleStream::UpdateTornadoVoxelFX(int levelIndex) {
     const int last = static_cast<int>(tornadoVoxelFXPresets.size()) - 1;
     const engine::GameObject* preset =
         tornadoVoxelFXPresets[static_cast<std::size_t>(std::clamp(levelIndex, 0, last))].Get();
-    const engine::ParticleSystem* settings = preset != nullptr ? preset->GetComponent<engine::ParticleSystem>() : nullptr;
+    const engine::ParticleSystem* settings =
+        preset != nullptr ? preset->GetComponent<engine::ParticleSystem>() : nullptr;
     if (settings == nullptr) return;
     swirl->main.startLifetime = settings->main.startLifetime;
     swirl->main.startSize = settings->main.startSize;
@@ -103,7 +104,8 @@ void TornadoParticleStream::UpdateTornadoVoxelFX(int levelIndex) {
 }
 
 void TornadoParticleStream::SetColorMultiplier(float multiplier) {
-    if (ParticleSystemHelper* spawner = staticTornadoVoxelFXParticleSpawner.Get()) spawner->colorMultiplier = multiplier;
+    if (ParticleSystemHelper* spawner = staticTornadoVoxelFXParticleSpawner.Get())
+        spawner->colorMultiplier = multiplier;
     if (ParticleSystemHelper* spawner = tornadoVoxelFXParticleSpawner.Get()) spawner->colorMultiplier = multiplier;
 }
 
@@ -121,7 +123,8 @@ void TornadoParticleStream::SpeedForFever(bool fever) {
 voxel::Color32 TornadoParticleStream::ChangeColorBrightness(voxel::Color32 color, float correctionFactor) {
     const auto channel = [correctionFactor](std::uint8_t value) {
         const float v = static_cast<float>(value);
-        const float changed = correctionFactor < 0.0f ? v * (1.0f + correctionFactor) : v + (255.0f - v) * correctionFactor;
+        const float changed =
+            correctionFactor < 0.0f ? v * (1.0f + correctionFactor) : v + (255.0f - v) * correctionFactor;
         return static_cast<std::uint8_t>(std::clamp(changed, 0.0f, 255.0f));
     };
     return voxel::Color32{channel(color.r), channel(color.g), channel(color.b), color.a};
