@@ -54,7 +54,7 @@ struct HeavyGame {
         tornado->currentMaxTornadoLevel = ladder->maxRadiusUpgradesCount;
         vc::game::UpgradeManager::OnTornadoRadiusUpgrade.Raise(ladder->radiusUpgradeIndex);
         vc::game::UpgradeManager::OnTornadoSpeedUpgrade.Raise(ladder->maxSpeedUpgradesCount);
-        tornado->SetColliderSize(TornadoController::kLastStepColliderRadius);
+        tornado->SetColliderSize(tornado->lastStepColliderRadius);
         engine->Scenes().FindObjectOfType<vc::game::PlayerController>()->isFeverMode = true;
         tornado->UpdateFeverTornado(true);
         // Until the swirl is full: particles live for the preset's lifetime.
@@ -119,7 +119,7 @@ struct PhysicsCity {
         tornado->SetLayer(vc::scenes::kTornadoLayer);
         auto* capsule = tornado->AddComponent<vc::engine::CapsuleCollider>();
         capsule->isTrigger = true;
-        capsule->radius = TornadoController::kLastStepColliderRadius;
+        capsule->radius = vc::scenes::TornadoContent{}.lastStepColliderRadius;
         capsule->height = 80.0f;
         capsule->center = {0.0f, 40.0f, 0.0f};
         const float middle = static_cast<float>(side) * 8.0f;

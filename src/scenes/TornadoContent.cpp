@@ -23,51 +23,61 @@ glm::vec4 ReadColor(const ContentNode& node) {
     return color;
 }
 
-float FloatInOr(const ContentNode& node, std::string_view name, float fallback, float minimum, float maximum) {
-    return node.Has(name) ? node.FloatIn(name, minimum, maximum) : fallback;
+// The tornado's counts stay well inside what a phone can hold and loop over.
+constexpr int kMostObjects = 100000;
+
+int IntInOr(const ContentNode& node, std::string_view name, int fallback, int minimum, int maximum) {
+    return node.Has(name) ? node.IntIn(name, minimum, maximum) : fallback;
 }
 
-int IntAtLeastOr(const ContentNode& node, std::string_view name, int fallback, int minimum) {
-    return node.Has(name) ? node.IntAtLeast(name, minimum) : fallback;
-}
-
-glm::vec2 Vec2Or(const ContentNode& node, std::string_view name, glm::vec2 fallback) {
-    return node.Has(name) ? node.Vec2(name) : fallback;
+glm::vec2 Vec2In(const ContentNode& node, std::string_view name, float minimum, float maximum) {
+    const ContentNode field = node.Field(name);
+    const glm::vec2 value = field.Vec2();
+    for (int i = 0; i < 2; ++i) {
+        if (!(value[i] >= minimum && value[i] <= maximum)) {
+            field.Fail(fmt::format("both numbers must be between {} and {}, not {} and {}", minimum, maximum, value.x,
+                                   value.y));
+        }
+    }
+    return value;
 }
 
 // A level's record: the fields it names over the defaults it is given.
 game::LevelBasedTornadoConfig ReadRecord(const ContentNode& node, game::LevelBasedTornadoConfig r) {
     constexpr float kLarge = 1.0e6f;
-    r.minScale = FloatInOr(node, "minScale", r.minScale, 0.01f, 100.0f);
-    r.maxScale = FloatInOr(node, "maxScale", r.maxScale, r.minScale, 1000.0f);
-    r.scaleMultiplier = FloatInOr(node, "scaleMultiplier", r.scaleMultiplier, 0.0f, 100.0f);
-    r.yPosOffset = FloatInOr(node, "yPosOffset", r.yPosOffset, -100.0f, 100.0f);
-    r.baseIncomeForCube = FloatInOr(node, "baseIncomeForCube", r.baseIncomeForCube, 0.0f, kLarge);
-    r.incomMultiplier = FloatInOr(node, "incomMultiplier", r.incomMultiplier, 0.0f, kLarge);
+    r.minScale = node.FloatInOr("minScale", r.minScale, 0.01f, 100.0f);
+    r.maxScale = node.FloatInOr("maxScale", r.maxScale, r.minScale, 1000.0f);
+    r.scaleMultiplier = node.FloatInOr("scaleMultiplier", r.scaleMultiplier, 0.0f, 100.0f);
+    r.yPosOffset = node.FloatInOr("yPosOffset", r.yPosOffset, -100.0f, 100.0f);
+    r.baseIncomeForCube = node.FloatInOr("baseIncomeForCube", r.baseIncomeForCube, 0.0f, kLarge);
+    r.incomMultiplier = node.FloatInOr("incomMultiplier", r.incomMultiplier, 0.0f, kLarge);
     r.maxNumberOfAttractableObjToDynamic =
-        IntAtLeastOr(node, "maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1);
-    r.minNumberOfAttractableObjToDynamic =
-        IntAtLeastOr(node, "minNumberOfAttractableObjToDynamic", r.minNumberOfAttractableObjToDynamic, 1);
+        IntInOr(node, "maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1, kMostObjects);
+    r.minNumberOfAttractableObjToDynamic = IntInOr(node, "minNumberOfAttractableObjToDynamic",
+                                                   r.minNumberOfAttractableObjToDynamic, 1, kMostObjects);
     if (r.minNumberOfAttractableObjToDynamic > r.maxNumberOfAttractableObjToDynamic) {
         node.Fail("minNumberOfAttractableObjToDynamic must not exceed maxNumberOfAttractableObjToDynamic");
     }
-    r.maxCubesAttract = IntAtLeastOr(node, "maxCubesAttract", r.maxCubesAttract, 1);
-    r.topMaxCubesToAttract = IntAtLeastOr(node, "topMaxCubesToAttract", r.topMaxCubesToAttract, 1);
-    r.numberOfFragmentsAddPerUpgrade =
-        IntAtLeastOr(node, "numberOfFragmentsAddPerUpgrade", r.numberOfFragmentsAddPerUpgrade, 0);
-    r.numberOfFragmentsPerCheck = IntAtLeastOr(node, "numberOfFragmentsPerCheck", r.numberOfFragmentsPerCheck, 0);
-    r.timeToWaitForNextCheck = FloatInOr(node, "timeToWaitForNextCheck", r.timeToWaitForNextCheck, 0.0f, 60.0f);
-    r.minSpacingValue = IntAtLeastOr(node, "minSpacingValue", r.minSpacingValue, 0);
-    r.maxSpacingValue = IntAtLeastOr(node, "maxSpacingValue", r.maxSpacingValue, r.minSpacingValue);
-    r.maxWaitTimeForVoxel = FloatInOr(node, "maxWaitTimeForVoxel", r.maxWaitTimeForVoxel, 0.5f, 60.0f);
-    r.addRigidBody = node.BoolOr("addRigidBody", r.addRigidBody);
-    r.numberOfChunksPerTime = IntAtLeastOr(node, "numberOfChunksPerTime", r.numberOfChunksPerTime, 0);
-    r.attractionDist = FloatInOr(node, "attractionDist", r.attractionDist, 0.0f, kLarge);
-    r.radiusMultiplierOnUpgrade = FloatInOr(node, "radiusMultiplierOnUpgrade", r.radiusMultiplierOnUpgrade, 0.0f, kLarge);
-    r.particleColorMultiplier = FloatInOr(node, "particleColorMultiplier", r.particleColorMultiplier, 0.0f, 10.0f);
+    r.maxCubesAttract = IntInOr(node, "maxCubesAttract", r.maxCubesAttract, 1, kMostObjects);
+    r.topMaxCubesToAttract = IntInOr(node, "topMaxCubesToAttract", r.topMaxCubesToAttract, 1, kMostObjects);
+    r.minSpacingValue = IntInOr(node, "minSpacingValue", r.minSpacingValue, 0, kMostObjects);
+    r.maxSpacingValue = IntInOr(node, "maxSpacingValue", r.maxSpacingValue, r.minSpacingValue, kMostObjects);
+    r.maxWaitTimeForVoxel = node.FloatInOr("maxWaitTimeForVoxel", r.maxWaitTimeForVoxel, 0.5f, 60.0f);
+    r.particleColorMultiplier = node.FloatInOr("particleColorMultiplier", r.particleColorMultiplier, 0.0f, 10.0f);
     r.particlesToAttractMultiplier =
-        FloatInOr(node, "particlesToAttractMultiplier", r.particlesToAttractMultiplier, 0.0f, 100.0f);
+        node.FloatInOr("particlesToAttractMultiplier", r.particlesToAttractMultiplier, 0.0f, 100.0f);
     return r;
+}
+
+// Where the swap picks an old voxel: a start drawn from [startFrom, startBelow), a pick below
+// pickBelow, once more than minimumInFlight are in flight.
+game::VoxelSwapWindow ReadVoxelSwap(const ContentNode& node) {
+    game::VoxelSwapWindow swap;
+    swap.minimumInFlight = node.IntIn("minimumInFlight", 0, kMostObjects);
+    swap.startFrom = node.IntIn("startFrom", 0, kMostObjects - 1);
+    swap.startBelow = node.IntIn("startBelow", swap.startFrom + 1, kMostObjects);
+    swap.pickBelow = node.IntIn("pickBelow", swap.startBelow, kMostObjects);
+    return swap;
 }
 
 SwirlPreset ReadPreset(const ContentNode& node) {
@@ -79,7 +89,7 @@ SwirlPreset ReadPreset(const ContentNode& node) {
     preset.orbitalSpeed = node.FloatIn("orbitalSpeed", -100.0f, 100.0f);
     preset.radialSpeed = node.FloatIn("radialSpeed", -1000.0f, 1000.0f);
     preset.minRadius = node.FloatIn("minRadius", 0.0f, 1000.0f);
-    preset.floorWidening = FloatInOr(node, "floorWidening", 0.0f, 0.0f, 100.0f);
+    preset.floorWidening = node.FloatInOr("floorWidening", 0.0f, 0.0f, 100.0f);
     return preset;
 }
 
@@ -110,10 +120,11 @@ FunnelLayer ReadFunnelLayer(const ContentNode& node) {
     layer.noiseScale = node.FloatIn("noiseScale", 0.0f, 1000.0f);
     layer.noisePower = node.FloatIn("noisePower", 0.0f, 1000.0f);
     layer.noiseSpeedMultiplier = node.FloatIn("noiseSpeedMultiplier", 0.0f, 1000.0f);
-    layer.noiseSpeed = node.Vec2("noiseSpeed");
+    layer.noiseSpeed = Vec2In(node, "noiseSpeed", -1000.0f, 1000.0f);
     layer.twirlAmount = node.FloatIn("twirlAmount", -1000.0f, 1000.0f);
-    layer.twirlSpeed = node.Vec2("twirlSpeed");
-    layer.twirlCenter = Vec2Or(node, "twirlCenter", glm::vec2(0.5f));
+    layer.twirlSpeed = Vec2In(node, "twirlSpeed", -1000.0f, 1000.0f);
+    // The middle of the twirl, in the layer's texture coordinates.
+    layer.twirlCenter = node.Has("twirlCenter") ? Vec2In(node, "twirlCenter", 0.0f, 1.0f) : glm::vec2(0.5f);
     return layer;
 }
 
@@ -123,21 +134,22 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
     TornadoContent tornado;
     tornado.startingMoney = node.FloatIn("startingMoney", 0.0f, 1.0e9f);
     tornado.colliderRadius = node.FloatIn("colliderRadius", 0.1f, 1000.0f);
+    tornado.lastStepColliderRadius = node.FloatIn("lastStepColliderRadius", tornado.colliderRadius, 1000.0f);
     tornado.colliderHeight = node.FloatIn("colliderHeight", 0.1f, 10000.0f);
     tornado.colliderDepth = node.Has("colliderDepth") ? node.FloatIn("colliderDepth", 0.0f, tornado.colliderHeight) : 0.0f;
     tornado.waitTimeBetweenCalculations = node.FloatIn("waitTimeBetweenCalculations", 0.0f, 3600.0f);
-    // Released per tick of 0.025 s; more than the pools hold in a second is no stream.
-    constexpr int kMostParticlesPerRelease = 10000;
-    tornado.minParticlesToAttract = node.IntIn("minParticlesToAttract", 0, kMostParticlesPerRelease);
+    // A release tick sends up to three times (last steps) twice (fever) the larger count.
+    constexpr int kMostParticlesPerTick = 1000;
+    tornado.minParticlesToAttract = node.IntIn("minParticlesToAttract", 0, kMostParticlesPerTick);
     tornado.maxParticlesToAttract =
-        node.IntIn("maxParticlesToAttract", tornado.minParticlesToAttract, kMostParticlesPerRelease);
+        node.IntIn("maxParticlesToAttract", tornado.minParticlesToAttract, kMostParticlesPerTick);
     tornado.isUsingTornadoVoxelFX = node.BoolOr("isUsingTornadoVoxelFX", true);
-    // The particle pools are made whole at start; a million particles is far past what a phone
-    // draws and still fits in memory.
-    constexpr int kMostParticles = 1000000;
+    // Both systems allocate their capacity at start.
+    constexpr int kMostParticles = 200000;
     tornado.staticParticleCapacity = node.IntIn("staticParticleCapacity", 1, kMostParticles);
     tornado.swirlParticleCapacity = node.IntIn("swirlParticleCapacity", 1, kMostParticles);
     tornado.canChangeColor = node.BoolOr("canChangeColor", true);
+    tornado.voxelSwap = ReadVoxelSwap(node.Field("voxelSwap"));
 
     for (const ContentNode& preset : node.Elements("swirlPresets")) tornado.swirlPresets.push_back(ReadPreset(preset));
     if (tornado.swirlPresets.empty()) node.Field("swirlPresets").Fail("the swirl needs at least one preset");

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "game/tornado/LevelBasedTornadoConfig.h"
+#include "game/tornado/TornadoFlights.h"
 #include "game/tornado/TornadoEffectConfig.h"
 
 namespace vc::content {
@@ -54,7 +55,9 @@ struct FunnelLayer {
 // Everything the tornado of the game scene is built from.
 struct TornadoContent {
     float startingMoney = 300.0f;
+    // The trigger's radius at a level's start (the first radius step) and at the last step.
     float colliderRadius = 10.0f;
+    float lastStepColliderRadius = 19.0f;
     float colliderHeight = 80.0f;
     // How far below the tornado's foot its trigger reaches: into the ground under the street,
     // so it keeps meeting the city's chunks once the street around it is gone.
@@ -66,6 +69,7 @@ struct TornadoContent {
     int staticParticleCapacity = 30000;
     int swirlParticleCapacity = 30000;
     bool canChangeColor = true;
+    game::VoxelSwapWindow voxelSwap;
     std::vector<SwirlPreset> swirlPresets;
     std::vector<FunnelLayer> funnelLayers;
     std::vector<game::LevelBasedTornadoConfig> levels;

@@ -101,6 +101,9 @@ TornadoController* BuildTornado(engine::Transform& holder, const TornadoContent&
     auto* tornado = object->AddComponent<TornadoController>();
     tornado->tornadoCollider = capsule;
     tornado->tornadoEffectConfig = effects;
+    tornado->firstStepColliderRadius = content.colliderRadius;
+    tornado->lastStepColliderRadius = content.lastStepColliderRadius;
+    tornado->voxelSwap = content.voxelSwap;
     tornado->startingMoney = content.startingMoney;
     tornado->waitTimeBetweenCalculations = content.waitTimeBetweenCalculations;
     tornado->minParticlesToAttract = content.minParticlesToAttract;

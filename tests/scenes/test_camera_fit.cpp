@@ -106,7 +106,7 @@ protected:
         tornado->transform().localScale = glm::vec3(s);
         tornado->transform().localPosition = glm::vec3(0.0f, s * record.yPosOffset, 0.0f);
         tornado->SetTornadoColliderRadius(false);
-        if (step == steps) tornado->tornadoCollider->radius = game::TornadoController::kLastStepColliderRadius;
+        if (step == steps) tornado->tornadoCollider->radius = tornado->lastStepColliderRadius;
     }
 
     // What is wrong with the picture the rig shows now, or nothing.

@@ -111,7 +111,7 @@ TEST_F(GameContentTest, EveryLevelsLastStepReachesWhatTheLevelCounts) {
             ASSERT_NE(ladder, content.upgrades.end());
             const float lastScale = transition->tornadoScale +
                                     tornado->scaleMultiplier * static_cast<float>(ladder->maxRadiusUpgradesCount);
-            EXPECT_NEAR(game::TornadoController::kLastStepColliderRadius * lastScale,
+            EXPECT_NEAR(content.tornado.lastStepColliderRadius * lastScale,
                         level["lastStepReach"].get<float>(), 0.05f);
             ++checked;
         }

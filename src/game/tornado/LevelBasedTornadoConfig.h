@@ -2,13 +2,14 @@
 
 namespace vc::game {
 
-// The tornado's tuning for one level of one world, copied onto the controller when the level
-// is set up. Fields marked unused are kept so content files stay complete and comparable.
+// The tornado's tuning for one level of one world. Content reads each level's record straight
+// into this type, and the controller puts the level's record in force whole; these defaults are
+// the tornado's only ones, in force until a level's record is applied.
 struct LevelBasedTornadoConfig {
     int gameLevel = 0;
     int worldIndex = 0;
     float minScale = 0.5f;
-    float maxScale = 100.0f;
+    float maxScale = 12.0f;
     float scaleMultiplier = 0.2f;
     float yPosOffset = 1.5f;
     float baseIncomeForCube = 2.0f;
@@ -16,17 +17,11 @@ struct LevelBasedTornadoConfig {
     int maxNumberOfAttractableObjToDynamic = 1000;
     int minNumberOfAttractableObjToDynamic = 100;
     int maxCubesAttract = 1000;
-    int topMaxCubesToAttract = 1000;
-    int numberOfFragmentsAddPerUpgrade = 5;  // unused
-    int numberOfFragmentsPerCheck = 20;      // unused
-    float timeToWaitForNextCheck = 0.15f;    // unused
+    // The controller knows it as theMaximumCubesAllowedToAttract.
+    int topMaxCubesToAttract = 500;
     int minSpacingValue = 0;
     int maxSpacingValue = 8;
     float maxWaitTimeForVoxel = 1.5f;
-    bool addRigidBody = false;               // unused
-    int numberOfChunksPerTime = 1;           // unused
-    float attractionDist = 0.0f;             // unused
-    float radiusMultiplierOnUpgrade = 5.0f;  // unused
     float particleColorMultiplier = 1.5f;
     float particlesToAttractMultiplier = 1.25f;
 };

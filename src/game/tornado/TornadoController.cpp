@@ -1,7 +1,6 @@
 #include "game/tornado/TornadoController.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 #include "game/core/GameManager.h"
 #include "game/core/SavedKeys.h"
@@ -10,23 +9,17 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/player/PlayerController.h"
-#include "game/tornado/ParticleSystemHelper.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/ui/MenuManager.h"
-#include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/CapsuleCollider.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::game {
 
 void TornadoController::OnEnable() {
-    subscriptions_.push_back(GameManager::OnGameStart.AddScoped([this] { OnGameStart(); }));
     subscriptions_.push_back(UpgradeManager::OnTornadoSpeedUpgrade.AddScoped([this](int index) { UpgradeSpeed(index); }));
     subscriptions_.push_back(
         UpgradeManager::OnTornadoIncomeUpgrade.AddScoped([this](int index) { UpgradeIncome(index); }));
@@ -40,9 +33,7 @@ void TornadoController::OnDisable() { subscriptions_.clear(); }
 void TornadoController::Start() {
     tornadoCollider = GetComponent<engine::CapsuleCollider>();
     inTornadoObjsTransform.clear();
-    baseLerpUpSpeed = maxLerpUpSpeed;
-    baseMinLerpUpSpeed = minLerpUpSpeed;
-    baseRotationSpeed = rotationSpeed;
+    flights_.RememberBaseSpeeds();
     dynamicChunks.clear();
     nonDynamicTakenChunks.clear();
     // Starting "on" makes the first switch-off divide the swirl's speed once, which later
@@ -77,41 +68,15 @@ void TornadoController::UpdateTornadoLevelBasedConfig(int currGameLevel, int wor
                                         return record.gameLevel == currGameLevel && record.worldIndex == worldIndex;
                                     });
     if (found == levelBasedTornadoConfigs.end()) return;
-    const LevelBasedTornadoConfig& record = *found;
-    minScale = record.minScale;
-    maxScale = record.maxScale;
-    scaleMultiplier = record.scaleMultiplier;
-    yPosOffset = record.yPosOffset;
-    baseIncomeForCube = record.baseIncomeForCube;
-    incomMultiplier = record.incomMultiplier;
-    maxNumberOfAttractableObjToDynamic = record.maxNumberOfAttractableObjToDynamic;
-    minNumberOfAttractableObjToDynamic = record.minNumberOfAttractableObjToDynamic;
-    maxCubesAttract = record.maxCubesAttract;
-    theMaximumCubesAllowedToAttract = record.topMaxCubesToAttract;
-    numberOfFragmentsAddPerUpgrade = record.numberOfFragmentsAddPerUpgrade;
-    numberOfFragmentsPerCheck = record.numberOfFragmentsPerCheck;
-    timeToWaitForNextCheck = record.timeToWaitForNextCheck;
-    minSpacingValue = record.minSpacingValue;
-    maxSpacingValue = record.maxSpacingValue;
-    maxWaitTimeForVoxel = record.maxWaitTimeForVoxel;
-    addRigidBody = record.addRigidBody;
-    numberOfChunksPerTime = record.numberOfChunksPerTime;
-    attractionDist = record.attractionDist;
-    radiusMultiplierOnUpgrade = record.radiusMultiplierOnUpgrade;
+    levelTuning_ = *found;
 
     const SC_FPSCounter* meter = SC_FPSCounter::instance();
     ApplyWorkLimits((meter != nullptr ? meter->fps : 0.0f) / 60.0f);
 
     baseScale = transform().localScale.x;
     tornadoPos = transform().Position();
-    if (ParticleSystemHelper* spawner = staticTornadoVoxelFXParticleSpawner.Get()) {
-        spawner->colorMultiplier = record.particleColorMultiplier;
-    }
-    if (ParticleSystemHelper* spawner = tornadoVoxelFXParticleSpawner.Get()) {
-        spawner->colorMultiplier = record.particleColorMultiplier;
-    }
+    particleStream_.SetColorMultiplier(levelTuning_.particleColorMultiplier);
     currentMaxTornadoLevel = UpgradeManager::instance()->MaxRadiusUpgrades();
-    particlesToAttractMultiplier = record.particlesToAttractMultiplier;
 }
 
 void TornadoController::Update() {
@@ -130,37 +95,12 @@ void TornadoController::Update() {
         frameCounter = 0.0f;
         if (LevelManager* levels = levelManager.Get()) levels->UpdateChunkVisibleDistance(t);
     }
-    if (isUsingTornadoVoxelFX) {
-        particleFXSpawnTimer += dt;
-        // One release tick a frame at most, however long the frame was.
-        if (particleFXSpawnTimer >= particleFXSpawnTimeRate) {
-            particleFXSpawnTimer = 0.0f;
-            ReleaseTick();
-        }
-    }
-    if (isDebugMode) DebugModeUI();
+    if (isUsingTornadoVoxelFX && particleStream_.TickDue(dt)) ReleaseTick();
 }
 
 void TornadoController::ReleaseTick() {
-    int count = currentMaxParticlesToAttract > currentMinParticlesToAttract
-                    ? engine::Random::Range(currentMinParticlesToAttract, currentMaxParticlesToAttract)
-                    : currentMinParticlesToAttract;
-    if (IsFever()) count *= 2;
+    const int count = particleStream_.ReleaseCount(IsFever());
     for (int i = 0; i < count; ++i) SpawnParticleFXVoxel();
-}
-
-void TornadoController::DebugModeUI() {
-    if (engine::GameObject* panel = debugPanel.Get(); panel != nullptr && !panel->ActiveSelf()) panel->SetActive(true);
-    if (levelManager == nullptr) levelManager = LevelManager::instance();
-    const LevelManager* levels = levelManager.Get();
-    debugText = fmt::format("Dynamic Objs: {0}\n", dynamicObjCount) +
-                fmt::format("Attracted No: {0}\n", numberOfCubesAttracted) +
-                fmt::format("No. of Chunks: {0}\n", chunks.size()) +
-                fmt::format("Dynamic Chunks: {0}\n", dynamicChunks.size()) +
-                fmt::format("Coroutines: {0}\n", currentAttractionCoroutineHandlers.size()) +
-                fmt::format("Dynamic Voxels: {0}\n", currentDynamicVoxelIndices.size()) +
-                fmt::format("Voxels: {0}/{1}", levels != nullptr ? levels->voxelsTaken : 0,
-                            levels != nullptr ? levels->currentLevelTotalVoxels : 0);
 }
 
 void TornadoController::ToggleInTransitionState(bool state) {
@@ -198,27 +138,20 @@ void TornadoController::ToggleInTransitionState(bool state) {
     }
 }
 
-void TornadoController::ClearCoroutines() {
-    engine::Scheduler& routines = engine::Engine::Current().Routines();
-    for (const auto& [id, handle] : currentAttractionCoroutineHandlers) routines.Kill(handle);
-    currentAttractionCoroutineHandlers.clear();
-}
+void TornadoController::ClearCoroutines() { flights_.KillFlights(); }
 
 void TornadoController::ResetAllTornadoStuff() {
     dynamicObjCount = 0;
     numberOfCubesAttracted = 0;
     currentDynamicVoxelIndices.clear();
     ClearCoroutines();
-    instanceID.clear();
-    inTornadoObjsTransform.clear();
+    flights_.Clear();
     nonDynamicTakenChunks.clear();
     dynamicChunks.clear();
-    currentMinParticlesToAttract = minParticlesToAttract;
-    currentMaxParticlesToAttract = maxParticlesToAttract;
+    particleStream_.ResetRange();
     lerpSpeed = 1.0f;
-    SetParticleSimulationSpeed(lerpSpeed);
-    isNextChunkOfNextLevel = false;
-    isFirstChunk = true;
+    particleStream_.SetSimulationSpeed(lerpSpeed);
+    chunkQueue_.Restart();
     tornadoPos = transform().Position();
     startAttracting = true;
     for (const engine::Ref<ChunkController>& chunk : chunks) {
@@ -227,47 +160,16 @@ void TornadoController::ResetAllTornadoStuff() {
     OrderChunkList();
 }
 
-engine::CapsuleCollider* TornadoController::Collider() {
-    if (tornadoCollider == nullptr) tornadoCollider = GetComponent<engine::CapsuleCollider>();
-    return tornadoCollider.Get();
-}
+void TornadoController::SetTornadoColliderRadius(bool oldLoad) { growth_.SetTornadoColliderRadius(oldLoad); }
 
-void TornadoController::SetTornadoColliderRadius(bool oldLoad) {
-    engine::CapsuleCollider* capsule = Collider();
-    if (capsule == nullptr) {
-        engine::Log::Error("The tornado has no capsule collider; its radius cannot be set");
-        return;
-    }
-    capsule->radius = oldLoad ? anticheat::SecurePrefs::GetFloat(keys::ColliderSize, capsule->radius) : 10.0f;
-}
+float TornadoController::GetColliderSize() const { return growth_.GetColliderSize(); }
 
-float TornadoController::GetColliderSize() const {
-    // A lost reference is looked up again: a pause must not save a radius of 0.
-    const engine::CapsuleCollider* capsule =
-        tornadoCollider != nullptr ? tornadoCollider.Get() : GetComponent<engine::CapsuleCollider>();
-    return capsule != nullptr ? capsule->radius : 0.0f;
-}
+void TornadoController::SetColliderSize(float radius) { growth_.SetColliderSize(radius); }
 
-void TornadoController::SetColliderSize(float radius) {
-    if (engine::CapsuleCollider* capsule = Collider()) capsule->radius = radius;
-}
-
-bool TornadoController::ReachedLastStepRadius() const { return GetColliderSize() >= kLastStepColliderRadius; }
+bool TornadoController::ReachedLastStepRadius() const { return growth_.ReachedLastStepRadius(); }
 
 void TornadoController::RescaleColliderToCurrentSize() {
-    StartCoroutine(RescaleColliderSizeToCurrent(1.0f, GetColliderSize()));
-}
-
-engine::Routine TornadoController::RescaleColliderSizeToCurrent(float initScale, float targetScale) {
-    const float rescaleSpeed = 1.0f;
-    float t = 0.0f;
-    while (true) {
-        t += engine::Time::deltaTime() * rescaleSpeed;
-        SetColliderSize(initScale + std::clamp(t, 0.0f, 1.0f) * (targetScale - initScale));
-        co_await engine::NextFrame{};
-        if (t >= 1.0f) break;
-    }
-    SetColliderSize(targetScale);
+    StartCoroutine(growth_.RescaleColliderSizeToCurrent(1.0f, GetColliderSize()));
 }
 
 bool TornadoController::IsShowingAd() const {
@@ -285,12 +187,13 @@ float TornadoController::SpeedBoost() const {
     return player != nullptr ? player->speedMultiplier : 1.0f;
 }
 
-void TornadoController::CountVoxelsTaken(int count) {
-    if (LevelManager* levels = levelManager.Get()) levels->AddVoxel(count);
+float TornadoController::EarningsBoost() const {
+    const PlayerController* player = playerController != nullptr ? playerController.Get() : PlayerController::Existing();
+    return player != nullptr ? player->earningsMultiplier : 1.0f;
 }
 
-void TornadoController::SetParticleSimulationSpeed(float speed) {
-    if (engine::ParticleSystem* swirl = tornadoVoxelFX.Get()) swirl->SetSimulationSpeed(speed);
+void TornadoController::CountVoxelsTaken(int count) {
+    if (LevelManager* levels = levelManager.Get()) levels->AddVoxel(count);
 }
 
 }  // namespace vc::game

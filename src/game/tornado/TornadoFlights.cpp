@@ -1,48 +1,16 @@
-// Flights into the funnel: physical voxels, chunks taken whole, and the city's props and movers.
+#include "game/tornado/TornadoFlights.h"
+
 #include <algorithm>
-#include <fmt/format.h>
 
-#include <glm/common.hpp>
-
-#include "game/levels/ChunkController.h"
-#include "game/levels/LevelManager.h"
-#include "game/player/PlayerController.h"
-#include "game/tornado/TornadoController.h"
-#include "game/ui/EffectsManager.h"
-#include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/voxel/ChunkColliderPhysics.h"
-#include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::game {
-namespace {
-// Thinning holds a voxel back above this draw, a whole chunk above the second.
-constexpr int kVoxelHoldBackDraw = 9;
-constexpr int kChunkHoldBackDraw = 3;
-// Flights end this far below the top of the funnel.
-constexpr float kBelowTop = 2.0f;
-constexpr glm::vec3 kObjectEndScale{0.2f};
 
-engine::Transform* FirstChild(engine::GameObject& object) {
-    return object.transform().ChildCount() > 0 ? object.transform().GetChild(0) : nullptr;
-}
-
-voxel::VoxelEnvironment* Environment() {
-    LevelManager* levels = LevelManager::Existing();
-    return levels != nullptr ? levels->voxelEnvironment.Get() : nullptr;
-}
-}  // namespace
-
-ObjectIdentification TornadoController::GetNewIdentificationObj(std::uint8_t type, int id) {
-    return ObjectIdentification{type, id};
-}
-
-const ObjectIdentification* TornadoController::GetRandomObjectIdentification(int from, int to, std::uint8_t objType,
-                                                                               int& objIndex) const {
+const ObjectIdentification* TornadoFlights::GetRandomObjectIdentification(int from, int to, std::uint8_t objType,
+                                                                          int& objIndex) const {
     objIndex = -1;
     const int bound = std::min(to, static_cast<int>(instanceID.size()));
     if (from < 0 || from >= bound) return nullptr;
@@ -55,242 +23,109 @@ const ObjectIdentification* TornadoController::GetRandomObjectIdentification(int
     return nullptr;
 }
 
-int TornadoController::ThinningDraw() const {
+bool TornadoFlights::HoldsBack(int holdBackDraw, int currentTopMaxCubesToAttract) const {
+    return numberOfCubesAttracted > tuning_.maxCubesAttract && ThinningDraw(currentTopMaxCubesToAttract) > holdBackDraw;
+}
+
+int TornadoFlights::ThinningDraw(int currentTopMaxCubesToAttract) const {
     // The more in flight, the wider the draw, and the likelier a newcomer is held back.
-    const float crowd = std::clamp(static_cast<float>(numberOfCubesAttracted) /
-                                       static_cast<float>(std::max(1, currentTopMaxCubesToAttract)),
-                                   0.0f, 1.0f);
-    const float spacing =
-        static_cast<float>(minSpacingValue) + crowd * static_cast<float>(maxSpacingValue - minSpacingValue);
+    const float crowd = std::clamp(
+        static_cast<float>(numberOfCubesAttracted) / static_cast<float>(std::max(1, currentTopMaxCubesToAttract)), 0.0f,
+        1.0f);
+    const float spacing = static_cast<float>(tuning_.minSpacingValue) +
+                          crowd * static_cast<float>(tuning_.maxSpacingValue - tuning_.minSpacingValue);
     const int whole = static_cast<int>(spacing);
     return whole > 0 ? engine::Random::Range(0, whole) : 0;
 }
 
-void TornadoController::AttractVoxel(engine::Collider& collider, int /*layer*/) {
-    if (numberOfCubesAttracted > currentTopMaxCubesToAttract) return;
-    engine::GameObject& object = collider.gameObject();
-    if (numberOfCubesAttracted > maxCubesAttract && ThinningDraw() > kVoxelHoldBackDraw) {
-        if (!isUsingTornadoVoxelFX) NoAnimCube(&object);
-        return;
-    }
-    const int id = object.GetInstanceID();
-    if (inTornadoObjsTransform.contains(id)) return;
-    StartVoxelFlight(object, id);
+bool TornadoFlights::RegisterVoxel(int id, engine::GameObject& object, engine::RoutineHandle flight) {
+    if (!currentAttractionCoroutineHandlers.try_emplace(id, flight).second) return false;
+    instanceID.push_back(GetNewIdentificationObj(ObjectIdentification::kVoxel, id));
+    inTornadoObjsTransform.try_emplace(id, &object);
+    return true;
 }
 
-void TornadoController::StartVoxelFlight(engine::GameObject& object, int id) {
-    const engine::RoutineHandle handle = StartCoroutine(Flight(engine::Ref<engine::GameObject>(&object), 0, false));
-    if (!currentAttractionCoroutineHandlers.try_emplace(id, handle).second) return;
-    object.SetLayer(kVoxelInFlightLayer);
-    instanceID.push_back(GetNewIdentificationObj(ObjectIdentification::kVoxel, id));
+void TornadoFlights::RegisterChunk(int id, engine::GameObject& object) {
+    instanceID.push_back(GetNewIdentificationObj(ObjectIdentification::kChunk, id));
     inTornadoObjsTransform.try_emplace(id, &object);
 }
 
-void TornadoController::NoAnimCube(engine::GameObject* object) {
-    if (object == nullptr || object->IsBeingDestroyed()) return;
-    const int newId = object->GetInstanceID();
-    if (inTornadoObjsTransform.contains(newId) || instanceID.size() <= kSwapMinimumInFlight) return;
+void TornadoFlights::AddFlightRoutine(int id, engine::RoutineHandle flight) {
+    currentAttractionCoroutineHandlers.try_emplace(id, flight);
+}
 
+std::optional<TornadoFlights::SwapPick> TornadoFlights::PickSwap() {
+    if (instanceID.size() <= static_cast<std::size_t>(voxelSwap.minimumInFlight)) return std::nullopt;
     int index = -1;
     const ObjectIdentification* picked =
-        GetRandomObjectIdentification(engine::Random::Range(20, 150), 180, ObjectIdentification::kVoxel, index);
-    if (picked == nullptr || index < 0) return;
+        GetRandomObjectIdentification(engine::Random::Range(voxelSwap.startFrom, voxelSwap.startBelow),
+                                      voxelSwap.pickBelow, ObjectIdentification::kVoxel, index);
+    if (picked == nullptr || index < 0) return std::nullopt;
     const int old = picked->objectInstance;
     const auto handle = currentAttractionCoroutineHandlers.find(old);
-    if (!inTornadoObjsTransform.contains(old) || handle == currentAttractionCoroutineHandlers.end()) return;
-    const engine::RoutineHandle oldFlight = handle->second;
+    const bool registered = inTornadoObjsTransform.contains(old) && handle != currentAttractionCoroutineHandlers.end();
+    if (!registered) return std::nullopt;
+    const SwapPick pick{old, handle->second};
     currentAttractionCoroutineHandlers.erase(handle);
     instanceID.erase(instanceID.begin() + index);
     inTornadoObjsTransform.erase(old);
-    engine::Engine::Current().Routines().Kill(oldFlight);
-
-    // The old voxel is paid for at once and leaves the world.
-    PayWithCoin();
-    numberOfCubesAttracted -= 1;
-    if (const auto converted = currentDynamicVoxelIndices.find(old); converted != currentDynamicVoxelIndices.end()) {
-        const voxel::VoxelIndex voxelIndex = converted->second;
-        currentDynamicVoxelIndices.erase(converted);
-        voxel::VoxelEnvironment* environment = Environment();
-        if (voxel::VoxelChunk* chunk = voxelIndex.chunk.Get(); chunk != nullptr && environment != nullptr) {
-            environment->DestroyVoxel(chunk, voxelIndex.voxelIndex);
-        }
-        dynamicObjCount -= 1;
-        CountVoxelsTaken(1);
-    } else {
-        engine::Log::Info(fmt::format("[No Anim Cube] Failed to remove Voxel: {0}", old));
-    }
-    StartVoxelFlight(*object, newId);
+    return pick;
 }
 
-void TornadoController::AttractChunkAll(engine::Collider& collider, int /*layer*/) {
-    if (numberOfCubesAttracted > maxCubesAttract && ThinningDraw() > kChunkHoldBackDraw) return;
-    engine::GameObject& object = collider.gameObject();
-    object.SetLayer(kDefaultLayer);
-    const int id = object.GetInstanceID();
-    if (inTornadoObjsTransform.contains(id)) return;
-    instanceID.push_back(GetNewIdentificationObj(ObjectIdentification::kChunk, id));
-    inTornadoObjsTransform.try_emplace(id, &object);
-    if (ChunkController* controller = object.GetComponent<ChunkController>()) nonDynamicTakenChunks.emplace_back(controller);
-    const engine::RoutineHandle handle = StartCoroutine(Flight(engine::Ref<engine::GameObject>(&object), 0, true));
-    currentAttractionCoroutineHandlers.try_emplace(id, handle);
-}
-
-void TornadoController::AttractOtherObjects(engine::Collider& collider, int /*layer*/) {
-    engine::GameObject& object = collider.gameObject();
-    // Taken once: the trigger no longer sees it.
-    object.SetLayer(kDefaultLayer);
-    // Movers and achievement objects carry an achievement id; the rest pays without one.
-    const int achievementId = -1;
-    StartCoroutine(ObjectFlight(engine::Ref<engine::GameObject>(&object), achievementId));
-}
-
-float TornadoController::FlightStep(float t, float topSpeed, float spin, engine::GameObject* spinning) const {
-    const float dt = engine::Time::deltaTime();
-    float orbit = dt * spin;
-    if (IsFever()) {
-        t += maxLerpUpSpeed * feverSpeedMultiplier * SpeedBoost() * dt;
-        orbit *= feverRotationSpeedMultiplier;
-    } else {
-        // Slow off the ground, faster as it rises.
-        t += (minLerpUpSpeed + (topSpeed - minLerpUpSpeed) * std::clamp(t, 0.0f, 1.0f)) * SpeedBoost() * dt;
-    }
-    if (spinning != nullptr) {
-        spinning->transform().RotateAround(transform().Position(), glm::vec3(0.0f, 1.0f, 0.0f), orbit);
-        spinning->transform().Rotate(glm::vec3(1.0f) * dt * spin);
-    }
-    return t;
-}
-
-engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target, int /*unused*/, bool isChunk) {
-    if (target == nullptr) {
-        co_await engine::NextFrame{};
-        co_return;
-    }
-    numberOfCubesAttracted += 1;
-    co_await engine::WaitForSeconds{engine::Random::Range(0.1f, 1.0f)};
-
-    engine::Ref<ChunkController> chunkController;
-    if (isChunk && target != nullptr) chunkController = target->GetComponent<ChunkController>();
-    if (target == nullptr) {
-        numberOfCubesAttracted -= 1;
-        co_await engine::NextFrame{};
-        co_return;
-    }
-    const int id = target->GetInstanceID();
-    engine::Ref<engine::GameObject> moved = target;
-    engine::Ref<engine::GameObject> spinning;
-
-    if (isChunk || FirstChild(*target) != nullptr) {
-        if (isChunk) {
-            engine::GameObject& piece = *target;
-            spinning = &piece;
-            // It flies now, so the physics world must follow it.
-            if (auto* physics = piece.GetComponent<voxel::ChunkPhysicsCollider>()) physics->SetStatic(false);
-            engine::GameObject* carrier = engine::GameObject::Create(piece.name + " carrier");
-            carrier->transform().SetPosition(piece.transform().Position());
-            piece.transform().SetParent(&carrier->transform(), false);
-            piece.transform().localPosition = glm::vec3(0.0f);
-            carrier->SetLayer(kPhysicalVoxelLayer);
-            piece.SetLayer(kPhysicalVoxelLayer);
-            moved = carrier;
-        } else {
-            engine::Transform* child = FirstChild(*target);
-            spinning = &child->gameObject();
-            const float largest = std::max(1.0f, transform().localScale.x * 0.5f);
-            child->localScale = glm::vec3(engine::Random::Range(1.0f, largest));
-        }
-
-        const double resumeAt = engine::Engine::Current().Routines().GameTime() + 0.01;
-        const glm::vec3 start = moved->transform().Position();
-        const float topHeight = tornadoTop != nullptr ? tornadoTop->transform().Position().y : tornadoPos.y;
-        const glm::vec3 end(tornadoPos.x, topHeight - kBelowTop, tornadoPos.z);
-        const glm::vec3 startScale = moved->transform().localScale;
-        const float cutOff = engine::Random::Range(0.05f, 0.25f);
-        const float spin = rotationSpeed;
-        const float topSpeed = maxLerpUpSpeed * engine::Random::Range(1.0f, 1.5f);
-        float t = 0.0f;
-
-        while (t < 1.0f - cutOff && moved != nullptr) {
-            if (!IsShowingAd()) {
-                t = FlightStep(t, topSpeed, spin, spinning.Get());
-                const float k = std::clamp(t, 0.0f, 1.0f);
-                moved->transform().SetPosition(glm::mix(start, end, k));
-                moved->transform().localScale = glm::mix(startScale, glm::vec3(0.0f), k);
-            }
-            co_await engine::WaitUntilTime{resumeAt};
-        }
-
-        if (moved != nullptr) PayWithCoin();
-        if (engine::GameObject* part = spinning.Get()) part->SetActive(false);
-    }
-
-    // End bookkeeping.
-    numberOfCubesAttracted -= 1;
-    voxel::VoxelEnvironment* environment = Environment();
-    if (!isChunk) {
-        if (const auto converted = currentDynamicVoxelIndices.find(id); converted != currentDynamicVoxelIndices.end()) {
-            const voxel::VoxelIndex voxelIndex = converted->second;
-            currentDynamicVoxelIndices.erase(converted);
-            if (voxel::VoxelChunk* chunk = voxelIndex.chunk.Get(); chunk != nullptr && environment != nullptr) {
-                environment->DestroyVoxel(chunk, voxelIndex.voxelIndex);
-            }
-        } else if (moved != nullptr) {
-            moved->SetActive(false);
-        }
-        dynamicObjCount -= 1;
-        CountVoxelsTaken(1);
-    } else if (ChunkController* controller = chunkController.Get()) {
-        // Out of the city before it counts: the count may end the level, and whoever looks then
-        // must not find the chunk both taken and still standing.
-        controller->hasBeenTaken = true;
-        if (voxel::VoxelChunk* chunk = controller->chunk.Get(); chunk != nullptr && environment != nullptr) {
-            environment->ClearChunk(chunk);
-        }
-        if (moved != nullptr) moved->SetActive(false);
-        CountVoxelsTaken(controller->totalModifiedVoxelsPerChunk);
-    }
+std::optional<engine::RoutineHandle> TornadoFlights::Finish(int id) {
     if (!instanceID.empty() && inTornadoObjsTransform.erase(id) > 0) {
         const auto entry = std::find_if(instanceID.begin(), instanceID.end(),
                                         [id](const ObjectIdentification& e) { return e.objectInstance == id; });
         if (entry != instanceID.end()) instanceID.erase(entry);
     }
-    if (const auto handle = currentAttractionCoroutineHandlers.find(id); handle != currentAttractionCoroutineHandlers.end()) {
-        const engine::RoutineHandle self = handle->second;
-        currentAttractionCoroutineHandlers.erase(handle);
-        engine::Engine::Current().Routines().Kill(self);
-    }
+    const auto handle = currentAttractionCoroutineHandlers.find(id);
+    if (handle == currentAttractionCoroutineHandlers.end()) return std::nullopt;
+    const engine::RoutineHandle own = handle->second;
+    currentAttractionCoroutineHandlers.erase(handle);
+    return own;
 }
 
-// The achievement id goes to the missions once caught objects carry one.
-engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> target,
-                                                [[maybe_unused]] int achievementID) {
-    if (target != nullptr) {
-        const glm::vec3 start = target->transform().Position();
-        engine::Transform* child = FirstChild(*target);
-        engine::Ref<engine::GameObject> spinning = child != nullptr ? &child->gameObject() : nullptr;
-        const float topHeight = tornadoTop != nullptr ? tornadoTop->transform().Position().y : tornadoPos.y;
-        const glm::vec3 end(tornadoPos.x, topHeight - kBelowTop, tornadoPos.z);
-        const glm::vec3 startScale = target->transform().localScale;
-        const float spin = rotationSpeed;
-        float t = 0.0f;
-        while (t < 1.0f && target != nullptr && playerController != nullptr) {
-            if (!IsShowingAd()) {
-                t = FlightStep(t, maxLerpUpSpeed, spin, spinning.Get());
-                const float k = std::clamp(t, 0.0f, 1.0f);
-                target->transform().SetPosition(glm::mix(start, end, k));
-                target->transform().localScale = glm::mix(startScale, kObjectEndScale, k);
-            }
-            co_await engine::WaitUntilTime{static_cast<double>(waitTimeBetweenCalculations)};
-        }
+void TornadoFlights::KillFlights() {
+    engine::Scheduler& routines = engine::Engine::Current().Routines();
+    for (const auto& [id, handle] : currentAttractionCoroutineHandlers) routines.Kill(handle);
+    currentAttractionCoroutineHandlers.clear();
+}
+
+void TornadoFlights::Clear() {
+    instanceID.clear();
+    inTornadoObjsTransform.clear();
+}
+
+float TornadoFlights::Step(float t, float topSpeed, float spin, bool fever, float speedBoost, glm::vec3 centre,
+                           engine::GameObject* spinning) const {
+    const float dt = engine::Time::deltaTime();
+    float orbit = dt * spin;
+    if (fever) {
+        t += maxLerpUpSpeed * feverSpeedMultiplier * speedBoost * dt;
+        orbit *= feverRotationSpeedMultiplier;
+    } else {
+        // Slow off the ground, faster as it rises.
+        t += (minLerpUpSpeed + (topSpeed - minLerpUpSpeed) * std::clamp(t, 0.0f, 1.0f)) * speedBoost * dt;
     }
-    if (EffectsManager* effects = EffectsManager::Existing(); effects != nullptr && tornadoFXTr != nullptr) {
-        const float scale = std::clamp(transform().localScale.x, 1.0f, 10.0f);
-        effects->RequestEffect(EffectType::Coin, tornadoFXTr->transform().Position(), glm::vec3(0.0f), scale);
+    if (spinning != nullptr) {
+        spinning->transform().RotateAround(centre, glm::vec3(0.0f, 1.0f, 0.0f), orbit);
+        spinning->transform().Rotate(glm::vec3(1.0f) * dt * spin);
     }
-    AddMoney(-1.0f, MoneySource::Take);
-    AddMoney(-1.0f, MoneySource::Take);
-    if (target != nullptr) target->SetActive(false);
-    co_await engine::NextFrame{};
+    return t;
+}
+
+void TornadoFlights::RememberBaseSpeeds() {
+    baseLerpUpSpeed = maxLerpUpSpeed;
+    baseMinLerpUpSpeed = minLerpUpSpeed;
+    baseRotationSpeed = rotationSpeed;
+}
+
+void TornadoFlights::ApplySpeedStep(int index) {
+    const float step = static_cast<float>(index);
+    rotationSpeed = baseRotationSpeed + rotationSpeedMultiplier * step;
+    lerpSpeed = lerpSpeed + towardstornadoSpeedMultiplier * step;
+    minLerpUpSpeed = baseMinLerpUpSpeed + speedUpgradeMultiplier * step;
+    maxLerpUpSpeed = baseLerpUpSpeed + speedUpgradeMultiplier * step;
 }
 
 }  // namespace vc::game

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "game/tornado/TornadoFixture.h"
+#include "game/tornado/TornadoFlights.h"
 #include "game/ui/EffectsManager.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/EngineFixture.h"
 #include "platform/engine/Prefab.h"
 #include "platform/voxel/ChunkColliderPhysics.h"
 #include "platform/voxel/VoxelPlaceholder.h"
@@ -733,6 +735,98 @@ TEST_F(TornadoFlightsTest, FlightsStandStillDuringAnAdvertAndResumeAfterwards) {
     RunFrames(2);
     // One voxel, one whole chunk (one income) and one other object (two).
     EXPECT_FLOAT_EQ(Earned(), 4.0f * Income());
+}
+
+// The flights' books on their own, without a funnel to fly into.
+class TornadoFlightsPartTest : public vc::test::EngineTest {
+protected:
+    // An object in flight under id `id`, as a voxel or a whole chunk; its routine handle is id.
+    void Fly(int id, std::uint8_t type = ObjectIdentification::kVoxel) {
+        GameObject* object = GameObject::Create("in flight");
+        if (type == ObjectIdentification::kVoxel) {
+            ASSERT_TRUE(flights.RegisterVoxel(id, *object, engine::RoutineHandle{static_cast<std::uint64_t>(id)}));
+        } else {
+            flights.RegisterChunk(id, *object);
+            flights.AddFlightRoutine(id, engine::RoutineHandle{static_cast<std::uint64_t>(id)});
+        }
+    }
+
+    LevelBasedTornadoConfig tuning;
+    TornadoFlights flights{tuning};
+};
+
+TEST_F(TornadoFlightsPartTest, AVoxelFliesOnceAndLeavesTheBooksWhenItArrives) {
+    Fly(7);
+    EXPECT_FALSE(flights.RegisterVoxel(7, *GameObject::Create("again"), engine::RoutineHandle{99}));
+    EXPECT_EQ(flights.instanceID.size(), 1u);
+    EXPECT_TRUE(flights.IsInFlight(7));
+
+    const std::optional<engine::RoutineHandle> own = flights.Finish(7);
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->id, 7u);
+    EXPECT_FALSE(flights.IsInFlight(7));
+    EXPECT_TRUE(flights.instanceID.empty());
+    EXPECT_TRUE(flights.currentAttractionCoroutineHandlers.empty());
+    EXPECT_FALSE(flights.Finish(7).has_value());
+}
+
+TEST_F(TornadoFlightsPartTest, TheSwapTakesTheFirstVoxelOfItsWindowFromTheBooks) {
+    // A window from content: more than 3 in flight, starts drawn from [1, 2), picks below 4.
+    flights.voxelSwap = VoxelSwapWindow{3, 1, 2, 4};
+    Fly(10);
+    Fly(11, ObjectIdentification::kChunk);
+    Fly(12);
+    EXPECT_FALSE(flights.PickSwap().has_value()) << "three in flight are not a crowd";
+    Fly(13);
+
+    const std::optional<TornadoFlights::SwapPick> pick = flights.PickSwap();
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_EQ(pick->objectInstance, 12) << "the chunk at position 1 is passed over";
+    EXPECT_EQ(pick->flight.id, 12u);
+    EXPECT_FALSE(flights.IsInFlight(12));
+    EXPECT_FALSE(flights.currentAttractionCoroutineHandlers.contains(12));
+    ASSERT_EQ(flights.instanceID.size(), 3u);
+    EXPECT_EQ(flights.instanceID[2].objectInstance, 13);
+}
+
+TEST_F(TornadoFlightsPartTest, TheSwapFindsNothingBeyondItsWindow) {
+    flights.voxelSwap = VoxelSwapWindow{1, 1, 2, 2};
+    Fly(10);
+    Fly(11, ObjectIdentification::kChunk);
+    Fly(12);
+    EXPECT_FALSE(flights.PickSwap().has_value());
+    EXPECT_EQ(flights.instanceID.size(), 3u);
+}
+
+TEST_F(TornadoFlightsPartTest, ThinningWithSpacingsUpToTenNeverHoldsBack) {
+    tuning.maxCubesAttract = 10;
+    tuning.minSpacingValue = 0;
+    tuning.maxSpacingValue = 10;
+    flights.numberOfCubesAttracted = 1000;
+    for (int i = 0; i < 200; ++i) EXPECT_FALSE(flights.HoldsBack(TornadoFlights::kVoxelHoldBackDraw, 1000));
+}
+
+TEST_F(TornadoFlightsPartTest, ThinningHoldsBackAboutHalfOfADrawOfTwenty) {
+    tuning.maxCubesAttract = 500;
+    tuning.minSpacingValue = 0;
+    tuning.maxSpacingValue = 20;
+    flights.numberOfCubesAttracted = 1000;
+    int heldBack = 0;
+    for (int i = 0; i < 2000; ++i) heldBack += flights.HoldsBack(TornadoFlights::kVoxelHoldBackDraw, 1000) ? 1 : 0;
+    EXPECT_NEAR(heldBack, 1000, 120);
+    flights.numberOfCubesAttracted = 500;
+    EXPECT_FALSE(flights.HoldsBack(TornadoFlights::kVoxelHoldBackDraw, 1000)) << "not above maxCubesAttract";
+}
+
+TEST_F(TornadoFlightsPartTest, SpeedStepsCountFromTheStartingSpeeds) {
+    flights.RememberBaseSpeeds();
+    flights.ApplySpeedStep(2);
+    flights.ApplySpeedStep(3);
+    EXPECT_FLOAT_EQ(flights.rotationSpeed, 0.2f + 5.0f * 3.0f);
+    EXPECT_FLOAT_EQ(flights.minLerpUpSpeed, 0.2f + 0.025f * 3.0f);
+    EXPECT_FLOAT_EQ(flights.maxLerpUpSpeed, 0.5f + 0.025f * 3.0f);
+    // The swirl's speed adds up over the steps.
+    EXPECT_FLOAT_EQ(flights.lerpSpeed, 0.5f + 0.2f * 2.0f + 0.2f * 3.0f);
 }
 
 }  // namespace

@@ -468,5 +468,26 @@ TEST_F(TornadoHandBackTest, AMissingColliderReferenceIsLookedUpAgain) {
     EXPECT_FLOAT_EQ(capsule->radius, 10.0f);
 }
 
+// A tornado whose content gives other first and last step radii than the game's.
+class TornadoOtherRadiiTest : public TornadoHandBackTest {
+protected:
+    scenes::TornadoContent Content() const override {
+        scenes::TornadoContent content = TornadoHandBackTest::Content();
+        content.colliderRadius = 12.0f;
+        content.lastStepColliderRadius = 23.0f;
+        return content;
+    }
+};
+
+TEST_F(TornadoOtherRadiiTest, ALevelStartsAtTheContentsRadiusAndTheLastStepReachesItsOwn) {
+    tornado->SetColliderSize(3.0f);
+    tornado->SetTornadoColliderRadius(false);
+    EXPECT_FLOAT_EQ(tornado->GetColliderSize(), 12.0f);
+    tornado->SetColliderSize(19.0f);
+    EXPECT_FALSE(tornado->ReachedLastStepRadius());
+    tornado->SetColliderSize(23.0f);
+    EXPECT_TRUE(tornado->ReachedLastStepRadius());
+}
+
 }  // namespace
 }  // namespace vc::game::test

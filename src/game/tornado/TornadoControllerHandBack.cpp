@@ -53,8 +53,7 @@ void TornadoController::ReturnAllChunksToNonDynamic() {
     dynamicObjCount = 0;
     numberOfCubesAttracted = 0;
     currentDynamicVoxelIndices.clear();
-    instanceID.clear();
-    inTornadoObjsTransform.clear();
+    flights_.Clear();
     ClearCoroutines();
 }
 
@@ -77,8 +76,7 @@ void TornadoController::RevertOldDynamicChunksToDynamic() {
         if (controller == nullptr || !controller->gameObject().ActiveSelf() || controller->hasBeenTaken) continue;
         engine::GameObject& object = controller->gameObject();
         const int id = object.GetInstanceID();
-        instanceID.push_back(GetNewIdentificationObj(ObjectIdentification::kChunk, id));
-        inTornadoObjsTransform.try_emplace(id, &object);
+        flights_.RegisterChunk(id, object);
         if (!currentAttractionCoroutineHandlers.contains(id)) {
             currentAttractionCoroutineHandlers.emplace(
                 id, StartCoroutine(Flight(engine::Ref<engine::GameObject>(&object), 0, true)));
