@@ -69,7 +69,7 @@ TEST(HostileStart, TheGameRefusesHostileContentWithTheFilePointerAndRange) {
          [](const fs::path& c) {
              Replace(c / "game.json", "\"staticParticleCapacity\": 40000", "\"staticParticleCapacity\": 2000000000");
          },
-         "game.json", "/tornado/staticParticleCapacity: must be from 1 to 1000000, not 2000000000"},
+         "game.json", "/tornado/staticParticleCapacity: must be from 1 to 200000, not 2000000000"},
         {"a prop grid of 3000 by 3000",
          [](const fs::path& c) {
              Replace(c / "game.json", "\"rows\": 3", "\"rows\": 3000");
