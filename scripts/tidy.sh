@@ -25,9 +25,10 @@ jobs=${TIDY_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 echo "tidy: clang-tidy over ${paths[*]} with $jobs jobs"
 status=0
 run-clang-tidy -quiet -p "$build" -j "$jobs" "$pattern" >"$build/tidy.log" 2>&1 || status=$?
-# The counts of warnings in other people's headers say nothing; the findings stay.
-grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' \
-  "$build/tidy.log" || true
+# The findings stay; the command lines and the counts of warnings in library headers go.
+sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" |
+  grep -vE '^clang-tidy(-[0-9]+)? |^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' ||
+  true
 if [ "$status" -ne 0 ]; then
   echo "tidy: clang-tidy found errors (above)" >&2
   exit 1

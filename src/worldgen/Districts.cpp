@@ -103,8 +103,9 @@ constexpr float kReachStep = 0.5f;
 // taps included.
 float SafeReach(const ColumnCounts& cityColumns, const LevelArea& area, double x, double z, const ReachRecipe& recipe) {
     float reach = recipe.lastStep;
-    while (reach > recipe.firstStep && TakesOutside(cityColumns, area, x, z, static_cast<double>(reach)))
+    while (reach > recipe.firstStep && TakesOutside(cityColumns, area, x, z, static_cast<double>(reach))) {
         reach -= kReachStep;
+    }
     return reach;
 }
 
