@@ -125,10 +125,6 @@ def allowed_by(rules: Rules, source: str, target: str) -> bool:
     return False
 
 
-def governing_rule(rules: Rules, source: str) -> FolderRule:
-    return rules.folders[source]
-
-
 def resolve(root: Path, rules: Rules, including: str, name: str, quoted: bool) -> str | None:
     """The tree file an include names, relative to the root, or None for a library header."""
     candidates = []
@@ -198,7 +194,7 @@ def folder_fault(rules: Rules, source: str, include: Include) -> str | None:
                 f"lies in no folder with a rule in {rules.path}")
     if allowed_by(rules, source, target):
         return None
-    rule = governing_rule(rules, source)
+    rule = rules.folders[source]
     return (f"{include.file}:{include.line}: #include {include.text}: {source} may not include {target}; "
             f"rule {rules.path}:{rule.line}: {rule.text}")
 

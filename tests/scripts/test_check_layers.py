@@ -3,7 +3,6 @@
 import io
 import sys
 import tempfile
-import textwrap
 import unittest
 from contextlib import redirect_stderr, redirect_stdout
 from pathlib import Path
