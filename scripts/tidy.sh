@@ -23,9 +23,10 @@ done
 
 build=build/tidy
 # No precompiled headers: clang-tidy reads each file with exactly the includes it writes.
+mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log" >&2; echo "tidy: configuring $build failed" >&2; exit 2; }
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; echo "tidy: configuring $build failed" >&2; exit 2; }
 
 if [ $# -gt 0 ]; then paths=("$@"); else paths=(src apps); fi
 pattern=$(printf '|%s/' "${paths[@]}")
