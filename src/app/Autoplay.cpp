@@ -206,9 +206,9 @@ nlohmann::ordered_json TimelineJson(const std::vector<TimelineSample>& samples) 
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const TimelineSample& s : samples) {
         list.push_back({{"t", s.t},
-                        {"money", Rounded(s.money, 0.01)},
-                        {"moneyFromTaps", Rounded(s.moneyFromTaps, 0.01)},
-                        {"moneyFromVoxels", Rounded(s.moneyFromVoxels, 0.01)},
+                        {"money", Rounded(static_cast<double>(s.money), 0.01)},
+                        {"moneyFromTaps", Rounded(static_cast<double>(s.moneyFromTaps), 0.01)},
+                        {"moneyFromVoxels", Rounded(static_cast<double>(s.moneyFromVoxels), 0.01)},
                         {"voxelsTaken", s.voxelsTaken},
                         {"radiusStep", s.radiusStep},
                         {"speedStep", s.speedStep},
@@ -220,7 +220,10 @@ nlohmann::ordered_json TimelineJson(const std::vector<TimelineSample>& samples) 
 nlohmann::ordered_json PurchasesJson(const std::vector<PurchaseRecord>& purchases) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const PurchaseRecord& p : purchases) {
-        list.push_back({{"t", Rounded(p.t, 0.001)}, {"type", p.type}, {"step", p.step}, {"price", Rounded(p.price, 0.01)}});
+        list.push_back({{"t", Rounded(p.t, 0.001)},
+                        {"type", p.type},
+                        {"step", p.step},
+                        {"price", Rounded(static_cast<double>(p.price), 0.01)}});
     }
     return list;
 }
@@ -248,8 +251,8 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"lastUpgradeSeconds", std::round(record.lastUpgradeSeconds * 1000.0) / 1000.0},
                                     {"taps", record.taps},
                                     {"policy", record.policy},
-                                    {"moneyFromTaps", Rounded(record.moneyFromTaps, 0.01)},
-                                    {"moneyFromVoxels", Rounded(record.moneyFromVoxels, 0.01)},
+                                    {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
+                                    {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},
                                     {"timeline", TimelineJson(record.timeline)},
                                     {"purchases", PurchasesJson(record.purchases)}});
     }

@@ -175,8 +175,9 @@ bool GameRunner::ChooseWorldAndLevel(const scenes::GameContent& content, scenes:
     if (options_.levelIndex) {
         int levels = 0;
         for (int w = 0; w < worlds; ++w) {
-            if (!options_.world || w == *options_.world)
+            if (!options_.world || w == *options_.world) {
                 levels = std::max(levels, content.worlds[static_cast<std::size_t>(w)].totalLevels);
+            }
         }
         if (*options_.levelIndex >= levels) {
             fmt::print(stderr, "vortex: --level {} names no level: the world has {} (0 to {})\n", *options_.levelIndex,

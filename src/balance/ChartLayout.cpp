@@ -73,8 +73,9 @@ ChartScene LayoutChart(const std::vector<WorldRuns>& worlds, const std::vector<s
 
     // Every world's durations panel is as wide as the widest needs, so the sections line up.
     float durationsWidth = 0.0f;
-    for (const WorldRuns& world : worlds)
+    for (const WorldRuns& world : worlds) {
         durationsWidth = std::max(durationsWidth, DurationPanelMinWidth(world, builder));
+    }
     const std::size_t columns = CurveColumns(worlds);
     const float curvesWidth =
         static_cast<float>(columns) * kCurvePanelWidth + static_cast<float>(columns - 1) * style::kPanelGap;

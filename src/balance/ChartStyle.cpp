@@ -9,8 +9,9 @@ Colour PolicyColour(const std::vector<std::string>& policies, const std::string&
     static constexpr std::array<Colour, 3> kKnown = {raster::Hex(0x2166c4), raster::Hex(0x8a8f99),
                                                      raster::Hex(0xf08a1c)};
     static constexpr std::array<const char*, 3> kKnownNames = {"human", "idle", "tapper"};
-    for (std::size_t i = 0; i < kKnownNames.size(); ++i)
+    for (std::size_t i = 0; i < kKnownNames.size(); ++i) {
         if (policy == kKnownNames[i]) return kKnown[i];
+    }
     static constexpr std::array<Colour, 5> kOthers = {raster::Hex(0x8e44ad), raster::Hex(0x16a3a3),
                                                       raster::Hex(0x8c5a3c), raster::Hex(0xd6479b),
                                                       raster::Hex(0x3d3d99)};

@@ -52,14 +52,15 @@ template <typename Label>
 std::vector<double> Fitting(double top, float length, float labelGap, Label label, const SceneBuilder& builder,
                             bool horizontal) {
     for (int steps = horizontal ? 7 : 5; steps > 1; --steps) {
-        const std::vector<double> ticks = RoundTicks(top, steps);
+        std::vector<double> ticks = RoundTicks(top, steps);
         const float spacing = length / static_cast<float>(ticks.size() - 1);
         // The end labels are pushed inside the plot by half a line, so value labels need a line and a half.
         float needed = builder.LineHeight(style::kTickSize) * 1.5f;
         if (horizontal) {
             needed = 0.0f;
-            for (std::size_t i = 0; i < ticks.size(); ++i)
+            for (std::size_t i = 0; i < ticks.size(); ++i) {
                 needed = std::max(needed, builder.TextWidth(label(ticks[i], i + 1 == ticks.size()), style::kTickSize));
+            }
         }
         if (needed + labelGap <= spacing) return ticks;
     }
@@ -72,11 +73,15 @@ double Highest(const LevelRuns& level, double until, SampleValue value, bool buy
     const bool anyBuyer =
         std::any_of(level.runs.begin(), level.runs.end(), [](const LevelRun& r) { return !r.purchases.empty(); });
     double highest = 0.0;
-    for (const LevelRun& run : level.runs)
-        if (!(buyersOnly && anyBuyer && run.purchases.empty()))
-            for (const TimelineSample& sample : run.timeline)
-                if (sample.t <= until)
+    for (const LevelRun& run : level.runs) {
+        if (!(buyersOnly && anyBuyer && run.purchases.empty())) {
+            for (const TimelineSample& sample : run.timeline) {
+                if (sample.t <= until) {
                     if (const std::optional<double> v = sample.*value) highest = std::max(highest, *v);
+                }
+            }
+        }
+    }
     return highest;
 }
 
@@ -148,12 +153,15 @@ PanelScales ScalePanel(const LevelRuns& level, Box panel, const SceneBuilder& bu
 
     // The value labels' column is as wide as the widest of them and of the lane names.
     float labelColumn = 0.0f;
-    for (const double tick : scales.moneyTicks)
+    for (const double tick : scales.moneyTicks) {
         labelColumn = std::max(labelColumn, builder.TextWidth(MoneyLabel(tick), style::kTickSize));
-    for (const double tick : scales.voxelTicks)
+    }
+    for (const double tick : scales.voxelTicks) {
         labelColumn = std::max(labelColumn, builder.TextWidth(ShortNumber(tick), style::kTickSize));
-    for (const UpgradeType type : kLanes)
+    }
+    for (const UpgradeType type : kLanes) {
         labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
+    }
     const float plotLeft = panel.x + style::kPadding + labelColumn + 6.0f;
     // The last time label is centred on the axis's end, so half of it must fit before the edge.
     const float lastTickHalf = builder.TextWidth(SecondsLabel(scales.timeTicks.back(), true), style::kTickSize) * 0.5f;
@@ -207,10 +215,12 @@ PanelNotes PlaceRunLines(const LevelRuns& level, int world, const std::vector<st
     for (const LevelRun& run : level.runs) {
         const Colour colour = PolicyColour(policies, run.policy);
         const std::string key = fmt::format("{}/{}/{}", world, level.level, run.policy);
-        for (auto& line : SeriesLines(run.timeline, scales.money, kMoney))
+        for (auto& line : SeriesLines(run.timeline, scales.money, kMoney)) {
             builder.Line(Role::Curve, std::move(line), 2.0f, colour, "money/" + key);
-        for (auto& line : SeriesLines(run.timeline, scales.voxels, kVoxels))
+        }
+        for (auto& line : SeriesLines(run.timeline, scales.voxels, kVoxels)) {
             builder.Line(Role::Curve, std::move(line), 2.0f, colour, "voxels/" + key);
+        }
         if (std::max(run.gameSeconds, run.timeline.empty() ? 0.0 : run.timeline.back().t) > axisEnd) {
             notes.cut.push_back(
                 fmt::format("{} cut at {} s of {:.0f} s", run.policy, SecondsLabel(axisEnd, false), run.gameSeconds));

@@ -47,12 +47,13 @@ float TickRowHeight(const SceneBuilder& builder) { return builder.LineHeight(sty
 // The most marks whose labels keep apart along `length` pixels.
 std::vector<double> FittingTicks(double top, float length, const SceneBuilder& builder) {
     for (int steps = 8; steps > 1; --steps) {
-        const std::vector<double> ticks = RoundTicks(top, steps);
+        std::vector<double> ticks = RoundTicks(top, steps);
         const float spacing = length / static_cast<float>(ticks.size() - 1);
         float widest = 0.0f;
-        for (std::size_t i = 0; i < ticks.size(); ++i)
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
             widest =
                 std::max(widest, builder.TextWidth(SecondsLabel(ticks[i], i + 1 == ticks.size()), style::kTickSize));
+        }
         if (widest + 10.0f <= spacing) return ticks;
     }
     return RoundTicks(top, 1);
@@ -98,8 +99,9 @@ void PlaceDurationPanel(const WorldRuns& world, const std::vector<std::string>& 
     const float rowsBottom = panel.Bottom() - style::kPadding - TickRowHeight(builder) - 6.0f;
 
     double longest = 0.0;
-    for (const LevelRuns& level : world.levels)
+    for (const LevelRuns& level : world.levels) {
         for (const LevelRun& run : level.runs) longest = std::max(longest, run.gameSeconds);
+    }
     const std::vector<double> ticks = FittingTicks(longest, barArea, builder);
     const double axisEnd = ticks.back();
     const auto xOf = [&](double seconds) { return barLeft + static_cast<float>(seconds / axisEnd) * barArea; };

@@ -54,8 +54,9 @@ UpgradeType UpgradeTypeOf(const ContentNode& field) {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return word;
     };
-    for (const UpgradeType type : kTypes)
+    for (const UpgradeType type : kTypes) {
         if (lower(text) == lower(UpgradeTypeName(type))) return type;
+    }
     field.Fail(fmt::format("expected \"Radius\", \"Speed\" or \"Income\", not \"{}\"", text));
 }
 

@@ -21,8 +21,9 @@ std::vector<std::string> PolicyOrder(const std::vector<LevelRun>& runs) {
             order.emplace_back(known);
         }
     }
-    for (const LevelRun& run : runs)
+    for (const LevelRun& run : runs) {
         if (std::find(order.begin(), order.end(), run.policy) == order.end()) order.push_back(run.policy);
+    }
     return order;
 }
 

@@ -320,9 +320,9 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
 
 std::filesystem::path FindContentFolder(const std::filesystem::path& executable) {
     std::error_code ignored;
-    const std::filesystem::path besideExecutable = executable.parent_path() / "content";
+    std::filesystem::path besideExecutable = executable.parent_path() / "content";
     if (std::filesystem::exists(besideExecutable / "game.json", ignored)) return besideExecutable;
-    const std::filesystem::path installed = executable.parent_path() / ".." / "share" / "vortex-city" / "content";
+    std::filesystem::path installed = executable.parent_path() / ".." / "share" / "vortex-city" / "content";
     if (std::filesystem::exists(installed / "game.json", ignored)) return installed;
 #ifdef VC_BUILD_CONTENT_DIR
     return VC_BUILD_CONTENT_DIR;

@@ -81,12 +81,13 @@ void PaintTower(CityCanvas& canvas, const BuildingType& type, const CityPlan& pl
 }
 
 void PaintGarden(CityCanvas& canvas, const GardenRecipe& garden, Rect lot, Rect house, Side front, Dice& dice) {
-    for (int z = lot.z0; z < lot.z1; ++z)
+    for (int z = lot.z0; z < lot.z1; ++z) {
         for (int x = lot.x0; x < lot.x1; ++x) {
             const auto& grass = garden.grassColours;
             canvas.SetSurface(x, z,
                               Solid(Material::Grass, grass[Hash3(canvas.Seed() ^ 0x6a7du, x, 0, z) % grass.size()]));
         }
+    }
     // The path runs from the door straight to the street, two voxels wide.
     const int midX = (house.x0 + house.x1) / 2, midZ = (house.z0 + house.z1) / 2;
     Rect path{};
@@ -96,21 +97,24 @@ void PaintGarden(CityCanvas& canvas, const GardenRecipe& garden, Rect lot, Rect 
         case Side::MinZ: path = {midX - 1, lot.z0, midX + 1, house.z0}; break;
         case Side::MaxZ: path = {midX - 1, house.z1, midX + 1, lot.z1}; break;
     }
-    for (int z = path.z0; z < path.z1; ++z)
+    for (int z = path.z0; z < path.z1; ++z) {
         for (int x = path.x0; x < path.x1; ++x) canvas.SetSurface(x, z, Solid(Material::Paving, garden.pathColour));
+    }
     // A hedge round the lot, open where the path meets the street.
     const CityVoxel hedge = Solid(Material::Leaves, garden.hedgeColour);
-    for (int z = lot.z0; z < lot.z1; ++z)
+    for (int z = lot.z0; z < lot.z1; ++z) {
         for (int x = lot.x0; x < lot.x1; ++x) {
             const bool border = x == lot.x0 || x == lot.x1 - 1 || z == lot.z0 || z == lot.z1 - 1;
             if (border && !path.Contains(x, z)) canvas.Put(x, 0, z, hedge);
         }
+    }
     if (!dice.Chance(garden.treeChance)) return;
     // The tree goes into the widest strip of garden beside the house.
     const int gaps[4] = {house.x0 - lot.x0, lot.x1 - house.x1, house.z0 - lot.z0, lot.z1 - house.z1};
     int best = -1;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         if (static_cast<Side>(i) != front && (best < 0 || gaps[i] > gaps[best])) best = i;
+    }
     if (gaps[best] < 4) return;
     const int room = gaps[best];
     int tx = midX, tz = midZ;

@@ -59,7 +59,7 @@ void PaintShell(CityCanvas& canvas, Rect foot, int base, int floors, const Build
         const int floor = h / look.floorHeight;
         const int v = h % look.floorHeight - 1;
         const int y = base + h;
-        for (int z = foot.z0; z < foot.z1; ++z)
+        for (int z = foot.z0; z < foot.z1; ++z) {
             for (int x = foot.x0; x < foot.x1; ++x) {
                 const bool edge = x == foot.x0 || x == foot.x1 - 1 || z == foot.z0 || z == foot.z1 - 1;
                 if (v < 0) {
@@ -78,6 +78,7 @@ void PaintShell(CityCanvas& canvas, Rect foot, int base, int floors, const Build
                     canvas.Put(x, y, z, wall);
                 }
             }
+        }
     }
 }
 
@@ -125,8 +126,9 @@ void PaintPitchedRoof(CityCanvas& canvas, Rect foot, int top, const BuildingLook
     if (length >= 6 && span >= 5) {
         // A chimney a quarter along, rising just above the ridge.
         const int ridge = (span + 1) / 2;
-        for (int h = top + 1; h <= top + ridge + 1; ++h)
+        for (int h = top + 1; h <= top + ridge + 1; ++h) {
             put(length / 4, span / 4 + 1, h, Solid(Material::Wall, Shade(look.wall, 0.6)));
+        }
     }
 }
 
@@ -144,9 +146,11 @@ void PaintSawtoothRoof(CityCanvas& canvas, Rect foot, int top, const BuildingLoo
             canvas.Put(x, top + 1 + u / 2, z,
                        Solid(Material::Roof, Shade(look.roof, 1.0 - 0.05 * static_cast<double>(u / 2))));
             // The steep face of each tooth is glazed, as in a north-light roof.
-            if (u == kTooth - 1)
-                for (int h = top + 1; h < top + 1 + u / 2; ++h)
+            if (u == kTooth - 1) {
+                for (int h = top + 1; h < top + 1 + u / 2; ++h) {
                     canvas.Put(x, h, z, Solid(Material::Glass, look.window));
+                }
+            }
         }
     }
 }

@@ -9,8 +9,9 @@ CityCanvas::CityCanvas(CityVolume& volume, const Recipe& recipe, std::uint32_t s
     : volume_(&volume), recipe_(&recipe), seed_(seed), groundTop_(vc::worldgen::GroundTop(recipe.worldIndex)) {}
 
 void CityCanvas::SetSurface(int x, int z, CityVoxel voxel) {
-    for (int y = kGroundChunkY; y < groundTop_; ++y)
+    for (int y = kGroundChunkY; y < groundTop_; ++y) {
         if (!volume_->Set(x, y, z, voxel)) ++clipped_;
+    }
 }
 
 void CityCanvas::Put(int x, int height, int z, CityVoxel voxel) {
@@ -18,9 +19,11 @@ void CityCanvas::Put(int x, int height, int z, CityVoxel voxel) {
 }
 
 void CityCanvas::Box(int x0, int h0, int z0, int x1, int h1, int z1, CityVoxel voxel) {
-    for (int h = h0; h < h1; ++h)
-        for (int z = z0; z < z1; ++z)
+    for (int h = h0; h < h1; ++h) {
+        for (int z = z0; z < z1; ++z) {
             for (int x = x0; x < x1; ++x) Put(x, h, z, voxel);
+        }
+    }
 }
 
 bool CityCanvas::IsFree(int x, int height, int z) const {

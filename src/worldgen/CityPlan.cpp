@@ -75,8 +75,9 @@ BlockUse ChooseUse(const BlockUseWeights& weights, Dice& dice) {
 
 std::vector<std::pair<int, int>> CityPlan::Crossings() const {
     std::vector<std::pair<int, int>> crossings;
-    for (const RoadSpan& a : roadsAtX)
+    for (const RoadSpan& a : roadsAtX) {
         for (const RoadSpan& b : roadsAtZ) crossings.emplace_back(a.start + a.width / 2, b.start + b.width / 2);
+    }
     return crossings;
 }
 
@@ -125,16 +126,18 @@ CityPlan PlanCity(const Recipe& recipe, std::uint32_t seed) {
 
     plan.columns.assign(GridSlot(0, plan.sizeZ, plan.sizeX), ColumnUse::Lot);
     auto mark = [&](const Rect& rect, ColumnUse use) {
-        for (int z = std::max(rect.z0, 0); z < std::min(rect.z1, plan.sizeZ); ++z)
-            for (int x = std::max(rect.x0, 0); x < std::min(rect.x1, plan.sizeX); ++x)
+        for (int z = std::max(rect.z0, 0); z < std::min(rect.z1, plan.sizeZ); ++z) {
+            for (int x = std::max(rect.x0, 0); x < std::min(rect.x1, plan.sizeX); ++x) {
                 plan.columns[GridSlot(x, z, plan.sizeX)] = use;
+            }
+        }
     };
     if (plan.water) mark(*plan.water, ColumnUse::Water);
     if (plan.quay) mark(*plan.quay, ColumnUse::Quay);
 
     Dice useDice(seed, Stream::BlockUses);
     const int sidewalk = recipe.roads.sidewalkWidth;
-    for (const auto& [z0, z1] : Gaps(plan.roadsAtZ, plan.land.z0, plan.land.z1))
+    for (const auto& [z0, z1] : Gaps(plan.roadsAtZ, plan.land.z0, plan.land.z1)) {
         for (const auto& [x0, x1] : Gaps(plan.roadsAtX, plan.land.x0, plan.land.x1)) {
             Block block;
             block.outer = {x0, z0, x1, z1};
@@ -144,10 +147,13 @@ CityPlan PlanCity(const Recipe& recipe, std::uint32_t seed) {
             mark(block.inner, ColumnUse::Lot);
             plan.blocks.push_back(block);
         }
-    for (const RoadSpan& road : plan.roadsAtX)
+    }
+    for (const RoadSpan& road : plan.roadsAtX) {
         mark({road.start, plan.land.z0, road.start + road.width, plan.land.z1}, ColumnUse::Road);
-    for (const RoadSpan& road : plan.roadsAtZ)
+    }
+    for (const RoadSpan& road : plan.roadsAtZ) {
         mark({plan.land.x0, road.start, plan.land.x1, road.start + road.width}, ColumnUse::Road);
+    }
 
     // A recipe that asks for parks gets at least one, whatever the dice said.
     const bool anyPark =

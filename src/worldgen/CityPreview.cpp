@@ -14,8 +14,8 @@ PreviewImage RenderTopDown(const GeneratedCity& city, int scale) {
     std::vector<Rgba> colour(GridSlot(0, sz, sx));
     // Chunks come layer by layer from the bottom, so a higher voxel always overwrites a lower one.
     volume.ForEachChunk([&](ChunkCorner corner, const ChunkVoxels& voxels) {
-        for (int y = 0; y < kChunkSize; ++y)
-            for (int z = 0; z < kChunkSize; ++z)
+        for (int y = 0; y < kChunkSize; ++y) {
+            for (int z = 0; z < kChunkSize; ++z) {
                 for (int x = 0; x < kChunkSize; ++x) {
                     const CityVoxel& v = voxels[static_cast<std::size_t>(VoxelIndex(x, y, z))];
                     if (!v.IsSolid()) continue;
@@ -23,12 +23,14 @@ PreviewImage RenderTopDown(const GeneratedCity& city, int scale) {
                     height[slot] = corner.y + y;
                     colour[slot] = v.colour;
                 }
+            }
+        }
     });
     PreviewImage image;
     image.width = sx * scale;
     image.height = sz * scale;
     image.rgb.assign(GridSlot(0, image.height, image.width) * 3, 0);
-    for (int z = 0; z < sz; ++z)
+    for (int z = 0; z < sz; ++z) {
         for (int x = 0; x < sx; ++x) {
             const auto slot = GridSlot(x, z, sx);
             const int h = height[slot] - city.groundTop;
@@ -43,14 +45,16 @@ PreviewImage RenderTopDown(const GeneratedCity& city, int scale) {
                 }
             }
             const Rgba c = Shade(colour[slot], light);
-            for (int dy = 0; dy < scale; ++dy)
+            for (int dy = 0; dy < scale; ++dy) {
                 for (int dx = 0; dx < scale; ++dx) {
                     const auto p = GridSlot(x * scale + dx, z * scale + dy, image.width) * 3;
                     image.rgb[p] = c.r;
                     image.rgb[p + 1] = c.g;
                     image.rgb[p + 2] = c.b;
                 }
+            }
         }
+    }
     return image;
 }
 
@@ -74,8 +78,8 @@ PreviewImage RenderIsometric(const GeneratedCity& city, int scale) {
     };
     auto solid = [&](int x, int y, int z) { return volume.Get(x, y, z).IsSolid(); };
     // Far to near: growing x + z, and bottom to top, so nearer voxels paint over farther ones.
-    for (int diagonal = 0; diagonal <= sx + sz - 2; ++diagonal)
-        for (int y = volume.MinY(); y < volume.EndY(); ++y)
+    for (int diagonal = 0; diagonal <= sx + sz - 2; ++diagonal) {
+        for (int y = volume.MinY(); y < volume.EndY(); ++y) {
             for (int x = std::max(0, diagonal - sz + 1); x <= std::min(diagonal, sx - 1); ++x) {
                 const int z = diagonal - x;
                 const CityVoxel v = volume.Get(x, y, z);
@@ -86,13 +90,16 @@ PreviewImage RenderIsometric(const GeneratedCity& city, int scale) {
                 const int cy = (x + z) * scale + (volume.EndY() - 1 - y) * lift;
                 const Rgba topColour = Shade(v.colour, 1.08), leftColour = Shade(v.colour, 0.78),
                            rightColour = Shade(v.colour, 0.62);
-                for (int dy = 0; dy < 2 * scale; ++dy)
+                for (int dy = 0; dy < 2 * scale; ++dy) {
                     for (int dx = 0; dx < 4 * scale; ++dx) plot(cx + dx, cy + dy, topColour);
+                }
                 for (int dy = 2 * scale; dy < 2 * scale + lift; ++dy) {
                     for (int dx = 0; dx < 2 * scale; ++dx) plot(cx + dx, cy + dy, leftColour);
                     for (int dx = 2 * scale; dx < 4 * scale; ++dx) plot(cx + dx, cy + dy, rightColour);
                 }
             }
+        }
+    }
     return image;
 }
 

@@ -46,9 +46,11 @@ void CityVolume::Fill(int x0, int y0, int z0, int x1, int y1, int z1, CityVoxel 
     x1 = std::min(x1, SizeX());
     z1 = std::min(z1, SizeZ());
     y1 = std::min(y1, EndY());
-    for (int y = y0; y < y1; ++y)
-        for (int z = z0; z < z1; ++z)
+    for (int y = y0; y < y1; ++y) {
+        for (int z = z0; z < z1; ++z) {
             for (int x = x0; x < x1; ++x) Set(x, y, z, voxel);
+        }
+    }
 }
 
 const ChunkVoxels* CityVolume::FindChunk(ChunkCorner corner) const {
@@ -63,12 +65,14 @@ const ChunkVoxels* CityVolume::FindChunk(ChunkCorner corner) const {
 }
 
 void CityVolume::ForEachChunk(const std::function<void(ChunkCorner, const ChunkVoxels&)>& visit) const {
-    for (int layer = 0; layer < chunkLayers_; ++layer)
-        for (int cz = 0; cz < chunksZ_; ++cz)
+    for (int layer = 0; layer < chunkLayers_; ++layer) {
+        for (int cz = 0; cz < chunksZ_; ++cz) {
             for (int cx = 0; cx < chunksX_; ++cx) {
                 const auto& slot = chunks_[static_cast<std::size_t>(SlotOf(cx, layer, cz))];
                 if (slot) visit({cx * kChunkSize, MinY() + layer * kChunkSize, cz * kChunkSize}, *slot);
             }
+        }
+    }
 }
 
 std::vector<ChunkCorner> CityVolume::ChunkCorners() const {
@@ -78,8 +82,9 @@ std::vector<ChunkCorner> CityVolume::ChunkCorners() const {
 }
 
 int CityVolume::TopSolidY(int x, int z) const {
-    for (int y = EndY() - 1; y >= MinY(); --y)
+    for (int y = EndY() - 1; y >= MinY(); --y) {
         if (Get(x, y, z).IsSolid()) return y;
+    }
     return MinY() - 1;
 }
 

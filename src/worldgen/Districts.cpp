@@ -34,12 +34,15 @@ int TakeableWithin(const ColumnCounts& columns, double x, double z, double reach
         return std::hypot(column.first * kChunkSize - x, column.second * kChunkSize - z);
     };
     double lastInOrder = -1.0;
-    for (const auto& [column, voxels] : columns)
-        if (voxels > 0 && FootprintDistance(x, z, column.first, column.second) <= reach)
+    for (const auto& [column, voxels] : columns) {
+        if (voxels > 0 && FootprintDistance(x, z, column.first, column.second) <= reach) {
             lastInOrder = std::max(lastInOrder, cornerDistance(column));
+        }
+    }
     int count = 0;
-    for (const auto& [column, voxels] : columns)
+    for (const auto& [column, voxels] : columns) {
         if (cornerDistance(column) <= lastInOrder) count += voxels;
+    }
     return count;
 }
 
@@ -49,9 +52,11 @@ bool TakesOutside(const ColumnCounts& cityColumns, const LevelArea& area, double
         return std::hypot(column.first * kChunkSize - x, column.second * kChunkSize - z);
     };
     double lastInOrder = -1.0;
-    for (const auto& [column, voxels] : cityColumns)
-        if (voxels > 0 && FootprintDistance(x, z, column.first, column.second) <= reach)
+    for (const auto& [column, voxels] : cityColumns) {
+        if (voxels > 0 && FootprintDistance(x, z, column.first, column.second) <= reach) {
             lastInOrder = std::max(lastInOrder, cornerDistance(column));
+        }
+    }
     for (const auto& [column, voxels] : cityColumns) {
         const bool inside = column.first >= area.x0 && column.first < area.x1 && column.second >= area.z0 &&
                             column.second < area.z1;
@@ -74,12 +79,14 @@ std::pair<int, int> StartColumn(const LevelArea& area, const CityPlan& plan) {
         }
     }
     if (bestDistance < std::numeric_limits<double>::max()) return best;
-    for (int z = area.z0 * kChunkSize; z < area.z1 * kChunkSize; ++z)
-        for (int x = area.x0 * kChunkSize; x < area.x1 * kChunkSize; ++x)
+    for (int z = area.z0 * kChunkSize; z < area.z1 * kChunkSize; ++z) {
+        for (int x = area.x0 * kChunkSize; x < area.x1 * kChunkSize; ++x) {
             if (plan.At(x, z) == ColumnUse::Road && distance(x, z) < bestDistance) {
                 best = {x, z};
                 bestDistance = distance(x, z);
             }
+        }
+    }
     return best;
 }
 
@@ -96,7 +103,9 @@ constexpr float kReachStep = 0.5f;
 // taps included.
 float SafeReach(const ColumnCounts& cityColumns, const LevelArea& area, double x, double z, const ReachRecipe& recipe) {
     float reach = recipe.lastStep;
-    while (reach > recipe.firstStep && TakesOutside(cityColumns, area, x, z, reach)) reach -= kReachStep;
+    while (reach > recipe.firstStep && TakesOutside(cityColumns, area, x, z, static_cast<double>(reach))) {
+        reach -= kReachStep;
+    }
     return reach;
 }
 
@@ -115,13 +124,14 @@ ReachStart ChooseReachStart(const LevelArea& area, const CityPlan& plan, const C
     };
     std::vector<Place> places;
     int fewest = std::numeric_limits<int>::max();
-    for (int z = area.z0 * kChunkSize + marginZ; z < area.z1 * kChunkSize - marginZ; ++z)
+    for (int z = area.z0 * kChunkSize + marginZ; z < area.z1 * kChunkSize - marginZ; ++z) {
         for (int x = area.x0 * kChunkSize + marginX; x < area.x1 * kChunkSize - marginX; ++x) {
             if (plan.At(x, z) == ColumnUse::Water) continue;
-            const int first = TakeableWithin(columns, x + 0.5, z + 0.5, recipe.firstStep);
+            const int first = TakeableWithin(columns, x + 0.5, z + 0.5, static_cast<double>(recipe.firstStep));
             places.push_back({x, z, first});
             fewest = std::min(fewest, first);
         }
+    }
     ReachStart best{static_cast<int>(cx), static_cast<int>(cz), recipe.firstStep / recipe.tapGrowth, -1};
     double bestDistance = std::numeric_limits<double>::max();
     // Whole places only, every other one: the first step's count changes by columns of 16.
@@ -130,7 +140,7 @@ ReachStart ChooseReachStart(const LevelArea& area, const CityPlan& plan, const C
         const double x = place.x + 0.5, z = place.z + 0.5;
         // In hundredths, rounded down, so that content can quote it exactly.
         const float reach = std::floor(SafeReach(cityColumns, area, x, z, recipe) / recipe.tapGrowth * 100.0f) / 100.0f;
-        const int total = TakeableWithin(columns, x, z, reach);
+        const int total = TakeableWithin(columns, x, z, static_cast<double>(reach));
         const double distance = std::hypot(x - cx, z - cz);
         if (total > best.total || (total == best.total && distance < bestDistance)) {
             best = {place.x, place.z, reach, total};
@@ -144,8 +154,9 @@ int CountChunk(const ChunkVoxels& voxels, int chunkY, int keptLayers) {
     int count = 0;
     for (int y = 0; y < kChunkSize; ++y) {
         if (!IsTakeableLayer(chunkY, y, keptLayers)) continue;
-        for (int i = y * kChunkSize * kChunkSize; i < (y + 1) * kChunkSize * kChunkSize; ++i)
+        for (int i = y * kChunkSize * kChunkSize; i < (y + 1) * kChunkSize * kChunkSize; ++i) {
             if (voxels[static_cast<std::size_t>(i)].IsSolid()) ++count;
+        }
     }
     return count;
 }

@@ -87,7 +87,7 @@ void PaintSurface(CityCanvas& canvas, const CityPlan& plan) {
     const CityVoxel sidewalk = Solid(Material::Paving, recipe.roads.sidewalkColour);
     const CityVoxel lot = Solid(recipe.ground.lotMaterial, recipe.ground.lotColour);
     const CityVoxel quay = recipe.water ? Solid(Material::Paving, recipe.water->quayColour) : lot;
-    for (int z = 0; z < plan.sizeZ; ++z)
+    for (int z = 0; z < plan.sizeZ; ++z) {
         for (int x = 0; x < plan.sizeX; ++x) {
             switch (plan.At(x, z)) {
                 case ColumnUse::Road: canvas.SetSurface(x, z, asphalt); break;
@@ -105,6 +105,7 @@ void PaintSurface(CityCanvas& canvas, const CityPlan& plan) {
                 }
             }
         }
+    }
 }
 
 // Ring index of a column inside a block's sidewalk: 0 next to the road.
@@ -150,12 +151,13 @@ void PaintStreets(CityCanvas& canvas, const CityPlan& plan) {
     const CityVoxel curb = Solid(Material::Paving, roads.curbColour);
     const CityVoxel pavement = Solid(Material::Paving, roads.sidewalkColour);
     for (const Block& block : plan.blocks) {
-        for (int z = block.outer.z0; z < block.outer.z1; ++z)
+        for (int z = block.outer.z0; z < block.outer.z1; ++z) {
             for (int x = block.outer.x0; x < block.outer.x1; ++x) {
                 if (block.inner.Contains(x, z)) continue;
                 // Sidewalks stand one voxel above the road; the outer ring is the curb.
                 canvas.Put(x, 0, z, SidewalkRing(block, x, z) == 0 ? curb : pavement);
             }
+        }
         if (roads.sidewalkWidth == 0) continue;
         if (roads.lampSpacing > 0) {
             AlongEdges(plan, block, 0, roads.lampSpacing, 0, [&](int x, int z) { PaintLamp(canvas, x, z); });
@@ -171,16 +173,19 @@ void PaintStreets(CityCanvas& canvas, const CityPlan& plan) {
         const Rect q = *plan.quay;
         const CityVoxel bollard = Solid(Material::Metal, Shade(recipe.water->quayColour, 0.45));
         // The bollards line the edge of the quay that meets the water.
-        for (int z = q.z0; z < q.z1; ++z)
+        for (int z = q.z0; z < q.z1; ++z) {
             for (int x = q.x0; x < q.x1; ++x) {
                 bool edge = false;
                 for (const auto& [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nx = x + dx, nz = z + dz;
-                    if (nx >= 0 && nz >= 0 && nx < plan.sizeX && nz < plan.sizeZ && plan.At(nx, nz) == ColumnUse::Water)
+                    if (nx >= 0 && nz >= 0 && nx < plan.sizeX && nz < plan.sizeZ &&
+                        plan.At(nx, nz) == ColumnUse::Water) {
                         edge = true;
+                    }
                 }
                 if (edge && (x + z) % 6 == 0) canvas.Put(x, 0, z, bollard);
             }
+        }
     }
 }
 

@@ -178,8 +178,9 @@ std::vector<std::pair<const json*, std::string>> JsonFieldReader::Array(const st
     if (!member->is_array()) Fail(key, "must be a list");
     if (member->size() < minCount) Fail(key, "must have at least " + std::to_string(minCount) + " entries");
     std::vector<std::pair<const json*, std::string>> items;
-    for (std::size_t i = 0; i < member->size(); ++i)
+    for (std::size_t i = 0; i < member->size(); ++i) {
         items.emplace_back(&(*member)[i], PointerOf(key) + "/" + std::to_string(i));
+    }
     return items;
 }
 

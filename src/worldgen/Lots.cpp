@@ -24,8 +24,9 @@ void Split(Rect area, IntRange lotSize, Dice& dice, std::vector<Rect>& out) {
     }
     // Prefer cuts after which both pieces can still be cut into lots of the allowed size.
     std::vector<int> cuts;
-    for (int cut = lotSize.min; cut <= length - lotSize.min; ++cut)
+    for (int cut = lotSize.min; cut <= length - lotSize.min; ++cut) {
         if (Fits(cut, lotSize) && Fits(length - cut, lotSize)) cuts.push_back(cut);
+    }
     const int cut = cuts.empty() ? dice.Between(lotSize.min, length - lotSize.min) : dice.Pick(cuts);
     Rect first = area, second = area;
     if (alongX) {

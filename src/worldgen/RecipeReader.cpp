@@ -202,7 +202,7 @@ void CheckLevelCover(JsonFieldReader& in, const Recipe& recipe) {
     std::vector<int> owner(GridSlot(0, recipe.chunksZ, recipe.chunksX), -1);
     for (std::size_t i = 0; i < recipe.levels.size(); ++i) {
         const LevelArea& area = recipe.levels[i];
-        for (int z = area.z0; z < area.z1; ++z)
+        for (int z = area.z0; z < area.z1; ++z) {
             for (int x = area.x0; x < area.x1; ++x) {
                 int& slot = owner[GridSlot(x, z, recipe.chunksX)];
                 if (slot >= 0) {
@@ -212,13 +212,16 @@ void CheckLevelCover(JsonFieldReader& in, const Recipe& recipe) {
                 }
                 slot = static_cast<int>(i);
             }
+        }
     }
-    for (int z = 0; z < recipe.chunksZ; ++z)
-        for (int x = 0; x < recipe.chunksX; ++x)
+    for (int z = 0; z < recipe.chunksZ; ++z) {
+        for (int x = 0; x < recipe.chunksX; ++x) {
             if (owner[GridSlot(x, z, recipe.chunksX)] < 0) {
                 in.Fail("levels",
                         "chunk column (" + std::to_string(x) + ", " + std::to_string(z) + ") belongs to no level");
             }
+        }
+    }
 }
 
 std::vector<LevelArea> ReadLevels(JsonFieldReader& in, const Recipe& recipe, const std::string& file) {

@@ -19,12 +19,15 @@ void Grow(CityCanvas& canvas, int x, int h, int z, CityVoxel voxel) {
 
 void RoundCrown(CityCanvas& canvas, const TreeRecipe& trees, int cx, int cy, int cz, int radius) {
     const int reach = radius * radius + radius;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dz = -radius; dz <= radius; ++dz)
-            for (int dx = -radius; dx <= radius; ++dx)
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dz = -radius; dz <= radius; ++dz) {
+            for (int dx = -radius; dx <= radius; ++dx) {
                 if (dx * dx + dy * dy * 2 + dz * dz <= reach) {
                     Grow(canvas, cx + dx, cy + dy, cz + dz, Leaf(canvas, trees, cx + dx, cy + dy, cz + dz));
                 }
+            }
+        }
+    }
 }
 
 void ConiferCrown(CityCanvas& canvas, const TreeRecipe& trees, int cx, int base, int top, int cz, int radius) {
@@ -32,10 +35,13 @@ void ConiferCrown(CityCanvas& canvas, const TreeRecipe& trees, int cx, int base,
         // Wider at the bottom, a point at the top, with a small flare every other layer.
         const int span = top - base + 1;
         const int r = std::max(0, (radius * (top - h)) / std::max(span - 1, 1) + ((h - base) % 2 == 0 ? 0 : -1));
-        for (int dz = -r; dz <= r; ++dz)
-            for (int dx = -r; dx <= r; ++dx)
-                if (std::abs(dx) + std::abs(dz) <= r + r / 2)
+        for (int dz = -r; dz <= r; ++dz) {
+            for (int dx = -r; dx <= r; ++dx) {
+                if (std::abs(dx) + std::abs(dz) <= r + r / 2) {
                     Grow(canvas, cx + dx, h, cz + dz, Leaf(canvas, trees, cx + dx, h, cz + dz));
+                }
+            }
+        }
     }
 }
 

@@ -35,11 +35,12 @@ void PaintBoat(CityCanvas& canvas, const Shore& shore, int along, int out, int l
             if (side) canvas.Put(x, 1, z, Solid(Material::Wood, Shade(hull, 0.8)));
         }
     }
-    for (int a = length / 2 - 1; a < length / 2 + 2; ++a)
+    for (int a = length / 2 - 1; a < length / 2 + 2; ++a) {
         for (int b = 1; b < beam - 1; ++b) {
             const auto [x, z] = shore.At(along + a, out + b);
             canvas.Box(x, 1, z, x + 1, 3, z + 1, Solid(Material::Wall, Rgba{236, 236, 232, 255}));
         }
+    }
 }
 
 }  // namespace
@@ -59,12 +60,13 @@ int PaintHarbour(CityCanvas& canvas, const CityPlan& plan) {
         const int centre = shore.AlongBegin() + span * (2 * i + 1) / (2 * water.piers);
         const int start = centre - water.pierWidth / 2;
         piers.emplace_back(start, water.pierWidth);
-        for (int out = 0; out < water.pierLength; ++out)
+        for (int out = 0; out < water.pierLength; ++out) {
             for (int a = start; a < start + water.pierWidth; ++a) {
                 const auto [x, z] = shore.At(a, out);
                 canvas.Put(x, 0, z,
                            Solid(Material::Wood, out % 2 == 0 ? water.pierColour : Shade(water.pierColour, 0.88)));
             }
+        }
     }
 
     // Boats moor beside the piers first, then anywhere on open water, never touching.

@@ -10,14 +10,16 @@ constexpr int kContainerWidth = 3;
 void PaintContainer(CityCanvas& canvas, int x0, int z0, bool alongX, int h0, int height, Rgba colour) {
     const int w = alongX ? kContainerLength : kContainerWidth;
     const int d = alongX ? kContainerWidth : kContainerLength;
-    for (int z = z0; z < z0 + d; ++z)
+    for (int z = z0; z < z0 + d; ++z) {
         for (int x = x0; x < x0 + w; ++x) {
             // Corrugated sides: every other voxel along the container a shade darker.
             const int along = alongX ? x - x0 : z - z0;
             const Rgba tone = along % 2 == 0 ? colour : Shade(colour, 0.86);
-            for (int h = h0; h < h0 + height; ++h)
+            for (int h = h0; h < h0 + height; ++h) {
                 canvas.Put(x, h, z, Solid(Material::Metal, h == h0 + height - 1 ? colour : tone));
+            }
         }
+    }
 }
 
 void PaintCar(CityCanvas& canvas, int x0, int z0, bool alongX, Rgba colour) {
@@ -56,8 +58,9 @@ void PaintParking(CityCanvas& canvas, const Block& block, Dice& dice) {
     const Rect lot = block.inner;
     const CityVoxel tarmac = Solid(Material::Asphalt, Shade(recipe.roads.asphaltColour, 1.08));
     const CityVoxel line = Solid(Material::Marking, recipe.roads.markingColour);
-    for (int z = lot.z0; z < lot.z1; ++z)
+    for (int z = lot.z0; z < lot.z1; ++z) {
         for (int x = lot.x0; x < lot.x1; ++x) canvas.SetSurface(x, z, tarmac);
+    }
     const bool rowsAlongX = lot.Width() >= lot.Depth();
     const int length = rowsAlongX ? lot.Width() : lot.Depth();
     const int span = rowsAlongX ? lot.Depth() : lot.Width();

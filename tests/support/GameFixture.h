@@ -33,9 +33,9 @@ protected:
     // The game's content from the build tree, read once per test process.
     static std::shared_ptr<const scenes::GameContent> SharedContent() {
         static const auto content = [] {
-            const std::filesystem::path folder = scenes::FindContentFolder("");
-            game::SetContentFolder(folder);
-            return std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(folder));
+            const std::filesystem::path contentFolder = scenes::FindContentFolder("");
+            game::SetContentFolder(contentFolder);
+            return std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(contentFolder));
         }();
         return content;
     }

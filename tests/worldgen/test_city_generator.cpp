@@ -139,17 +139,20 @@ TEST_P(ShippedCity, DistrictTotalsMatchARecount) {
         ASSERT_GT(d.lastStepReach, recipe.reach.firstStep / recipe.reach.tapGrowth);
         EXPECT_LE(d.lastStepReach * recipe.reach.tapGrowth, recipe.reach.lastStep);
         EXPECT_EQ(d.totalVoxels, worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area,
-                                                               d.tornadoPosition.x, d.tornadoPosition.z,
-                                                               d.lastStepReach));
+                                                               static_cast<double>(d.tornadoPosition.x),
+                                                               static_cast<double>(d.tornadoPosition.z),
+                                                               static_cast<double>(d.lastStepReach)));
         EXPECT_LE(d.totalVoxels, recount);
         EXPECT_GT(d.totalVoxels, 5000);
-        EXPECT_EQ(worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area, d.tornadoPosition.x,
-                                                d.tornadoPosition.z, 1000.0),
+        EXPECT_EQ(worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area,
+                                                static_cast<double>(d.tornadoPosition.x),
+                                                static_cast<double>(d.tornadoPosition.z), 1000.0),
                   recount)
             << "a reach over the whole district takes all of it";
         // Where it starts, its first step finds little: the first taps and purchases set the pace.
-        EXPECT_LT(worldgen::TakeableWithinReach(city.volume, city.keptGroundLayers, d.area, d.tornadoPosition.x,
-                                                d.tornadoPosition.z, recipe.reach.firstStep),
+        EXPECT_LT(worldgen::TakeableWithinReach(
+                      city.volume, city.keptGroundLayers, d.area, static_cast<double>(d.tornadoPosition.x),
+                      static_cast<double>(d.tornadoPosition.z), static_cast<double>(recipe.reach.firstStep)),
                   d.totalVoxels / 5);
         sum += d.totalVoxels;
         // The tornado starts in the middle half of its own district, on the ground, off the water.

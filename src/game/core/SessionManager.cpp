@@ -37,7 +37,9 @@ void SessionManager::Start() {
 engine::Routine SessionManager::SceneTransition() {
     co_await engine::WaitForSeconds{sceneTransitionDelayTime};
     std::shared_ptr<engine::AsyncOperation> load = engine::Engine::Current().Scenes().LoadSceneAsync(gameSceneIndex);
-    while (load != nullptr && !load->isDone) co_await engine::NextFrame{};
+    while (load != nullptr && !load->isDone) {
+        co_await engine::NextFrame{};
+    }
     if (shouldAdaptCamera) AdaptCameraToDevice();
 }
 

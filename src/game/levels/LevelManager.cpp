@@ -182,11 +182,13 @@ int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, flo
         column.footprint = std::hypot(dx, dz);
     }
     double lastInOrder = -1.0;
-    for (const auto& [place, column] : columns)
+    for (const auto& [place, column] : columns) {
         if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach)) lastInOrder = std::max(lastInOrder, column.corner);
+    }
     int left = 0;
-    for (const auto& [place, column] : columns)
+    for (const auto& [place, column] : columns) {
         if (column.corner <= lastInOrder) left += column.voxels;
+    }
     return left;
 }
 

@@ -136,8 +136,9 @@ void PlayerController::Grow(float intensity, float deltaTime) {
 
     if (!tornadoEffectConfig) {
         // The tornado may have been built after this component started.
-        if (const TornadoController* tornado = tornadoController.Get())
+        if (const TornadoController* tornado = tornadoController.Get()) {
             tornadoEffectConfig = tornado->tornadoEffectConfig;
+        }
     }
     if (TornadoEffectConfig* effects = tornadoEffectConfig.Get()) effects->UpdateColor(intensity);
     isFeverMode = intensity > kFeverIntensity;

@@ -104,8 +104,9 @@ void TornadoParticleStream::UpdateTornadoVoxelFX(int levelIndex) {
 }
 
 void TornadoParticleStream::SetColorMultiplier(float multiplier) {
-    if (ParticleSystemHelper* spawner = staticTornadoVoxelFXParticleSpawner.Get())
+    if (ParticleSystemHelper* spawner = staticTornadoVoxelFXParticleSpawner.Get()) {
         spawner->colorMultiplier = multiplier;
+    }
     if (ParticleSystemHelper* spawner = tornadoVoxelFXParticleSpawner.Get()) spawner->colorMultiplier = multiplier;
 }
 

@@ -58,7 +58,8 @@ public:
     TimeSpan& operator-=(TimeSpan other);
     friend TimeSpan operator+(TimeSpan a, TimeSpan b) { return a += b; }
     friend TimeSpan operator-(TimeSpan a, TimeSpan b) { return a -= b; }
-    friend constexpr auto operator<=>(TimeSpan, TimeSpan) = default;
+    // clang-tidy 14 takes the defaulted comparison for a literal 0 compared with a pointer.
+    friend constexpr auto operator<=>(TimeSpan, TimeSpan) = default;  // NOLINT(modernize-use-nullptr)
 
 private:
     Ticks ticks_{0};

@@ -91,7 +91,7 @@ bool ShaderProperties::Store(std::string_view name, Value value, ShaderPropertyT
     }
     const auto it = values_.find(name);
     if (it == values_.end()) {
-        values_.emplace(std::string(name), std::move(value));
+        values_.emplace(std::string(name), value);
         ++version_;
         return true;
     }
@@ -103,7 +103,7 @@ bool ShaderProperties::Store(std::string_view name, Value value, ShaderPropertyT
         return false;
     }
     if (it->second != value) {
-        it->second = std::move(value);
+        it->second = value;
         ++version_;
     }
     return true;

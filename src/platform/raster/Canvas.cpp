@@ -76,8 +76,9 @@ void Canvas::Blend(int x, int y, Colour colour, float coverage) {
 void Canvas::FillRect(int x, int y, int width, int height, Colour colour) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, image_.width), y1 = std::min(y + height, image_.height);
-    for (int py = y0; py < y1; ++py)
+    for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) Blend(px, py, colour);
+    }
 }
 
 void Canvas::StrokeRect(int x, int y, int width, int height, int thickness, Colour colour) {
@@ -92,23 +93,25 @@ void Canvas::HatchRect(int x, int y, int width, int height, int spacing, int str
     spacing = std::max(spacing, 2);
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, image_.width), y1 = std::min(y + height, image_.height);
-    for (int py = y0; py < y1; ++py)
+    for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             // Stripes rise to the right, anchored at the rectangle so each bar looks the same.
             const int phase = ((px - x) + (py - y)) % spacing;
             if (phase < stripeWidth) Blend(px, py, colour);
         }
+    }
 }
 
 void Canvas::Line(glm::vec2 from, glm::vec2 to, float width, Colour colour) {
     const float half = std::max(width, 0.0f) * 0.5f;
     const PixelSpan xs = Span(std::min(from.x, to.x), std::max(from.x, to.x), half + 1.0f, image_.width);
     const PixelSpan ys = Span(std::min(from.y, to.y), std::max(from.y, to.y), half + 1.0f, image_.height);
-    for (int py = ys.from; py < ys.to; ++py)
+    for (int py = ys.from; py < ys.to; ++py) {
         for (int px = xs.from; px < xs.to; ++px) {
             const float distance = DistanceToSegment(PixelCentre(px, py), from, to);
             Blend(px, py, colour, half + 0.5f - distance);
         }
+    }
 }
 
 void Canvas::Polyline(std::span<const glm::vec2> points, float width, Colour colour) {
@@ -118,11 +121,12 @@ void Canvas::Polyline(std::span<const glm::vec2> points, float width, Colour col
 void Canvas::FillCircle(glm::vec2 centre, float radius, Colour colour) {
     const PixelSpan xs = Span(centre.x - radius, centre.x + radius, 1.0f, image_.width);
     const PixelSpan ys = Span(centre.y - radius, centre.y + radius, 1.0f, image_.height);
-    for (int py = ys.from; py < ys.to; ++py)
+    for (int py = ys.from; py < ys.to; ++py) {
         for (int px = xs.from; px < xs.to; ++px) {
             const float distance = glm::length(PixelCentre(px, py) - centre);
             Blend(px, py, colour, radius + 0.5f - distance);
         }
+    }
 }
 
 void Canvas::FillConvex(std::span<const glm::vec2> corners, Colour colour) {
@@ -136,10 +140,10 @@ void Canvas::FillConvex(std::span<const glm::vec2> corners, Colour colour) {
     const PixelSpan ys = Span(lo.y, hi.y, 1.0f, image_.height);
     // Four by four samples per pixel smooth the edges; shapes drawn this way are small markers.
     constexpr int kSamples = 4;
-    for (int py = ys.from; py < ys.to; ++py)
+    for (int py = ys.from; py < ys.to; ++py) {
         for (int px = xs.from; px < xs.to; ++px) {
             int inside = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
+            for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const glm::vec2 p = PixelCentre(px, py) +
                                         (glm::vec2(static_cast<float>(sx), static_cast<float>(sy)) + 0.5f) /
@@ -147,8 +151,10 @@ void Canvas::FillConvex(std::span<const glm::vec2> corners, Colour colour) {
                                         0.5f;
                     if (InsideConvex(corners, p)) ++inside;
                 }
+            }
             Blend(px, py, colour, static_cast<float>(inside) / (kSamples * kSamples));
         }
+    }
 }
 
 }  // namespace vc::raster

@@ -110,7 +110,7 @@ void TrueTypeFont::Draw(Canvas& canvas, std::string_view text, glm::vec2 topLeft
         if (w > 0 && h > 0) {
             coverage.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
             stbtt_MakeCodepointBitmapSubpixel(info_.get(), coverage.data(), w, h, w, scale, scale, shift, 0.0f, point);
-            for (int gy = 0; gy < h; ++gy)
+            for (int gy = 0; gy < h; ++gy) {
                 for (int gx = 0; gx < w; ++gx) {
                     const unsigned char c = coverage[static_cast<std::size_t>(gy * w + gx)];
                     if (c != 0) {
@@ -118,6 +118,7 @@ void TrueTypeFont::Draw(Canvas& canvas, std::string_view text, glm::vec2 topLeft
                                      static_cast<float>(c) / 255.0f);
                     }
                 }
+            }
         }
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(info_.get(), point, &advance, &bearing);

@@ -35,8 +35,9 @@ void DrawSurface(const SpritePainter& p, const PlanetLook& look, ImVec2 c, float
     switch (look.surface) {
         case PlanetLook::Surface::Plain: break;
         case PlanetLook::Surface::Bands:
-            for (const float y : {-0.55f, -0.05f, 0.45f})
+            for (const float y : {-0.55f, -0.05f, 0.45f}) {
                 p.DiscBand(c, r, c.y + y * r, c.y + (y + 0.2f) * r, look.mark);
+            }
             break;
         case PlanetLook::Surface::Continents:
             // Blobs kept inside the disc, so no clipping to a circle is needed.

@@ -327,7 +327,7 @@ std::uint32_t PackColor(const glm::vec4& rgba) {
     // Called for every shaded vertex, so no library rounding: comparisons send NaN to 0.
     const auto channel = [](float value, int shift) {
         const float clamped = value >= 0.0f ? (value <= 1.0f ? value : 1.0f) : 0.0f;
-        return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f) << shift;
+        return static_cast<std::uint32_t>(std::lround(clamped * 255.0f)) << shift;
     };
     return channel(rgba.r, IM_COL32_R_SHIFT) | channel(rgba.g, IM_COL32_G_SHIFT) | channel(rgba.b, IM_COL32_B_SHIFT) |
            channel(rgba.a, IM_COL32_A_SHIFT);

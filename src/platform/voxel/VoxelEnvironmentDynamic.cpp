@@ -304,8 +304,9 @@ void VoxelEnvironment::CancelDynamicNow(VoxelPlaceholder& placeholder) {
         if (cached) {
             ReleasePlaceholder(own, ownIndex);
         } else if (placeholderPool.IsActive(&placeholder) || placeholderPool.IsIdle(&placeholder)) {
-            if (engine::GameObject* root = placeholderPool.Root())
+            if (engine::GameObject* root = placeholderPool.Root()) {
                 placeholder.transform().SetParent(&root->transform(), false);
+            }
             placeholderPool.GiveBack(&placeholder);
         } else {
             engine::Object::Destroy(&placeholder.gameObject());

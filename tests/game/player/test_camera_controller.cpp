@@ -233,7 +233,7 @@ TEST_F(CameraControllerTest, ThePathFollowsOnlyOnLateAndDidFinish) {
         camera->onlyOnLate = c.onlyOnLate;
         camera->didFinish = c.didFinish;
         // Empties the physics accumulator: a frame of exactly one step, then the rig goes back.
-        RunFrames(1, kFixedStep);
+        RunFrames(1, static_cast<double>(kFixedStep));
         rig->transform().SetPosition(start);
         camera->followVel = glm::vec3(0.0f);
 
@@ -244,7 +244,7 @@ TEST_F(CameraControllerTest, ThePathFollowsOnlyOnLateAndDidFinish) {
         EXPECT_TRUE(Near(RigPosition(), afterShortFrame, 1e-5f));
 
         const glm::vec3 before = RigPosition();
-        RunFrames(1, kFixedStep);  // 0.025 s accumulated: one physics step
+        RunFrames(1, static_cast<double>(kFixedStep));  // 0.025 s accumulated: one physics step
         // Either path smooths by 0.02 s here: the fixed step, or a frame of that length.
         const glm::vec3 expected = engine::SmoothDamp(before, goal, velocity, 0.5f, engine::kNoSpeedLimit, kFixedStep);
         EXPECT_TRUE(Near(RigPosition(), expected, 1e-5f));

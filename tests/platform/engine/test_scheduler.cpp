@@ -21,7 +21,8 @@ using Trace = std::vector<std::string>;
 
 using test::LogCapture;
 
-// Counts its own destruction: tells whether a routine's frame has been freed.
+// Counts its own destruction: tells whether a routine's frame has been freed. A scheduler is
+// declared after the counters its routines' probes write to, since its destructor kills them.
 struct Probe {
     explicit Probe(int& counter) : destroyed(&counter) {}
     Probe(const Probe&) = delete;
@@ -404,9 +405,9 @@ TEST(Scheduler, ExceptionEscapingARoutineIsLoggedAndKillsOnlyThatRoutine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        Scheduler scheduler;
         int destroyed = 0;
         int steps = 0;
+        Scheduler scheduler;
         const RoutineHandle healthy = scheduler.Start(Forever(destroyed, steps), "healthy");
         const RoutineHandle broken = c.nested ? scheduler.Start(UncaughtParent(c.firstStep, destroyed), "broken")
                                               : scheduler.Start(Failing("deep failure", c.firstStep), "broken");
@@ -450,10 +451,10 @@ TEST(Scheduler, KillByHandleFreesTheFrameAtOnce) {
 }
 
 TEST(Scheduler, HandlesStayRightThroughManyStartsAndKills) {
-    Scheduler scheduler;
     int destroyed = 0;
     int steps = 0;
     int runs = 0;
+    Scheduler scheduler;
     std::vector<RoutineHandle> handles;
     for (int i = 0; i < 300; ++i) {
         handles.push_back(scheduler.Start(Forever(destroyed, steps)));
@@ -492,9 +493,9 @@ TEST(Scheduler, KillByTagKillsOnlyThatTag) {
     const Case cases[] = {{"fly", 2}, {"spin", 1}, {"absent", 0}, {"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        Scheduler scheduler;
         int destroyed = 0;
         int steps = 0;
+        Scheduler scheduler;
         scheduler.Start(Forever(destroyed, steps), "fly");
         scheduler.Start(Forever(destroyed, steps), "spin");
         scheduler.Start(Forever(destroyed, steps), "fly");
@@ -543,11 +544,11 @@ TEST(Scheduler, KillOwnerKillsEveryRoutineOfThatOwnerOnly) {
         std::shared_ptr<int> lifetime = std::make_shared<int>(0);
         std::weak_ptr<const void> Token() const { return std::shared_ptr<const void>(lifetime, this); }
     };
-    Scheduler scheduler;
     Component first;
     Component second;
     int destroyed = 0;
     int steps = 0;
+    Scheduler scheduler;
     scheduler.Start(Forever(destroyed, steps), "", first.Token());
     const RoutineHandle kept = scheduler.Start(Forever(destroyed, steps), "", second.Token());
     scheduler.Start(Forever(destroyed, steps), "", first.Token());

@@ -19,9 +19,6 @@
 namespace vc::render {
 namespace {
 
-constexpr int kWidth = 90;
-constexpr int kHeight = 160;
-
 using Pixel = test::Rgb;
 
 Pixel At(const Image& image, int x, int y) { return test::PixelAt(image, x, y); }
