@@ -2,11 +2,8 @@
 
 #include "game/core/SavedKeys.h"
 #include "game/core/SessionManager.h"
-#include "game/levels/LevelManager.h"
-#include "game/rewards/AdsManager.h"
 #include "game/sdk/VTMediation.h"
 #include "game/tornado/TornadoController.h"
-#include "game/ui/MenuManager.h"
 #include "platform/anticheat/CheatDetectors.h"
 #include "platform/anticheat/SecurePrefs.h"
 
@@ -17,7 +14,7 @@ void GameManager::OnAwake() {
     currentLevel = anticheat::SecurePrefs::GetInt(keys::LevelCount, 1);
 }
 
-void GameManager::Start() { MenuManager::instance()->TogglePanel(PanelType::Menu, true); }
+void GameManager::Start() { OnGameStateChanged.Raise(gameState); }
 
 void GameManager::OnApplicationQuit() {
     anticheat::SecurePrefs::SetInt(keys::AutoStart, -1);
@@ -28,16 +25,15 @@ void GameManager::StartGame() {
     if (gameState == GameState::Started) return;
     gameState = GameState::Started;
     if (OnGameStart.HasHandlers()) OnGameStart.Raise();
-    MenuManager::instance()->TogglePanel(PanelType::GamePlay, true);
+    OnGameStateChanged.Raise(gameState);
     LevelSegmentStarted();
-    AdsManager::instance()->ShowBannerDelayed();
     TornadoController::instance()->ResetAllTornadoStuff();
 }
 
 void GameManager::GameOver() {
     if (gameState != GameState::Started) return;
     gameState = GameState::GameOver;
-    MenuManager::instance()->TogglePanel(PanelType::GameOver, true);
+    OnGameStateChanged.Raise(gameState);
     if (SessionManager* session = SessionManager::Instance()) session->LogGameEnded(currentLevel, false, CurrentScore());
 }
 
@@ -45,8 +41,7 @@ void GameManager::GameFinished() {
     if (gameState != GameState::Started) return;
     gameState = GameState::GameFinished;
     VTMediation::HideBanner();
-    AdsManager::instance()->UpdateButtonsUI(false);
-    MenuManager::instance()->TogglePanel(PanelType::GameFinished, true);
+    OnGameStateChanged.Raise(gameState);
 }
 
 void GameManager::LevelSegmentStarted() {
@@ -84,9 +79,6 @@ int GameManager::Score(int voxelsTaken, int totalVoxels) {
     return static_cast<int>(static_cast<float>(voxelsTaken) / static_cast<float>(totalVoxels));
 }
 
-int GameManager::CurrentScore() const {
-    LevelManager* level = LevelManager::instance();
-    return level != nullptr ? Score(level->voxelsTaken, level->currentLevelTotalVoxels) : 0;
-}
+int GameManager::CurrentScore() const { return levelScore ? levelScore() : 0; }
 
 }  // namespace vc::game

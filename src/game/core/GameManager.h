@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "game/core/GameState.h"
 #include "game/core/MonoSingleton.h"
 #include "platform/anticheat/ObscuredInt.h"
@@ -12,6 +14,13 @@ class GameManager final : public MonoSingleton<GameManager> {
 public:
     GameState gameState = GameState::NotStarted;
     static inline engine::Notification<> OnGameStart;
+    // Raised with the new state when the scene starts (NotStarted), when play starts, and when the
+    // game is over or the world finished. An advert only pauses the state (ToggleAdState) and
+    // raises nothing: the panels stay as they are under it.
+    static inline engine::Notification<GameState> OnGameStateChanged;
+    // The score of the level in play, for the progression events. The levels sit above the game
+    // state, so the level manager hands this in while it is enabled; without it the score is 0.
+    static inline std::function<int()> levelScore;
     // Build index of the game scene.
     int mainSceneId = 1;
     // Erases the whole preference store when the manager is created.

@@ -5,9 +5,7 @@
 #include "game/core/MoneyManager.h"
 #include "game/core/SavedKeys.h"
 #include "game/player/CameraController.h"
-#include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
-#include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Log.h"
 
@@ -19,16 +17,6 @@ namespace {
 
 // Every upgrade at its last step.
 constexpr int kAllUpgradesMaxedAchievement = 14;
-
-std::string PriceText(float price) {
-    if (const MoneyManager* money = MoneyManager::Instance()) return money->FormatEveryThirdPower(price, "N2", false);
-    return fmt::format("{:.2f}", price);
-}
-
-float TornadoMoney() {
-    const TornadoController* tornado = TornadoController::Existing();
-    return tornado != nullptr ? static_cast<float>(tornado->money) : 0.0f;
-}
 
 // One upgrade's fields of a ladder, so the three upgrades share one code path.
 struct Ladder {
@@ -53,6 +41,10 @@ Ladder LadderOf(LevelBasedUpgradeConfig& entry, UpgradeType type) {
     }
 }
 
+// The ladder read only; its fields are left as they are.
+Ladder LadderOf(const LevelBasedUpgradeConfig& entry, UpgradeType type) {
+    return LadderOf(const_cast<LevelBasedUpgradeConfig&>(entry), type);
+}
 }  // namespace
 
 LevelBasedUpgradeConfig* UpgradeManager::Current() {
@@ -123,8 +115,9 @@ void UpgradeManager::SetUpgradeData(int currGameLevel, int worldIndex, bool didL
     SaveBackUpData(currGameLevel);
     TornadoController* tornado = TornadoController::instance();
     tornado->SetTornadoColliderRadius(didLoadFromData);
+    // The saved money replaces the last level's; it is news for whoever shows it.
     tornado->money = SecurePrefs::GetFloat(keys::LevelMoney, tornado->startingMoney);
-    if (MenuManager* menu = MenuManager::Existing()) menu->UpdateMoneyText(tornado->money);
+    tornado->AddMoney(0.0f, MoneySource::Other);
     UpdateUIElements(tornado->money);
 }
 
@@ -158,7 +151,8 @@ void UpgradeManager::DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool ad
         // With one step left the advert offer is always on.
         if (index + 1 == ladder.count) AdFlag(upgradeType) = true;
     }
-    UpdateUIElements(TornadoMoney());
+    OnUpgradeStep.Raise(upgradeType);
+    ReportAllAtLastStep();
 }
 
 void UpgradeManager::UpgradeRadius(int index) { ShowNextPrice(UpgradeType::Radius, index); }
@@ -171,15 +165,9 @@ void UpgradeManager::ShowNextPrice(UpgradeType type, int index) {
     LevelBasedUpgradeConfig* entry = Current();
     if (entry == nullptr) return;
     Ladder ladder = LadderOf(*entry, type);
-    MenuManager* menu = MenuManager::Existing();
-    if (menu != nullptr) menu->UpdateButtonLevel(type, ladder.index, ladder.count);
-    if (ladder.index >= ladder.count) {
-        if (menu != nullptr) menu->UpdateButtonText(type, "MAX");
-        return;
-    }
+    if (ladder.index >= ladder.count) return;
     // The button always shows the price of the step after the one reached.
     (entry->*ladder.updatePrice)(index + 1);
-    if (menu != nullptr) menu->UpdateButtonText(type, PriceText(ladder.price));
 }
 
 void UpgradeManager::UpgradeTornadoRadius() {
@@ -207,7 +195,7 @@ void UpgradeManager::Buy(UpgradeType type) {
     const float price = ladder.price;
     TornadoController* tornado = TornadoController::instance();
     if (useAdUpgrades && adFlag && price > tornado->money) {
-        if (AdsManager* ads = AdsManager::Existing()) ads->ShowRewardAd(type);
+        OnRewardedUpgradeAsked.Raise(type);
         return;
     }
     if (!tornado->SubMoney(price)) return;
@@ -216,29 +204,26 @@ void UpgradeManager::Buy(UpgradeType type) {
 }
 
 void UpgradeManager::UpdateUIElements(float currentMoney) {
-    LevelBasedUpgradeConfig* entry = Current();
-    if (entry == nullptr) return;
-    MenuManager* menu = MenuManager::Existing();
-    bool allAtLast = true;
+    if (Current() == nullptr) return;
+    OnUpgradeButtonsRefresh.Raise(currentMoney);
+    ReportAllAtLastStep();
+}
+
+std::optional<UpgradeManager::Offer> UpgradeManager::OfferOf(UpgradeType type) const {
+    const LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr) return std::nullopt;
+    const Ladder ladder = LadderOf(*entry, type);
+    return Offer{ladder.index, ladder.count, ladder.price, useAdUpgrades && AdFlag(type)};
+}
+
+void UpgradeManager::ReportAllAtLastStep() {
+    const LevelBasedUpgradeConfig* entry = Current();
+    if (entry == nullptr || !onAchievementProgress) return;
     for (const UpgradeType type : {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income}) {
-        Ladder ladder = LadderOf(*entry, type);
-        const bool adFlag = AdFlag(type);
-        const float price = ladder.price;
-        const bool below = ladder.index < ladder.count;
-        allAtLast = allAtLast && !below;
-        if (menu == nullptr) continue;
-        if (below && useAdUpgrades && adFlag && currentMoney < price) {
-            menu->SwitchButtonAdState(type, true);
-        } else if (below) {
-            menu->SwitchButtonAdState(type, false);
-            menu->UpdateButtonText(type, PriceText(price));
-            menu->SwitchButtonState(type, currentMoney >= price, false);
-        } else {
-            menu->SwitchButtonAdState(type, false);
-            menu->SwitchButtonState(type, false, true);
-        }
+        const Ladder ladder = LadderOf(*entry, type);
+        if (ladder.index < ladder.count) return;
     }
-    if (allAtLast && onAchievementProgress) onAchievementProgress(kAllUpgradesMaxedAchievement);
+    onAchievementProgress(kAllUpgradesMaxedAchievement);
 }
 
 void UpgradeManager::SaveUpgradesData(int levelIndex) {

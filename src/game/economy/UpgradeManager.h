@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/core/MonoSingleton.h"
@@ -18,6 +19,13 @@ public:
     static inline engine::Notification<int> OnTornadoSpeedUpgrade;
     static inline engine::Notification<int> OnTornadoRadiusUpgrade;
     static inline engine::Notification<int> OnTornadoIncomeUpgrade;
+    // Raised once a purchase or an advert has moved a ladder a step, or a level's set-up has
+    // brought it to its saved step, with the step's price and the advert offer in place.
+    static inline engine::Notification<UpgradeType> OnUpgradeStep;
+    // Raised by UpdateUIElements with the money the buttons are to be shown against.
+    static inline engine::Notification<float> OnUpgradeButtonsRefresh;
+    // Raised when an unaffordable step is pressed while it is offered for a rewarded advert.
+    static inline engine::Notification<UpgradeType> OnRewardedUpgradeAsked;
     // Progress of an achievement (14: every upgrade at its last step); the missions listen.
     static inline std::function<void(int)> onAchievementProgress;
 
@@ -48,7 +56,18 @@ public:
     void UpgradeRadius(int index);
     void UpgradeSpeed(int index);
     void UpgradeIncome(int index);
+    // Has the upgrade buttons shown against `currentMoney`.
     void UpdateUIElements(float currentMoney);
+    // What the button of `type` offers: the step reached, the ladder's length, the next step's
+    // price and whether an unaffordable step goes for an advert. Empty without the level's ladder.
+    struct Offer {
+        int index = 0;
+        int count = 0;
+        float price = 0.0f;
+        bool offersAd = false;
+        bool AtLastStep() const { return index >= count; }
+    };
+    std::optional<Offer> OfferOf(UpgradeType type) const;
 
     // The radius step reached, or -1 without the level's ladder.
     int GetCurrentRadiusIndex() const;
@@ -73,6 +92,9 @@ private:
     void Buy(UpgradeType type);
     void ShowNextPrice(UpgradeType type, int index);
     bool& AdFlag(UpgradeType type);
+    bool AdFlag(UpgradeType type) const { return const_cast<UpgradeManager*>(this)->AdFlag(type); }
+    // The achievement of every upgrade at its last step, once they all are.
+    void ReportAllAtLastStep();
 
     // Index into levelBasedUpgradeConfigs; -1 without a ladder.
     int current_ = -1;

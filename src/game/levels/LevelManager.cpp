@@ -18,13 +18,9 @@
 #include "game/levels/SolarSystemManager.h"
 #include "game/levels/WorldAssets.h"
 #include "game/player/CameraController.h"
-#include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
-#include "game/ui/EffectsManager.h"
-#include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
@@ -55,6 +51,16 @@ bool LevelManager::LoadInitialWorld() {
     if (environment == nullptr) return false;
     std::optional<voxel::TextAsset> asset = LoadWorldAsset(currentWorld);
     return environment->Modified_LoadGameBinary(true, asset ? &*asset : nullptr, false, nullptr);
+}
+
+void LevelManager::OnEnable() {
+    GameManager::levelScore = [this] { return GameManager::Score(voxelsTaken, currentLevelTotalVoxels); };
+}
+
+void LevelManager::OnDisable() { GameManager::levelScore = nullptr; }
+
+int LevelManager::NextWorldIndex() const {
+    return worldIndex + 1 < static_cast<int>(worldConfigs.size()) ? worldIndex + 1 : 0;
 }
 
 void LevelManager::LoadLevel() {
@@ -127,10 +133,7 @@ void LevelManager::LoadLevel() {
 
     TornadoController::instance()->SetTornadoColliderRadius(didLoadFromSavedData);
     LevelTransitionController::instance()->LoadWithoutTransition(worldIndex, currentLevel, false);
-    const int nextWorld = worldIndex + 1 < worldCount ? worldIndex + 1 : 0;
-    MenuManager::instance()->UpdateSliderIcones(currentWorld.worldIcone,
-                                                worldConfigs[static_cast<size_t>(nextWorld)].worldIcone, levelIndex,
-                                                CurrentWorldProgress());
+    OnLevelLoaded.Raise();
     // The planet strip is scenery: a scene without one plays the same.
     if (SolarSystemManager* planets = SolarSystemManager::Existing()) planets->SurfPlanets(worldIndex, true);
     GetWorld();
@@ -229,7 +232,7 @@ void LevelManager::AddVoxel(int value) {
     if (loadingNextLevel) return;
     voxelsTaken += value;
     if (value != 0 && voxelsTaken >= currentLevelTotalVoxels) LevelFinished();
-    MenuManager::instance()->UpdateGameProgressSlider(CurrentGameProgress(), levelIndex);
+    OnLevelProgress.Raise(CurrentGameProgress(), levelIndex);
     UpdateVoxelsUI();
 }
 
@@ -265,19 +268,7 @@ void LevelManager::LevelFinished() {
     NextLevel();
 }
 
-void LevelManager::RequestConfetti() {
-    EffectsManager* effects = EffectsManager::Existing();
-    const TornadoController* tornado = TornadoController::Existing();
-    if (effects == nullptr || tornado == nullptr) return;
-    const glm::vec3 at = tornado->transform().Position();
-    constexpr float kNearest = 10.0f;
-    constexpr float kFarthest = 30.0f;
-    const float left = engine::Random::Range(kNearest, kFarthest);
-    const float right = engine::Random::Range(kNearest, kFarthest);
-    effects->RequestEffect(EffectType::Confetti, at, glm::vec3(0.0f), 1.0f);
-    effects->RequestEffect(EffectType::Confetti, at - glm::vec3(left, 0.0f, 0.0f), glm::vec3(0.0f), 1.0f);
-    effects->RequestEffect(EffectType::Confetti, at + glm::vec3(right, 0.0f, 0.0f), glm::vec3(0.0f), 1.0f);
-}
+void LevelManager::RequestConfetti() { OnConfettiRequested.Raise(); }
 
 void LevelManager::ContinueToNextLevel() {
     if (!pendingTransition_) return;
@@ -292,10 +283,9 @@ void LevelManager::NextLevel() {
     // The finished level's keys go and the next level's come in one commit.
     engine::PrefTransaction save = SecurePrefs::BeginTransaction();
     if (OnLevelFinished.HasHandlers()) OnLevelFinished.Raise();
-    AdsManager::instance()->showAdState = false;
     GameManager::instance()->LevelSegmentCompleted();
-    const LevelFinishedSummary summary{currentWorld.name, levelIndex + 1, currentWorld.totalLevels,
-                                       thisLevelMoneyEarned - moneyEarnedAtLevelStart_, voxelsTaken};
+    LevelFinishedSummary summary{currentWorld.name, levelIndex + 1, currentWorld.totalLevels,
+                                 thisLevelMoneyEarned - moneyEarnedAtLevelStart_, voxelsTaken};
     UpgradeManager* upgrades = UpgradeManager::instance();
     if (levelIndex + 1 < currentWorld.totalLevels &&
         levelIndex + 1 < static_cast<int>(currentLevelOrder.levelOrderList.size())) {
@@ -305,16 +295,14 @@ void LevelManager::NextLevel() {
         SecurePrefs::SetInt(keys::LevelIndex, levelIndex);
         upgrades->DeleteUpgradesData();
         upgrades->DeletAllBackUpData();
-        MenuManager* menu = MenuManager::instance();
-        menu->UpdateLevelFinishedData(summary);
-        menu->ShowCityDestroyedUI();
+        OnLevelCompleted.Raise(summary);
         TornadoController* tornado = TornadoController::instance();
         tornado->SetTornadoColliderRadius(false);
         tornado->ToggleInTransitionState(true);
         pendingTransition_ = PendingTransition{worldIndex, previousLevel, currentLevel};
         // With a continue control on the banner the transition waits for the player; the tornado
         // stops reaching out meanwhile, as it would in the transition.
-        if (menu->HoldsNextLevelForContinue()) {
+        if (nextLevelWaitsForContinue && nextLevelWaitsForContinue()) {
             tornado->AttractingStatus(false);
         } else {
             ContinueToNextLevel();
@@ -322,11 +310,13 @@ void LevelManager::NextLevel() {
         voxelsTaken = 0;
     } else {
         levelIndex = 0;
-        worldIndex = worldIndex + 1 < static_cast<int>(worldConfigs.size()) ? worldIndex + 1 : 0;
+        worldIndex = NextWorldIndex();
         upgrades->DeleteUpgradesData();
         upgrades->DeletAllBackUpData();
-        MenuManager::instance()->UpdateLevelFinishedData(summary);
-        MenuManager::instance()->UpdateEndGameData(timer, thisLevelMoneyEarned);
+        summary.worldFinished = true;
+        summary.worldSeconds = timer;
+        summary.worldMoneyEarned = thisLevelMoneyEarned;
+        OnLevelCompleted.Raise(summary);
         SecurePrefs::SetInt(keys::LevelIndex, 0);
         SecurePrefs::SetInt(keys::WorldIndex, worldIndex);
         GameManager::instance()->GameFinished();

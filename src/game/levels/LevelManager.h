@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "game/core/MonoSingleton.h"
 #include "game/levels/LevelConfigs.h"
+#include "game/levels/LevelFinishedSummary.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Object.h"
 
@@ -21,6 +24,18 @@ class LevelManager final : public MonoSingleton<LevelManager> {
 public:
     // Raised once per finished level, before its counters are cleared for the next one.
     static inline engine::Notification<> OnLevelFinished;
+    // Raised when a level's world is loaded and shown, before its voxels are counted.
+    static inline engine::Notification<> OnLevelLoaded;
+    // Raised with the level's progress (voxels taken over its total) and its index in the world
+    // at every count, also of nothing.
+    static inline engine::Notification<float, int> OnLevelProgress;
+    // Raised with the finished level's figures once it is decided what comes next.
+    static inline engine::Notification<const LevelFinishedSummary&> OnLevelCompleted;
+    // Raised when a finished level is celebrated (not when a level is skipped).
+    static inline engine::Notification<> OnConfettiRequested;
+    // Whether the next level's transition waits for the player to continue; the interface
+    // that has the continue control hands this in while it is enabled. Unset: it goes on.
+    static inline std::function<bool()> nextLevelWaitsForContinue;
 
     engine::Ref<voxel::VoxelEnvironment> voxelEnvironment;
     float endGamePercentage = 0.05f;
@@ -78,6 +93,10 @@ public:
     std::string SavedWorldName() const;
     std::string BackupWorldName() const;
 
+    // The world after the one in play, the first after the last.
+    int NextWorldIndex() const;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
 

@@ -10,9 +10,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
-#include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
-#include "game/ui/MenuManager.h"
 #include "platform/engine/Time.h"
 
 namespace vc::game {
@@ -92,7 +90,7 @@ void LevelTransitionController::LoadWithoutTransition(int worldIndex, int target
 
 void LevelTransitionController::FinishedWorldLoading() {
     LevelManager::instance()->ResetAll(currLevelConfig, false);
-    MenuManager::instance()->ToggleLoadingBar(false, 1.0f);
+    OnLoadingFinished.Raise();
 }
 
 void LevelTransitionController::StartTransition(int currentWorldIndex, int targetWorldIndex, int levelIndex,
@@ -167,7 +165,7 @@ engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig 
     }
     ResetStats(target);
     Player()->stopAllBoosts = false;
-    AdsManager::instance()->showAdState = true;
+    OnTransitionFinished.Raise();
     GameManager::instance()->LevelSegmentStarted();
 }
 

@@ -23,6 +23,10 @@ class TornadoController;
 class LevelTransitionController final : public MonoSingleton<LevelTransitionController> {
 public:
     static inline engine::Notification<> ResetAll;
+    // Raised when the level's set-up after the world's initial wait is done: loading is over.
+    static inline engine::Notification<> OnLoadingFinished;
+    // Raised when a transition has placed the next level and its play segment begins.
+    static inline engine::Notification<> OnTransitionFinished;
 
     // The shader value that places the ground's texture.
     static constexpr const char* kMainTexture = "_MainTex";

@@ -8,7 +8,6 @@
 
 #include "game/core/GameManager.h"
 #include "game/levels/LevelTransitionController.h"
-#include "game/ui/MenuManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SmoothDamp.h"
@@ -159,7 +158,7 @@ void CameraController::StartCountDown() {
         return;
     }
     countDownStarted_ = true;
-    MenuManager::instance()->TogglePanel(PanelType::GamePlay, true);
+    OnCountDownStarted.Raise();
     countDownCor = StartCoroutine(CountDown());
 }
 

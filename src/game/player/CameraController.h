@@ -19,6 +19,9 @@ namespace vc::game {
 // position, which is saved as the camera position.
 class CameraController final : public MonoSingleton<CameraController> {
 public:
+    // Raised when the start count-down begins: the play screen shows from then on.
+    static inline engine::Notification<> OnCountDownStarted;
+
     // The orbit distance without growth; growth runs from here to maxValueToAdd.
     static constexpr float kBaseRadius = 10.0f;
 

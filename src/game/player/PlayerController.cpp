@@ -7,8 +7,6 @@
 #include "game/core/GameManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/tornado/TornadoEffectConfig.h"
-#include "game/ui/EffectsManager.h"
-#include "game/ui/MenuManager.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -63,8 +61,7 @@ void PlayerController::Update() {
     const float deltaTime = engine::Time::deltaTime();
     const float intensity = AdvanceTapIntensity(deltaTime);
 
-    const MenuManager* menu = MenuManager::instance();
-    const bool panelOpen = menu != nullptr && menu->currentGameplayPanelType != GamePlayPanelsType::nothing;
+    const bool panelOpen = sidePanelOpen && sidePanelOpen();
     if (engine::EventSystem::currentSelectedGameObject() == nullptr && !panelOpen) HandleTouch(deltaTime);
 
     Grow(intensity, deltaTime);
@@ -162,10 +159,8 @@ void PlayerController::SetTapHintVisible(bool visible) {
 void PlayerController::GiveMoneyFromTap(glm::vec3 screenPosition) {
     if (!getMoneyFromTap) return;
     if (const engine::Camera* camera = cam.Get()) {
-        if (EffectsManager* effects = EffectsManager::Existing()) {
-            const glm::vec3 at =
-                camera->ScreenToWorldPoint(glm::vec3(screenPosition.x, screenPosition.y, kCoinDistance));
-            effects->RequestEffect(EffectType::Coin, at, glm::vec3(0.0f), 1.0f);
+        if (OnTapIncome.HasHandlers()) {
+            OnTapIncome.Raise(camera->ScreenToWorldPoint(glm::vec3(screenPosition.x, screenPosition.y, kCoinDistance)));
         }
     }
     if (TornadoController* tornado = TornadoController::instance()) tornado->AddMoney(-1.0f, MoneySource::Tap);

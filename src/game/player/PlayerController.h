@@ -6,6 +6,7 @@
 
 #include "game/core/MonoSingleton.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/Object.h"
 
 namespace vc::engine {
@@ -29,6 +30,11 @@ public:
     // Raised with 13 once per second of active tapping; the achievements subscribe here.
     static inline std::function<void(int)> onAchievementProgress;
     static constexpr int kTapAchievementId = 13;
+    // Raised with the world position in front of the camera where a paying tap landed.
+    static inline engine::Notification<glm::vec3> OnTapIncome;
+    // Whether a side panel of the interface is open, which keeps touches from the game; the
+    // interface hands this in while it is enabled. Unset: no panel is open.
+    static inline std::function<bool()> sidePanelOpen;
 
     // Scene references.
     engine::Ref<engine::Camera> cam;

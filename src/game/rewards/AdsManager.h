@@ -1,11 +1,15 @@
 #pragma once
+#include <vector>
+
 #include "game/core/MonoSingleton.h"
 #include "game/economy/UpgradeType.h"
+#include "platform/engine/Notification.h"
 
 namespace vc::game {
 
 // Paces interstitials and the banner and runs the rewarded flows. The pacing itself comes
-// with the ad layer; the game core already calls these entry points.
+// with the ad layer; until then it listens to the game, the levels and the upgrades for the
+// moments it will act on.
 class AdsManager final : public MonoSingleton<AdsManager> {
 public:
     void Init() override {
@@ -25,6 +29,12 @@ public:
     int bannerRequests = 0;
     int rewardAdRequests = 0;
     bool bannerActive = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<engine::ScopedSubscription> subscriptions_;
 };
 
 }  // namespace vc::game

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <set>
 
+#include "game/levels/LevelManager.h"
+#include "game/player/PlayerController.h"
+#include "game/tornado/TornadoController.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 
 namespace vc::game {
@@ -24,9 +28,27 @@ std::string EffectTypeName(EffectType type) {
 }
 
 void EffectsManager::OnEnable() {
+    subscriptions_.push_back(LevelManager::OnConfettiRequested.AddScoped([this] { CelebrateAroundTornado(); }));
+    subscriptions_.push_back(PlayerController::OnTapIncome.AddScoped(
+        [this](glm::vec3 at) { RequestEffect(EffectType::Coin, at, glm::vec3(0.0f), 1.0f); }));
     if (effectsInitialized_) return;
     effectsInitialized_ = true;
     InitEffects();
+}
+
+void EffectsManager::OnDisable() { subscriptions_.clear(); }
+
+void EffectsManager::CelebrateAroundTornado() {
+    const TornadoController* tornado = TornadoController::Existing();
+    if (tornado == nullptr) return;
+    const glm::vec3 at = tornado->transform().Position();
+    constexpr float kNearest = 10.0f;
+    constexpr float kFarthest = 30.0f;
+    const float left = engine::Random::Range(kNearest, kFarthest);
+    const float right = engine::Random::Range(kNearest, kFarthest);
+    RequestEffect(EffectType::Confetti, at, glm::vec3(0.0f), 1.0f);
+    RequestEffect(EffectType::Confetti, at - glm::vec3(left, 0.0f, 0.0f), glm::vec3(0.0f), 1.0f);
+    RequestEffect(EffectType::Confetti, at + glm::vec3(right, 0.0f, 0.0f), glm::vec3(0.0f), 1.0f);
 }
 
 void EffectsManager::InitEffects() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/MonoSingleton.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Prefab.h"
@@ -45,7 +46,9 @@ public:
         MonoSingleton::Init();
     }
 
+    // Also listens for the effects the game asks for: a celebrated level's confetti, a tap's coin.
     void OnEnable() override;
+    void OnDisable() override;
 
     // Builds the pools from effectModels, in order.
     void InitEffects();
@@ -60,7 +63,11 @@ private:
     // A fresh copy under this manager, switched off; null when the recipe made nothing.
     engine::GameObject* MakeCopy(const EffectModel& model);
 
+    // Three bursts around the tornado: one on it, one either side at a random distance.
+    void CelebrateAroundTornado();
+
     bool effectsInitialized_ = false;
+    std::vector<engine::ScopedSubscription> subscriptions_;
 };
 
 }  // namespace vc::game

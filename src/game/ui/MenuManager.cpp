@@ -10,7 +10,11 @@
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerController.h"
+#include "game/tornado/TornadoController.h"
 #include "game/ui/DynamicProgressBarController.h"
+#include "game/ui/UpgradeButtonsView.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -39,11 +43,64 @@ void MenuManager::Start() {
 }
 
 void MenuManager::OnEnable() {
+    const auto listen = [this](engine::ScopedSubscription subscription) {
+        subscriptions_.push_back(std::move(subscription));
+    };
+    listen(GameManager::OnGameStateChanged.AddScoped([this](GameState state) { ShowPanelOf(state); }));
+    listen(CameraController::OnCountDownStarted.AddScoped([this] { TogglePanel(PanelType::GamePlay, true); }));
+    listen(LevelManager::OnLevelLoaded.AddScoped([this] { ShowWorldIcons(); }));
+    listen(LevelManager::OnLevelProgress.AddScoped(
+        [this](float progress, int levelIndex) { UpdateGameProgressSlider(progress, levelIndex); }));
+    listen(LevelManager::OnLevelCompleted.AddScoped(
+        [this](const LevelFinishedSummary& summary) { ShowLevelCompleted(summary); }));
+    listen(LevelTransitionController::OnLoadingFinished.AddScoped([this] { ToggleLoadingBar(false, 1.0f); }));
     // Raised when a level's objects are placed: at load and at the end of a transition.
-    levelPlacedSubscription_ = LevelTransitionController::ResetAll.AddScoped([this] { ShowUpgradeButtons(true); });
+    listen(LevelTransitionController::ResetAll.AddScoped([this] { ShowUpgradeButtons(true); }));
+    listen(UpgradeManager::OnUpgradeStep.AddScoped([this](UpgradeType type) {
+        const UpgradeManager* upgrades = UpgradeManager::Existing();
+        if (upgrades == nullptr) return;
+        ShowUpgradeStep(*this, *upgrades, type);
+        const TornadoController* tornado = TornadoController::Existing();
+        ShowUpgradeOffers(*this, *upgrades, tornado != nullptr ? static_cast<float>(tornado->money) : 0.0f);
+    }));
+    listen(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float money) {
+        if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
+    }));
+    PlayerController::sidePanelOpen = [this] { return HasMenuActive(); };
+    LevelManager::nextLevelWaitsForContinue = [this] { return HoldsNextLevelForContinue(); };
 }
 
-void MenuManager::OnDisable() { levelPlacedSubscription_.Reset(); }
+void MenuManager::OnDisable() {
+    subscriptions_.clear();
+    PlayerController::sidePanelOpen = nullptr;
+    LevelManager::nextLevelWaitsForContinue = nullptr;
+}
+
+void MenuManager::ShowPanelOf(GameState state) {
+    switch (state) {
+        case GameState::NotStarted: TogglePanel(PanelType::Menu, true); break;
+        case GameState::Started: TogglePanel(PanelType::GamePlay, true); break;
+        case GameState::GameOver: TogglePanel(PanelType::GameOver, true); break;
+        case GameState::GameFinished: TogglePanel(PanelType::GameFinished, true); break;
+        case GameState::ShowingAD: break;
+    }
+}
+
+void MenuManager::ShowWorldIcons() {
+    const LevelManager* levels = LevelManager::Existing();
+    if (levels == nullptr || levels->worldConfigs.empty()) return;
+    const std::string& next = levels->worldConfigs[static_cast<std::size_t>(levels->NextWorldIndex())].worldIcone;
+    UpdateSliderIcones(levels->currentWorld.worldIcone, next, levels->levelIndex, levels->CurrentWorldProgress());
+}
+
+void MenuManager::ShowLevelCompleted(const LevelFinishedSummary& summary) {
+    UpdateLevelFinishedData(summary);
+    if (summary.worldFinished) {
+        UpdateEndGameData(summary.worldSeconds, summary.worldMoneyEarned);
+    } else {
+        ShowCityDestroyedUI();
+    }
+}
 
 void MenuManager::ShowUpgradeButtons(bool show) { Show(upgradeButtonsRect, show); }
 
@@ -235,7 +292,7 @@ void MenuManager::ToggleAntiCheatPanel(bool show) { Show(antiCheatPanel, show); 
 
 void MenuManager::UpdateMoneyText(float money) {
     if (moneyTxt != nullptr) moneyTxt->text = Formatted(money);
-    if (UpgradeManager* upgrades = UpgradeManager::Existing()) upgrades->UpdateUIElements(money);
+    if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
 }
 
 UpgradeButtonModel* MenuManager::Model(UpgradeType type) {

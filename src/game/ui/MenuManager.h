@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameState.h"
 #include "game/core/MonoSingleton.h"
 #include "game/economy/UpgradeType.h"
+#include "game/levels/LevelFinishedSummary.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/PanelType.h"
 #include "platform/engine/Notification.h"
@@ -35,17 +37,6 @@ struct UpgradeButtonModel {
 struct PopUpWindowModel {
     uikit::Element* popUpPanel = nullptr;
     GamePlayPanelsType panelType = GamePlayPanelsType::nothing;
-};
-
-// What the panel of a finished level tells the player.
-struct LevelFinishedSummary {
-    std::string worldName;
-    // The level's place in the world's order, from 1, and the world's number of levels.
-    int levelPosition = 1;
-    int levelCount = 1;
-    // Earned in the level since the game was started (voxels and taps).
-    float moneyEarned = 0.0f;
-    int voxelsTaken = 0;
 };
 
 // Owns the screen-space interface of the game scene: the four main panels that follow the game
@@ -118,6 +109,9 @@ public:
     }
 
     void Start() override;
+    // Listens to the game below it: its state, the levels' load, progress and end, the upgrade
+    // steps and the money; and hands in the two answers the game asks of it (is a side panel
+    // open, does the next level wait for the continue control).
     void OnEnable() override;
     void OnDisable() override;
 
@@ -145,6 +139,9 @@ public:
 
     // The money shown at the top of the screen; the upgrade buttons follow every change.
     void UpdateMoneyText(float money);
+    // The panel that goes with a game state: the menu before play, the play screen, the game-over
+    // and the finished panels.
+    void ShowPanelOf(GameState state);
     // Ignored while the button offers the advert.
     void UpdateButtonText(UpgradeType type, const std::string& text);
     // At isMax the text becomes "MAX".
@@ -173,7 +170,9 @@ private:
     void ShowUpgradeButtons(bool show);
 
     engine::RoutineHandle cityDestroyedCor_;
-    engine::ScopedSubscription levelPlacedSubscription_;
+    void ShowWorldIcons();
+    void ShowLevelCompleted(const LevelFinishedSummary& summary);
+    std::vector<engine::ScopedSubscription> subscriptions_;
 };
 
 }  // namespace vc::game
