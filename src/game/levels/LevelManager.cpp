@@ -54,7 +54,10 @@ bool LevelManager::LoadInitialWorld() {
 }
 
 void LevelManager::OnEnable() {
-    GameManager::levelScore = [this] { return GameManager::Score(voxelsTaken, currentLevelTotalVoxels); };
+    // By reference, which reads as null once this manager is gone.
+    GameManager::levelScore = [self = engine::Ref<LevelManager>(this)] {
+        return self != nullptr ? GameManager::Score(self->voxelsTaken, self->currentLevelTotalVoxels) : 0;
+    };
 }
 
 void LevelManager::OnDisable() { GameManager::levelScore = nullptr; }

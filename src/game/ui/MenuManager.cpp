@@ -66,8 +66,10 @@ void MenuManager::OnEnable() {
     listen(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float money) {
         if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
     }));
-    PlayerController::sidePanelOpen = [this] { return HasMenuActive(); };
-    LevelManager::nextLevelWaitsForContinue = [this] { return HoldsNextLevelForContinue(); };
+    // By reference, which reads as null once this menu is gone.
+    const engine::Ref<MenuManager> self(this);
+    PlayerController::sidePanelOpen = [self] { return self != nullptr && self->HasMenuActive(); };
+    LevelManager::nextLevelWaitsForContinue = [self] { return self != nullptr && self->HoldsNextLevelForContinue(); };
 }
 
 void MenuManager::OnDisable() {

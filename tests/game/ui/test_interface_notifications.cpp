@@ -1,0 +1,128 @@
+// The interface hears the game through notifications: what a purchase, a paid voxel, a level's
+// progress and end and the game state raise, and what the menu shows from them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/GameManager.h"
+#include "game/economy/LevelBasedUpgradeConfig.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/tornado/TornadoFixture.h"
+
+namespace vc::game::test {
+namespace {
+
+class InterfaceNotificationsTest : public TornadoTest {
+protected:
+    void SetUp() override {
+        TornadoTest::SetUp();
+        LevelBasedUpgradeConfig ladder;
+        ladder.gameLevel = 0;
+        ladder.worldIndex = 0;
+        ladder.increaseMultiplier = 1.5f;
+        ladder.radiusBasePrice = 10.0f;
+        ladder.maxRadiusUpgradesCount = 3;
+        ladder.speedBasePrice = 20.0f;
+        ladder.maxSpeedUpgradesCount = 2;
+        ladder.incomBasePrice = 30.0f;
+        ladder.maxIncomeUpgradesCount = 4;
+        upgrades->levelBasedUpgradeConfigs = {ladder};
+        tornado->startingMoney = 100.0f;
+        upgrades->SetUpgradeData(0, 0, false, false);
+        listeners.push_back(UpgradeManager::OnUpgradeStep.AddScoped([this](UpgradeType type) { steps.push_back(type); }));
+        listeners.push_back(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float) { ++refreshes; }));
+        for (auto* panel : {&menu->menuPanel, &menu->gamePlayPanel, &menu->gameOverPanel, &menu->gameFinishedPanel}) {
+            panels.push_back(std::make_unique<uikit::Element>("Panel"));
+            *panel = panels.back().get();
+        }
+        slider = std::make_unique<uikit::Slider>("Progress");
+        menu->gameProgressSlider = slider.get();
+        finishedLevel = std::make_unique<uikit::Text>("Finished level");
+        menu->levelFinishedLevel = finishedLevel.get();
+        cityDestroyed = std::make_unique<uikit::Element>("City destroyed");
+        menu->cityDestroyedUI = cityDestroyed.get();
+        cityDestroyed->SetActive(false);
+    }
+
+    void TearDown() override {
+        // The elements go before the menu that points at them.
+        menu->menuPanel = menu->gamePlayPanel = menu->gameOverPanel = menu->gameFinishedPanel = nullptr;
+        menu->gameProgressSlider = nullptr;
+        menu->levelFinishedLevel = nullptr;
+        menu->cityDestroyedUI = nullptr;
+        TornadoTest::TearDown();
+    }
+
+    std::vector<std::unique_ptr<uikit::Element>> panels;
+    std::unique_ptr<uikit::Slider> slider;
+    std::unique_ptr<uikit::Text> finishedLevel;
+    std::unique_ptr<uikit::Element> cityDestroyed;
+
+    std::vector<UpgradeType> steps;
+    int refreshes = 0;
+    std::vector<engine::ScopedSubscription> listeners;
+};
+
+TEST_F(InterfaceNotificationsTest, APurchaseRaisesOneUpgradeStepAndTheButtonShowsIt) {
+    upgrades->UpgradeTornadoSpeed();
+    ASSERT_EQ(steps, std::vector<UpgradeType>{UpgradeType::Speed});
+    EXPECT_EQ(refreshes, 0) << "the step carries the repaint; no second refresh of the buttons";
+    const UpgradeButtonModel& speed = *menu->Model(UpgradeType::Speed);
+    EXPECT_EQ(speed.levelText->text, "LEVEL 2");
+    EXPECT_EQ(speed.buttonText->text, "90.00") << "the price of the step after the one bought";
+    EXPECT_FALSE(speed.upgradeButton->interactable()) << "70 left does not buy the 90";
+}
+
+TEST_F(InterfaceNotificationsTest, ARefusedPurchaseRaisesNothing) {
+    tornado->money = 1.0f;
+    upgrades->UpgradeTornadoRadius();
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(InterfaceNotificationsTest, TheMenuFollowsTheGameState) {
+    const std::vector<std::pair<GameState, uikit::Element*>> table = {
+        {GameState::NotStarted, menu->menuPanel},
+        {GameState::Started, menu->gamePlayPanel},
+        {GameState::GameOver, menu->gameOverPanel},
+        {GameState::GameFinished, menu->gameFinishedPanel},
+    };
+    for (const auto& [state, panel] : table) {
+        GameManager::OnGameStateChanged.Raise(state);
+        EXPECT_TRUE(panel->activeSelf()) << ToString(state);
+    }
+}
+
+TEST_F(InterfaceNotificationsTest, TheProgressBarFollowsTheVoxelsCounted) {
+    ASSERT_NE(menu->gameProgressSlider, nullptr);
+    levels->currentLevelTotalVoxels = 100;
+    levels->voxelsTaken = 0;
+    levels->AddVoxel(50);
+    EXPECT_FLOAT_EQ(menu->gameProgressSlider->value(), 0.5f);
+}
+
+TEST_F(InterfaceNotificationsTest, AFinishedLevelFillsItsPanelAndTheWorldsLastShowsNoBanner) {
+    LevelFinishedSummary summary{"Old Harbour", 2, 4, 10.0f, 500};
+    LevelManager::OnLevelCompleted.Raise(summary);
+    EXPECT_EQ(finishedLevel->text, "LEVEL 2 OF 4\nCOMPLETE!");
+    EXPECT_TRUE(cityDestroyed->activeSelf()) << "the banner of a level with a next one";
+    cityDestroyed->SetActive(false);
+    summary.worldFinished = true;
+    LevelManager::OnLevelCompleted.Raise(summary);
+    EXPECT_FALSE(cityDestroyed->activeSelf()) << "the finished panel follows instead";
+}
+
+TEST_F(InterfaceNotificationsTest, TheMenuAnswersWhetherTheNextLevelWaitsAndForgetsWhenGone) {
+    ASSERT_TRUE(LevelManager::nextLevelWaitsForContinue);
+    EXPECT_FALSE(LevelManager::nextLevelWaitsForContinue()) << "no continue control in this layout";
+    ASSERT_TRUE(PlayerController::sidePanelOpen);
+    menu->ToggleGamePlayPanels(static_cast<int>(GamePlayPanelsType::Missions));
+    EXPECT_TRUE(PlayerController::sidePanelOpen());
+    menu->SetEnabled(false);
+    EXPECT_FALSE(LevelManager::nextLevelWaitsForContinue);
+    EXPECT_FALSE(PlayerController::sidePanelOpen);
+}
+
+}  // namespace
+}  // namespace vc::game::test
