@@ -85,7 +85,13 @@ void LevelTransitionController::LoadWithoutTransition(int worldIndex, int target
     if (ground != nullptr) ground->gameObject().SetActive(true);
     PlayerHolder()->SetPosition(config->tornadoPosition);
     Tornado()->transform().localScale = glm::vec3(config->tornadoScale);
+    ResetCameraValues();
     if (ResetAll.HasHandlers()) ResetAll.Raise();
+}
+
+void LevelTransitionController::ResetCameraValues() {
+    // The camera sits below the levels: it is told, as it would hear a notification, only while on.
+    if (CameraController* camera = Camera(); camera != nullptr && camera->IsActiveAndEnabled()) camera->ResetValues();
 }
 
 void LevelTransitionController::FinishedWorldLoading() {
@@ -182,6 +188,7 @@ engine::Routine LevelTransitionController::CameraTransition() {
 }
 
 void LevelTransitionController::ResetStats(const LevelTranstionConfig& target) {
+    ResetCameraValues();
     if (ResetAll.HasHandlers()) ResetAll.Raise();
     LevelManager::instance()->ResetAll(target, true);
 }

@@ -62,6 +62,8 @@ public:
 
     bool IsTransitionRunning() const;
     bool IsCameraTransitionRunning() const;
+    // Where a level is placed (with ResetAll): the camera's orbit values start over.
+    void ResetCameraValues();
 
 private:
     engine::Routine LevelTransition(LevelTranstionConfig current, LevelTranstionConfig target);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/core/GameManager.h"
-#include "game/levels/LevelTransitionController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SmoothDamp.h"
@@ -29,12 +28,6 @@ void CameraController::Start() {
     oldCamPos = transform().Position();
     nextYPos = oldCamPos.y;
 }
-
-void CameraController::OnEnable() {
-    resetAllSubscription_ = LevelTransitionController::ResetAll.AddScoped([this] { ResetValues(); });
-}
-
-void CameraController::OnDisable() { resetAllSubscription_.Reset(); }
 
 void CameraController::FixedUpdate() {
     if (MovesAfterUpdates() || !target) return;

@@ -103,8 +103,6 @@ public:
 
 protected:
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
 
@@ -117,7 +115,6 @@ private:
     void SetLabel(const std::string& text);
     engine::Routine CountDown();
 
-    engine::ScopedSubscription resetAllSubscription_;
     bool countDownStarted_ = false;
 };
 

@@ -5,8 +5,6 @@
 #include <glm/geometric.hpp>
 
 #include "game/core/GameManager.h"
-#include "game/tornado/TornadoController.h"
-#include "game/tornado/TornadoEffectConfig.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -19,8 +17,6 @@ namespace {
 constexpr float kCoinDistance = 20.0f;
 // Far enough to see the whole city from any orbit.
 constexpr float kCameraFarClip = 10000.0f;
-// Above this intensity the tornado is in fever.
-constexpr float kFeverIntensity = 0.5f;
 // Below this intensity the player counts as idle for the tap hint.
 constexpr float kIdleIntensity = 0.1f;
 constexpr float kFirstHintWait = 3.0f;
@@ -44,8 +40,6 @@ void PlayerController::Start() {
     }
     screenWidth = static_cast<float>(engine::Screen::width());
     screenHeight = static_cast<float>(engine::Screen::height());
-    tornadoController = TornadoController::instance();
-    if (TornadoController* tornado = tornadoController.Get()) tornadoEffectConfig = tornado->tornadoEffectConfig;
     earningsMultiplier = 1.0f;
     speedMultiplier = 1.0f;
 }
@@ -131,15 +125,8 @@ void PlayerController::Grow(float intensity, float deltaTime) {
     engine::Transform& body = transform();
     body.localScale = MoveTowards(body.localScale, targetScale, scaleSpeed * deltaTime);
 
-    if (!tornadoEffectConfig) {
-        // The tornado may have been built after this component started.
-        if (const TornadoController* tornado = tornadoController.Get()) {
-            tornadoEffectConfig = tornado->tornadoEffectConfig;
-        }
-    }
-    if (TornadoEffectConfig* effects = tornadoEffectConfig.Get()) effects->UpdateColor(intensity);
     isFeverMode = intensity > kFeverIntensity;
-    if (TornadoController* tornado = tornadoController.Get()) tornado->UpdateFeverTornado(intensity > kFeverIntensity);
+    OnTapIntensity.Raise(intensity);
 }
 
 void PlayerController::AdvanceTapHint(float intensity, float deltaTime) {
@@ -159,11 +146,11 @@ void PlayerController::SetTapHintVisible(bool visible) {
 void PlayerController::GiveMoneyFromTap(glm::vec3 screenPosition) {
     if (!getMoneyFromTap) return;
     if (const engine::Camera* camera = cam.Get()) {
-        if (OnTapIncome.HasHandlers()) {
-            OnTapIncome.Raise(camera->ScreenToWorldPoint(glm::vec3(screenPosition.x, screenPosition.y, kCoinDistance)));
+        if (OnTapCoin.HasHandlers()) {
+            OnTapCoin.Raise(camera->ScreenToWorldPoint(glm::vec3(screenPosition.x, screenPosition.y, kCoinDistance)));
         }
     }
-    if (TornadoController* tornado = TornadoController::instance()) tornado->AddMoney(-1.0f, MoneySource::Tap);
+    OnTapIncome.Raise();
     if (tapCount < maxTapCount) ++tapCount;
     currTime = 0.0f;
     notTappingTime = 0.0f;

@@ -15,11 +15,9 @@ class GameObject;
 
 namespace vc::game {
 
-class TornadoController;
-class TornadoEffectConfig;
-
 // The player's touch: taps that earn and set off fever, drags that orbit the camera. The
-// tornado reads the fever flag and the two boost multipliers every frame.
+// tornado reads the fever flag and the two boost multipliers every frame, and hears the taps
+// and their intensity (the player sits below it).
 //
 // Every frame while the game is in play: the tap count decays, the first touch is read
 // (unless a menu panel is open or an interface element has the focus), the player object
@@ -30,8 +28,14 @@ public:
     // Raised with 13 once per second of active tapping; the achievements subscribe here.
     static inline std::function<void(int)> onAchievementProgress;
     static constexpr int kTapAchievementId = 13;
+    // Raised by a paying tap: the tornado adds one voxel's income.
+    static inline engine::Notification<> OnTapIncome;
     // Raised with the world position in front of the camera where a paying tap landed.
-    static inline engine::Notification<glm::vec3> OnTapIncome;
+    static inline engine::Notification<glm::vec3> OnTapCoin;
+    // Raised every frame in play with the tap intensity (0..1): the tornado's tint, and its
+    // fever above kFeverIntensity.
+    static inline engine::Notification<float> OnTapIntensity;
+    static constexpr float kFeverIntensity = 0.5f;
     // Whether a side panel of the interface is open, which keeps touches from the game; the
     // interface hands this in while it is enabled. Unset: no panel is open.
     static inline std::function<bool()> sidePanelOpen;
@@ -66,8 +70,6 @@ public:
     float screenWidth = 0.0f;
     float screenHeight = 0.0f;
 
-    engine::Ref<TornadoController> tornadoController;
-    engine::Ref<TornadoEffectConfig> tornadoEffectConfig;
     // On while the tap intensity is above half.
     bool isFeverMode = false;
 

@@ -1,4 +1,5 @@
 #include "game/tornado/TornadoController.h"
+#include "game/tornado/TornadoEffectConfig.h"
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ void TornadoController::OnEnable() {
     subscriptions_.push_back(
         UpgradeManager::OnTornadoRadiusUpgrade.AddScoped([this](int index) { UpgradeRadius(index); }));
     subscriptions_.push_back(LevelTransitionController::ResetAll.AddScoped([this] { ResetAllTornadoStuff(); }));
+    // The player's taps pay and tint from below.
+    subscriptions_.push_back(PlayerController::OnTapIncome.AddScoped([this] { AddMoney(-1.0f, MoneySource::Tap); }));
+    subscriptions_.push_back(PlayerController::OnTapIntensity.AddScoped([this](float intensity) {
+        if (TornadoEffectConfig* effects = tornadoEffectConfig.Get()) effects->UpdateColor(intensity);
+        UpdateFeverTornado(intensity > PlayerController::kFeverIntensity);
+    }));
 }
 
 void TornadoController::OnDisable() { subscriptions_.clear(); }

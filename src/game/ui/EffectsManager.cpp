@@ -29,7 +29,7 @@ std::string EffectTypeName(EffectType type) {
 
 void EffectsManager::OnEnable() {
     subscriptions_.push_back(LevelManager::OnConfettiRequested.AddScoped([this] { CelebrateAroundTornado(); }));
-    subscriptions_.push_back(PlayerController::OnTapIncome.AddScoped(
+    subscriptions_.push_back(PlayerController::OnTapCoin.AddScoped(
         [this](glm::vec3 at) { RequestEffect(EffectType::Coin, at, glm::vec3(0.0f), 1.0f); }));
     if (effectsInitialized_) return;
     effectsInitialized_ = true;

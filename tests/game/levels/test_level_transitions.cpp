@@ -155,6 +155,21 @@ TEST_F(LevelTransitionTest, TheManagersAreCachedBeforeTheFirstFrame) {
     EXPECT_EQ(transitions->_cameraController.Get(), camera);
 }
 
+TEST_F(LevelTransitionTest, PlacingALevelResetsTheCameraOnlyWhileItIsOn) {
+    camera->radiusMovement = false;
+    transitions->LoadWithoutTransition(0, 1, false);
+    EXPECT_TRUE(camera->radiusMovement) << "the camera's orbit values start over";
+    EXPECT_EQ(resetAllRaised, 1);
+
+    camera->radiusMovement = false;
+    camera->SetEnabled(false);
+    transitions->LoadWithoutTransition(0, 1, false);
+    EXPECT_FALSE(camera->radiusMovement) << "a switched-off camera is left alone";
+    camera->SetEnabled(true);
+    transitions->ResetCameraValues();
+    EXPECT_TRUE(camera->radiusMovement);
+}
+
 TEST_F(LevelTransitionTest, LoadingALevelPlacesTornadoCameraAndGroundAtOnce) {
     transitions->LoadWithoutTransition(0, 1, false);
     const LevelTranstionConfig& record = transitions->levelTranstionConfigs[1];

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/core/GameManager.h"
-#include "game/levels/LevelTransitionController.h"
 #include "game/player/CameraController.h"
 #include "game/player/WorldBoundaries.h"
 #include "game/tornado/TornadoFixture.h"
@@ -420,32 +419,6 @@ TEST_F(CameraControllerTest, ResetValuesReturnsToOrbitMode) {
         EXPECT_EQ(camera->oldCamPos, glm::vec3(7.0f, 42.0f, -9.0f));
         EXPECT_FLOAT_EQ(camera->radiusLength, c.expected);
     }
-}
-
-TEST_F(CameraControllerTest, ResetAllReachesTheCameraOnlyWhileEnabled) {
-    const std::size_t others = LevelTransitionController::ResetAll.HandlerCount();
-    EXPECT_EQ(others, 1u) << "the enabled camera listens";
-    LevelTransitionController::ResetAll.Raise();
-    EXPECT_TRUE(camera->radiusMovement);
-
-    camera->radiusMovement = false;
-    camera->SetEnabled(false);
-    EXPECT_EQ(LevelTransitionController::ResetAll.HandlerCount(), 0u);
-    LevelTransitionController::ResetAll.Raise();
-    EXPECT_FALSE(camera->radiusMovement);
-
-    camera->SetEnabled(true);
-    LevelTransitionController::ResetAll.Raise();
-    EXPECT_TRUE(camera->radiusMovement);
-    EXPECT_EQ(LevelTransitionController::ResetAll.HandlerCount(), 1u) << "subscribed once, not twice";
-
-    rig->SetActive(false);
-    EXPECT_EQ(LevelTransitionController::ResetAll.HandlerCount(), 0u);
-    rig->SetActive(true);
-    engine::Object::Destroy(camera);
-    RunFrames(1);
-    EXPECT_EQ(LevelTransitionController::ResetAll.HandlerCount(), 0u);
-    LevelTransitionController::ResetAll.Raise();  // nothing left to call
 }
 
 // ---------------------------------------------------------------- count-down

@@ -179,8 +179,6 @@ TEST_F(PlayerControllerTest, StartReadsTheSceneAndResetsTheMultipliers) {
     EXPECT_EQ(player->cameraControllerTransform.Get(), rig);
     EXPECT_FLOAT_EQ(player->screenWidth, kScreenWidth);
     EXPECT_FLOAT_EQ(player->screenHeight, kScreenHeight);
-    EXPECT_EQ(player->tornadoController.Get(), tornado);
-    EXPECT_EQ(player->tornadoEffectConfig.Get(), tornado->tornadoEffectConfig.Get());
     EXPECT_FLOAT_EQ(player->earningsMultiplier, 1.0f);
     EXPECT_FLOAT_EQ(player->speedMultiplier, 1.0f);
     EXPECT_FALSE(player->stopAllBoosts);
