@@ -3,7 +3,6 @@
 #include "game/core/SavedKeys.h"
 #include "game/core/SessionManager.h"
 #include "game/sdk/VTMediation.h"
-#include "game/tornado/TornadoController.h"
 #include "platform/anticheat/CheatDetectors.h"
 #include "platform/anticheat/SecurePrefs.h"
 
@@ -27,7 +26,6 @@ void GameManager::StartGame() {
     if (OnGameStart.HasHandlers()) OnGameStart.Raise();
     OnGameStateChanged.Raise(gameState);
     LevelSegmentStarted();
-    TornadoController::instance()->ResetAllTornadoStuff();
 }
 
 void GameManager::GameOver() {

@@ -2,10 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "game/core/MoneyManager.h"
 #include "game/core/SavedKeys.h"
 #include "game/player/CameraController.h"
-#include "game/tornado/TornadoController.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Log.h"
 
@@ -113,12 +111,8 @@ void UpgradeManager::SetUpgradeData(int currGameLevel, int worldIndex, bool didL
                                 SecurePrefs::GetFloat(keys::CamPosZ, here.z)});
     }
     SaveBackUpData(currGameLevel);
-    TornadoController* tornado = TornadoController::instance();
-    tornado->SetTornadoColliderRadius(didLoadFromData);
-    // The saved money replaces the last level's; it is news for whoever shows it.
-    tornado->money = SecurePrefs::GetFloat(keys::LevelMoney, tornado->startingMoney);
-    tornado->AddMoney(0.0f, MoneySource::Other);
-    UpdateUIElements(tornado->money);
+    OnUpgradeDataSet.Raise(didLoadFromData);
+    ReportAllAtLastStep();
 }
 
 void UpgradeManager::DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool addIndex) {
@@ -193,12 +187,12 @@ void UpgradeManager::Buy(UpgradeType type) {
     if (ladder.index >= ladder.count) return;
     bool& adFlag = AdFlag(type);
     const float price = ladder.price;
-    TornadoController* tornado = TornadoController::instance();
-    if (useAdUpgrades && adFlag && price > tornado->money) {
+    const float inHand = moneyInHand ? moneyInHand() : 0.0f;
+    if (useAdUpgrades && adFlag && price > inHand) {
         OnRewardedUpgradeAsked.Raise(type);
         return;
     }
-    if (!tornado->SubMoney(price)) return;
+    if (!payMoney || !payMoney(price)) return;
     adFlag = true;
     DidUpgrade(type, false, true);
 }

@@ -26,6 +26,13 @@ public:
     static inline engine::Notification<float> OnUpgradeButtonsRefresh;
     // Raised when an unaffordable step is pressed while it is offered for a rewarded advert.
     static inline engine::Notification<UpgradeType> OnRewardedUpgradeAsked;
+    // Raised at the end of a level's set-up, with whether it came from a save: the tornado takes
+    // its saved reach and money.
+    static inline engine::Notification<bool> OnUpgradeDataSet;
+    // The money in hand and paying for a step; the tornado, which owns the money and sits above
+    // the upgrades, hands these in. Unset: nothing is in hand and nothing can be paid.
+    static inline std::function<float()> moneyInHand;
+    static inline std::function<bool(float)> payMoney;
     // Progress of an achievement (14: every upgrade at its last step); the missions listen.
     static inline std::function<void(int)> onAchievementProgress;
 

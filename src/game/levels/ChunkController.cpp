@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/levels/LevelManager.h"
-#include "game/tornado/TornadoController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/voxel/ChunkColliderPhysics.h"
@@ -43,10 +42,6 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
         canTakeAll = true;
     }
 
-    if (TornadoController* tornado = TornadoController::instance()) {
-        ReCalculateChunkDistace(tornado->transform().Position());
-    }
-
     for (int y = firstLayer; y < voxel::kChunkSize; ++y) {
         for (int z = 0; z < voxel::kChunkSize; ++z) {
             for (int x = 0; x < voxel::kChunkSize; ++x) {
@@ -59,9 +54,7 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
         }
     }
 
-    if (totalModifiedVoxelsPerChunk > 0) {
-        if (TornadoController* tornado = TornadoController::instance()) tornado->AddChunk(this);
-    }
+    OnChunkSetUp.Raise(this);
 }
 
 bool ChunkController::IsStrandedDynamic(const voxel::VoxelChunk& chunk, int voxelIndex) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/Notification.h"
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -19,6 +20,9 @@ namespace vc::game {
 // it is ever taken, whether it may go whole, and which of its voxels are there to take.
 class ChunkController final : public engine::Component {
 public:
+    // Raised when a takeable chunk is set up: the tornado measures it from where it stands and,
+    // when it holds voxels to take, lists it.
+    static inline engine::Notification<ChunkController*> OnChunkSetUp;
     // The layer the tornado's trigger detects chunks on, and the one it ignores.
     static constexpr int kChunkLayer = 12;
     static constexpr int kIgnoredLayer = 0;

@@ -18,7 +18,6 @@
 #include "game/levels/SolarSystemManager.h"
 #include "game/levels/WorldAssets.h"
 #include "game/player/CameraController.h"
-#include "game/tornado/TornadoController.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -134,7 +133,7 @@ void LevelManager::LoadLevel() {
         CreateWorldBackup();
     }
 
-    TornadoController::instance()->SetTornadoColliderRadius(didLoadFromSavedData);
+    OnWorldLoaded.Raise(didLoadFromSavedData);
     LevelTransitionController::instance()->LoadWithoutTransition(worldIndex, currentLevel, false);
     OnLevelLoaded.Raise();
     // The planet strip is scenery: a scene without one plays the same.
@@ -144,7 +143,7 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::GetWorld() {
-    TornadoController::instance()->UpdateTornadoLevelBasedConfig(currentLevel, worldIndex);
+    OnLevelTuning.Raise(currentLevel, worldIndex);
     AddVoxel(0);
 }
 
@@ -206,8 +205,7 @@ void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     // took. The level counts what is still there for it; counting voxels that are gone would put
     // its end, and even its stall share, out of reach for good.
     if (!config.district.Empty()) {
-        const TornadoController* tornado = TornadoController::Existing();
-        const int onTheWay = tornado != nullptr ? tornado->GetAllVoxelParticles() : 0;
+        const int onTheWay = voxelsOnTheWay ? voxelsOnTheWay() : 0;
         // A level laid out for its reach holds only what its last step takes.
         const int left = config.lastStepReach > 0.0f
                              ? VoxelsLeftInReach(config.district, config.tornadoPosition, config.lastStepReach)
@@ -225,9 +223,9 @@ void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     // A backup city written at load lacks the voxels that were on their way at the pause before:
     // its count is the level's whole count, those voxels included.
     SecurePrefs::SetInt(keys::Backup(keys::VoxelsTaken), voxelsTaken);
-    TornadoController::instance()->UpdateTornadoLevelBasedConfig(currentLevel, worldIndex);
+    OnLevelTuning.Raise(currentLevel, worldIndex);
     CameraController::instance()->SetMaxYPos(config.maxCameraYPos);
-    TornadoController::instance()->ToggleInTransitionState(false);
+    OnLevelSetUp.Raise();
     UpdateVoxelsUI();
 }
 
@@ -299,17 +297,10 @@ void LevelManager::NextLevel() {
         upgrades->DeleteUpgradesData();
         upgrades->DeletAllBackUpData();
         OnLevelCompleted.Raise(summary);
-        TornadoController* tornado = TornadoController::instance();
-        tornado->SetTornadoColliderRadius(false);
-        tornado->ToggleInTransitionState(true);
+        OnTransitionAhead.Raise();
         pendingTransition_ = PendingTransition{worldIndex, previousLevel, currentLevel};
-        // With a continue control on the banner the transition waits for the player; the tornado
-        // stops reaching out meanwhile, as it would in the transition.
-        if (nextLevelWaitsForContinue && nextLevelWaitsForContinue()) {
-            tornado->AttractingStatus(false);
-        } else {
-            ContinueToNextLevel();
-        }
+        // With a continue control on the banner the transition waits for the player.
+        if (!nextLevelWaitsForContinue || !nextLevelWaitsForContinue()) ContinueToNextLevel();
         voxelsTaken = 0;
     } else {
         levelIndex = 0;
@@ -371,7 +362,7 @@ void LevelManager::OnAppPauseStateChanged(bool pause) {
             UpgradeManager::instance()->SaveUpgradesData(currentLevel);
         }
         try {
-            TornadoController::instance()->ReturnAllChunksToNonDynamic();
+            OnWorldSaving.Raise();
             voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
             if (environment == nullptr) throw std::runtime_error("there is no voxel world");
             if (!environment->_Modified_SaveGameBinary(SavedWorldName(), save)) {
@@ -395,7 +386,7 @@ void LevelManager::OnAppPauseStateChanged(bool pause) {
     if (!loadingNextLevel) UpgradeManager::instance()->SaveUpgradesData(currentLevel);
     std::string error;
     if (!save.Commit(error)) engine::Log::Error("The resumed level's state could not be saved: " + error);
-    TornadoController::instance()->RevertOldDynamicChunksToDynamic();
+    OnWorldResumed.Raise();
 }
 
 }  // namespace vc::game

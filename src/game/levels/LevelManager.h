@@ -33,6 +33,20 @@ public:
     static inline engine::Notification<const LevelFinishedSummary&> OnLevelCompleted;
     // Raised when a finished level is celebrated (not when a level is skipped).
     static inline engine::Notification<> OnConfettiRequested;
+    // What the level tells the tornado above it, at the moments it used to call it:
+    // the city is loaded (from a save or not) and the tornado's reach is to be set for it;
+    static inline engine::Notification<bool> OnWorldLoaded;
+    // the level's tuning (level number, world index) is to be applied;
+    static inline engine::Notification<int, int> OnLevelTuning;
+    // the level is set up and play goes on;
+    static inline engine::Notification<> OnLevelSetUp;
+    // a finished level gives way to a transition: the tornado stops reaching out;
+    static inline engine::Notification<> OnTransitionAhead;
+    // the city is about to be written at a pause, and play resumes after one.
+    static inline engine::Notification<> OnWorldSaving;
+    static inline engine::Notification<> OnWorldResumed;
+    // The voxels taken but still on their way to the tornado; the tornado hands this in.
+    static inline std::function<int()> voxelsOnTheWay;
     // Whether the next level's transition waits for the player to continue; the interface
     // that has the continue control hands this in while it is enabled. Unset: it goes on.
     static inline std::function<bool()> nextLevelWaitsForContinue;

@@ -1,5 +1,4 @@
 #include "game/tornado/TornadoController.h"
-#include "game/tornado/TornadoEffectConfig.h"
 
 #include <algorithm>
 
@@ -11,7 +10,9 @@
 #include "game/levels/LevelTransitionController.h"
 #include "game/player/PlayerController.h"
 #include "game/tornado/SC_FPSCounter.h"
+#include "game/tornado/TornadoEffectConfig.h"
 #include "game/ui/MenuManager.h"
+#include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -21,6 +22,7 @@
 namespace vc::game {
 
 void TornadoController::OnEnable() {
+    subscriptions_.push_back(GameManager::OnGameStart.AddScoped([this] { ResetAllTornadoStuff(); }));
     subscriptions_.push_back(UpgradeManager::OnTornadoSpeedUpgrade.AddScoped([this](int index) { UpgradeSpeed(index); }));
     subscriptions_.push_back(
         UpgradeManager::OnTornadoIncomeUpgrade.AddScoped([this](int index) { UpgradeIncome(index); }));
@@ -33,9 +35,41 @@ void TornadoController::OnEnable() {
         if (TornadoEffectConfig* effects = tornadoEffectConfig.Get()) effects->UpdateColor(intensity);
         UpdateFeverTornado(intensity > PlayerController::kFeverIntensity);
     }));
+    // The levels and the upgrades below tell it what to do at each step of a level.
+    subscriptions_.push_back(ChunkController::OnChunkSetUp.AddScoped([this](ChunkController* chunk) {
+        chunk->ReCalculateChunkDistace(transform().Position());
+        if (chunk->totalModifiedVoxelsPerChunk > 0) AddChunk(chunk);
+    }));
+    subscriptions_.push_back(LevelManager::OnWorldLoaded.AddScoped([this](bool fromSave) { SetTornadoColliderRadius(fromSave); }));
+    subscriptions_.push_back(LevelManager::OnLevelTuning.AddScoped(
+        [this](int level, int world) { UpdateTornadoLevelBasedConfig(level, world); }));
+    subscriptions_.push_back(LevelManager::OnLevelSetUp.AddScoped([this] { ToggleInTransitionState(false); }));
+    subscriptions_.push_back(LevelManager::OnTransitionAhead.AddScoped([this] {
+        SetTornadoColliderRadius(false);
+        ToggleInTransitionState(true);
+        AttractingStatus(false);
+    }));
+    subscriptions_.push_back(LevelManager::OnWorldSaving.AddScoped([this] { ReturnAllChunksToNonDynamic(); }));
+    subscriptions_.push_back(LevelManager::OnWorldResumed.AddScoped([this] { RevertOldDynamicChunksToDynamic(); }));
+    subscriptions_.push_back(UpgradeManager::OnUpgradeDataSet.AddScoped([this](bool fromSave) {
+        SetTornadoColliderRadius(fromSave);
+        // The level's saved money replaces the last level's.
+        money = anticheat::SecurePrefs::GetFloat(keys::LevelMoney, startingMoney);
+        AddMoney(0.0f, MoneySource::Other);
+    }));
+    // The answers the layers below need of the tornado, by reference: null once it is gone.
+    const engine::Ref<TornadoController> self(this);
+    LevelManager::voxelsOnTheWay = [self] { return self != nullptr ? self->GetAllVoxelParticles() : 0; };
+    UpgradeManager::moneyInHand = [self] { return self != nullptr ? static_cast<float>(self->money) : 0.0f; };
+    UpgradeManager::payMoney = [self](float price) { return self != nullptr && self->SubMoney(price); };
 }
 
-void TornadoController::OnDisable() { subscriptions_.clear(); }
+void TornadoController::OnDisable() {
+    subscriptions_.clear();
+    LevelManager::voxelsOnTheWay = nullptr;
+    UpgradeManager::moneyInHand = nullptr;
+    UpgradeManager::payMoney = nullptr;
+}
 
 void TornadoController::Start() {
     tornadoCollider = GetComponent<engine::CapsuleCollider>();
