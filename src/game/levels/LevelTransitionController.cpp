@@ -10,25 +10,18 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
-#include "game/tornado/TornadoController.h"
 #include "platform/engine/Time.h"
 
 namespace vc::game {
 
 void LevelTransitionController::Start() {
     _playerController = PlayerController::instance();
-    _tornadoController = TornadoController::instance();
     _cameraController = CameraController::instance();
 }
 
 PlayerController* LevelTransitionController::Player() {
     if (_playerController == nullptr) _playerController = PlayerController::instance();
     return _playerController.Get();
-}
-
-TornadoController* LevelTransitionController::Tornado() {
-    if (_tornadoController == nullptr) _tornadoController = TornadoController::instance();
-    return _tornadoController.Get();
 }
 
 CameraController* LevelTransitionController::Camera() {
@@ -65,8 +58,10 @@ engine::MeshRenderer* LevelTransitionController::FindGround(const std::string& n
 }
 
 engine::Transform* LevelTransitionController::PlayerHolder() {
-    engine::Transform& tornado = Tornado()->transform();
-    return tornado.Parent() != nullptr ? tornado.Parent() : &tornado;
+    engine::GameObject* tornado = tornadoObject.Get();
+    if (tornado == nullptr) return nullptr;
+    engine::Transform& body = tornado->transform();
+    return body.Parent() != nullptr ? body.Parent() : &body;
 }
 
 void LevelTransitionController::LoadWithoutTransition(int worldIndex, int targetLevel, bool /*fromSavedData*/) {
@@ -83,8 +78,8 @@ void LevelTransitionController::LoadWithoutTransition(int worldIndex, int target
     camera->ChangePosition(config->startCamPos);
     camera->SetMaxYPos(config->maxCameraYPos);
     if (ground != nullptr) ground->gameObject().SetActive(true);
-    PlayerHolder()->SetPosition(config->tornadoPosition);
-    Tornado()->transform().localScale = glm::vec3(config->tornadoScale);
+    if (engine::Transform* holder = PlayerHolder()) holder->SetPosition(config->tornadoPosition);
+    if (engine::GameObject* tornado = tornadoObject.Get()) tornado->transform().localScale = glm::vec3(config->tornadoScale);
     ResetCameraValues();
     if (ResetAll.HasHandlers()) ResetAll.Raise();
 }
@@ -101,7 +96,7 @@ void LevelTransitionController::FinishedWorldLoading() {
 
 void LevelTransitionController::StartTransition(int currentWorldIndex, int targetWorldIndex, int levelIndex,
                                                 int targetLevel) {
-    Tornado()->AttractingStatus(false);
+    OnTransitionStarted.Raise();
     const LevelTranstionConfig* current = FindConfig(levelIndex, currentWorldIndex);
     const LevelTranstionConfig* target = FindConfig(targetLevel, targetWorldIndex);
     if (current == nullptr || target == nullptr) {
@@ -141,13 +136,13 @@ engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig 
                                                            LevelTranstionConfig target) {
     engine::Transform* holderTransform = PlayerHolder();
     // References, not pointers: a holder or tornado destroyed meanwhile is left alone.
-    const engine::Ref<engine::GameObject> holder = &holderTransform->gameObject();
-    const engine::Ref<engine::GameObject> tornado = &Tornado()->gameObject();
+    const engine::Ref<engine::GameObject> holder = holderTransform != nullptr ? &holderTransform->gameObject() : nullptr;
+    const engine::Ref<engine::GameObject> tornado = tornadoObject;
     const bool tornadoIsHolder = holder.Get() == tornado.Get();
     const glm::vec3 start = current.tornadoPosition;
     const glm::vec3 end = target.tornadoPosition;
-    const glm::vec3 startScale = tornado->transform().localScale;
-    const glm::vec3 startLocal = tornado->transform().localPosition;
+    const glm::vec3 startScale = tornado != nullptr ? tornado->transform().localScale : glm::vec3(1.0f);
+    const glm::vec3 startLocal = tornado != nullptr ? tornado->transform().localPosition : glm::vec3(0.0f);
     const glm::vec3 targetScale(target.tornadoScale);
     const engine::Ref<engine::MeshRenderer> surface = FindGround(target.worldTextureRenderer);
     const glm::vec2 surfaceOffset = target.levelWorldTextureOffset;

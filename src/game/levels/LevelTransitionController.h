@@ -16,7 +16,6 @@ namespace vc::game {
 
 class CameraController;
 class PlayerController;
-class TornadoController;
 
 // Places each level's tornado, camera and ground from its record, and moves them from one
 // level's record to the next when a level is finished.
@@ -27,6 +26,11 @@ public:
     static inline engine::Notification<> OnLoadingFinished;
     // Raised when a transition has placed the next level and its play segment begins.
     static inline engine::Notification<> OnTransitionFinished;
+    // Raised when a transition to the next level begins: the tornado stops reaching out.
+    static inline engine::Notification<> OnTransitionStarted;
+    // The tornado's object, which the level places and a transition moves and scales; the
+    // tornado, which sits above the levels, hands it in while it is enabled.
+    static inline engine::Ref<engine::GameObject> tornadoObject;
 
     // The shader value that places the ground's texture.
     static constexpr const char* kMainTexture = "_MainTex";
@@ -38,7 +42,6 @@ public:
 
     // Looked up before the first frame; read again through the managers if gone.
     engine::Ref<PlayerController> _playerController;
-    engine::Ref<TornadoController> _tornadoController;
     engine::Ref<CameraController> _cameraController;
 
     void Init() override {
@@ -70,7 +73,6 @@ private:
     engine::Routine CameraTransition();
 
     PlayerController* Player();
-    TornadoController* Tornado();
     CameraController* Camera();
     engine::Transform* PlayerHolder();
     // Progress of a transition after one frame; a speed that could never arrive ends it at once.

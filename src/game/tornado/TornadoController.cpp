@@ -57,6 +57,8 @@ void TornadoController::OnEnable() {
         money = anticheat::SecurePrefs::GetFloat(keys::LevelMoney, startingMoney);
         AddMoney(0.0f, MoneySource::Other);
     }));
+    subscriptions_.push_back(LevelTransitionController::OnTransitionStarted.AddScoped([this] { AttractingStatus(false); }));
+    LevelTransitionController::tornadoObject = &gameObject();
     // The answers the layers below need of the tornado, by reference: null once it is gone.
     const engine::Ref<TornadoController> self(this);
     LevelManager::voxelsOnTheWay = [self] { return self != nullptr ? self->GetAllVoxelParticles() : 0; };
@@ -66,6 +68,7 @@ void TornadoController::OnEnable() {
 
 void TornadoController::OnDisable() {
     subscriptions_.clear();
+    if (LevelTransitionController::tornadoObject.Get() == &gameObject()) LevelTransitionController::tornadoObject = nullptr;
     LevelManager::voxelsOnTheWay = nullptr;
     UpgradeManager::moneyInHand = nullptr;
     UpgradeManager::payMoney = nullptr;

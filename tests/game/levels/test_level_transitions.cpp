@@ -151,7 +151,7 @@ protected:
 
 TEST_F(LevelTransitionTest, TheManagersAreCachedBeforeTheFirstFrame) {
     EXPECT_EQ(transitions->_playerController.Get(), player);
-    EXPECT_EQ(transitions->_tornadoController.Get(), tornado);
+    EXPECT_EQ(LevelTransitionController::tornadoObject.Get(), &tornado->gameObject()) << "handed in by the tornado";
     EXPECT_EQ(transitions->_cameraController.Get(), camera);
 }
 
