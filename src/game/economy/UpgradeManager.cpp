@@ -112,7 +112,7 @@ void UpgradeManager::SetUpgradeData(int currGameLevel, int worldIndex, bool didL
     }
     SaveBackUpData(currGameLevel);
     OnUpgradeDataSet.Raise(didLoadFromData);
-    ReportAllAtLastStep();
+    UpdateUIElements(moneyInHand ? moneyInHand() : 0.0f);
 }
 
 void UpgradeManager::DidUpgrade(UpgradeType upgradeType, bool didShowAd, bool addIndex) {

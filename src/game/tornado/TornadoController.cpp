@@ -11,7 +11,6 @@
 #include "game/player/PlayerController.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoEffectConfig.h"
-#include "game/ui/MenuManager.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/CapsuleCollider.h"
 #include "platform/engine/GameObject.h"
@@ -55,7 +54,7 @@ void TornadoController::OnEnable() {
         SetTornadoColliderRadius(fromSave);
         // The level's saved money replaces the last level's.
         money = anticheat::SecurePrefs::GetFloat(keys::LevelMoney, startingMoney);
-        AddMoney(0.0f, MoneySource::Other);
+        OnMoneyChanged.Raise(money);
     }));
     subscriptions_.push_back(LevelTransitionController::OnTransitionStarted.AddScoped([this] { AttractingStatus(false); }));
     LevelTransitionController::tornadoObject = &gameObject();
@@ -84,7 +83,7 @@ void TornadoController::Start() {
     // fever switches multiply and divide around.
     isVFXPlaying = true;
     UpdateFeverTornado(false);
-    if (MenuManager* menu = MenuManager::instance()) menu->UpdateMoneyText(money);
+    OnMoneyChanged.Raise(money);
     playerController = PlayerController::instance();
     levelManager = LevelManager::instance();
     ToggleInTransitionState(false);

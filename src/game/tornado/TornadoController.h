@@ -54,6 +54,12 @@ class TornadoController final : public MonoSingleton<TornadoController> {
     TornadoIncome income_{levelTuning_};
 
 public:
+    // Raised with the money in hand whenever it changes (a voxel paid, a tap, a purchase, a
+    // level's saved money); the interface above shows it.
+    static inline engine::Notification<float> OnMoneyChanged;
+    // Raised with the world position and size of a coin shown for a payment.
+    static inline engine::Notification<glm::vec3, float> OnCoinShown;
+
     // Scene layers the tornado reads and writes.
     static constexpr int kDefaultLayer = 0;
     static constexpr int kPhysicalVoxelLayer = 8;

@@ -3,7 +3,6 @@
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/tornado/TornadoEffectConfig.h"
-#include "game/ui/MenuManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/VisualEffect.h"
@@ -15,12 +14,12 @@ float TornadoController::GetCurrentIncomeValue() const { return income_.GetCurre
 void TornadoController::AddMoney(float value, MoneySource source) {
     const float added = income_.AddMoney(value, source, EarningsBoost());
     if (LevelManager* levels = LevelManager::Existing()) levels->thisLevelMoneyEarned += added;
-    if (MenuManager* menu = MenuManager::Existing()) menu->UpdateMoneyText(money);
+    OnMoneyChanged.Raise(money);
 }
 
 bool TornadoController::SubMoney(float price) {
     if (!income_.SubMoney(price)) return false;
-    if (MenuManager* menu = MenuManager::Existing()) menu->UpdateMoneyText(money);
+    OnMoneyChanged.Raise(money);
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include "game/levels/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/tornado/TornadoController.h"
-#include "game/ui/EffectsManager.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -227,9 +226,8 @@ engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> 
             co_await engine::WaitUntilTime{static_cast<double>(waitTimeBetweenCalculations)};
         }
     }
-    if (EffectsManager* effects = EffectsManager::Existing(); effects != nullptr && tornadoFXTr != nullptr) {
-        const float scale = std::clamp(transform().localScale.x, 1.0f, 10.0f);
-        effects->RequestEffect(EffectType::Coin, tornadoFXTr->transform().Position(), glm::vec3(0.0f), scale);
+    if (tornadoFXTr != nullptr) {
+        OnCoinShown.Raise(tornadoFXTr->transform().Position(), std::clamp(transform().localScale.x, 1.0f, 10.0f));
     }
     AddMoney(TornadoIncome::kOneVoxel, MoneySource::Take);
     AddMoney(TornadoIncome::kOneVoxel, MoneySource::Take);

@@ -5,7 +5,6 @@
 #include "game/levels/ChunkController.h"
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoController.h"
-#include "game/ui/EffectsManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/voxel/VoxelEnvironment.h"
@@ -51,10 +50,7 @@ engine::Routine TornadoController::TornadoFXVoxelAttraction() {
 
 void TornadoController::PayWithCoin() {
     if (engine::Random::Range(0, kCoinChance) == 1) {
-        if (EffectsManager* effects = EffectsManager::Existing()) {
-            const float scale = std::clamp(transform().localScale.x, 1.0f, 10.0f);
-            effects->RequestEffect(EffectType::Coin, tornadoFXTr->transform().Position(), glm::vec3(0.0f), scale);
-        }
+        OnCoinShown.Raise(tornadoFXTr->transform().Position(), std::clamp(transform().localScale.x, 1.0f, 10.0f));
     }
     AddMoney(TornadoIncome::kOneVoxel, MoneySource::Take);
 }

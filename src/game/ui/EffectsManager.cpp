@@ -29,6 +29,8 @@ std::string EffectTypeName(EffectType type) {
 
 void EffectsManager::OnEnable() {
     subscriptions_.push_back(LevelManager::OnConfettiRequested.AddScoped([this] { CelebrateAroundTornado(); }));
+    subscriptions_.push_back(TornadoController::OnCoinShown.AddScoped(
+        [this](glm::vec3 at, float scale) { RequestEffect(EffectType::Coin, at, glm::vec3(0.0f), scale); }));
     subscriptions_.push_back(PlayerController::OnTapCoin.AddScoped(
         [this](glm::vec3 at) { RequestEffect(EffectType::Coin, at, glm::vec3(0.0f), 1.0f); }));
     if (effectsInitialized_) return;

@@ -56,12 +56,18 @@ void MenuManager::OnEnable() {
     listen(LevelTransitionController::OnLoadingFinished.AddScoped([this] { ToggleLoadingBar(false, 1.0f); }));
     // Raised when a level's objects are placed: at load and at the end of a transition.
     listen(LevelTransitionController::ResetAll.AddScoped([this] { ShowUpgradeButtons(true); }));
+    // Payments come many a frame: the money is shown once, in LateUpdate.
+    listen(TornadoController::OnMoneyChanged.AddScoped([this](float money) {
+        heardMoney_ = money;
+        moneyTextStale_ = buttonsStale_ = true;
+    }));
     listen(UpgradeManager::OnUpgradeStep.AddScoped([this](UpgradeType type) {
         const UpgradeManager* upgrades = UpgradeManager::Existing();
         if (upgrades == nullptr) return;
         ShowUpgradeStep(*this, *upgrades, type);
         const TornadoController* tornado = TornadoController::Existing();
         ShowUpgradeOffers(*this, *upgrades, tornado != nullptr ? static_cast<float>(tornado->money) : 0.0f);
+        buttonsStale_ = false;
     }));
     listen(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float money) {
         if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
@@ -76,6 +82,15 @@ void MenuManager::OnDisable() {
     subscriptions_.clear();
     PlayerController::sidePanelOpen = nullptr;
     LevelManager::nextLevelWaitsForContinue = nullptr;
+}
+
+void MenuManager::LateUpdate() {
+    if (!moneyTextStale_) return;
+    moneyTextStale_ = false;
+    if (moneyTxt != nullptr) moneyTxt->text = Formatted(heardMoney_);
+    if (!buttonsStale_) return;
+    buttonsStale_ = false;
+    if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, heardMoney_);
 }
 
 void MenuManager::ShowPanelOf(GameState state) {
@@ -293,6 +308,7 @@ void MenuManager::TimeCheatingDetected() { ToggleAntiCheatPanel(true); }
 void MenuManager::ToggleAntiCheatPanel(bool show) { Show(antiCheatPanel, show); }
 
 void MenuManager::UpdateMoneyText(float money) {
+    moneyTextStale_ = buttonsStale_ = false;
     if (moneyTxt != nullptr) moneyTxt->text = Formatted(money);
     if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
 }

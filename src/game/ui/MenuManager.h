@@ -109,6 +109,8 @@ public:
     }
 
     void Start() override;
+    // Shows the money heard this frame, once, however many payments came.
+    void LateUpdate() override;
     // Listens to the game below it: its state, the levels' load, progress and end, the upgrade
     // steps and the money; and hands in the two answers the game asks of it (is a side panel
     // open, does the next level wait for the continue control).
@@ -173,6 +175,11 @@ private:
     void ShowWorldIcons();
     void ShowLevelCompleted(const LevelFinishedSummary& summary);
     std::vector<engine::ScopedSubscription> subscriptions_;
+    // The money last heard, and what of it is still to be shown: the text, and the buttons
+    // unless an upgrade step has shown them since.
+    float heardMoney_ = 0.0f;
+    bool moneyTextStale_ = false;
+    bool buttonsStale_ = false;
 };
 
 }  // namespace vc::game

@@ -70,6 +70,7 @@ TEST_F(TornadoEconomyTest, AddMoneyPaysOneIncomeValueOnlyForExactlyMinusOne) {
         tornado->AddMoney(c.value);
         EXPECT_FLOAT_EQ(tornado->money, 100.0f + c.added);
         EXPECT_FLOAT_EQ(levels->thisLevelMoneyEarned, 7.0f + c.added);
+        menu->LateUpdate();  // the frame's end, where the menu shows the money it heard
         EXPECT_EQ(menu->moneyTxt->text, MoneyText(100.0f + c.added));
     }
 }
@@ -116,6 +117,7 @@ TEST_F(TornadoEconomyTest, SubMoneyPaysOnlyWhatIsThere) {
         levels->thisLevelMoneyEarned = 3.0f;
         EXPECT_EQ(tornado->SubMoney(c.price), c.paid);
         EXPECT_FLOAT_EQ(tornado->money, c.left);
+        menu->LateUpdate();
         EXPECT_EQ(menu->moneyTxt->text, c.paid ? MoneyText(c.left) : std::string("before"))
             << "the menu is told only of a payment";
         EXPECT_FLOAT_EQ(levels->thisLevelMoneyEarned, 3.0f) << "spending is not earning";

@@ -7,6 +7,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/economy/LevelBasedUpgradeConfig.h"
+#include "game/core/MoneyManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoFixture.h"
@@ -33,6 +34,7 @@ protected:
         upgrades->SetUpgradeData(0, 0, false, false);
         listeners.push_back(UpgradeManager::OnUpgradeStep.AddScoped([this](UpgradeType type) { steps.push_back(type); }));
         listeners.push_back(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float) { ++refreshes; }));
+        listeners.push_back(TornadoController::OnMoneyChanged.AddScoped([this](float money) { moneyHeard.push_back(money); }));
         for (auto* panel : {&menu->menuPanel, &menu->gamePlayPanel, &menu->gameOverPanel, &menu->gameFinishedPanel}) {
             panels.push_back(std::make_unique<uikit::Element>("Panel"));
             *panel = panels.back().get();
@@ -61,12 +63,14 @@ protected:
     std::unique_ptr<uikit::Element> cityDestroyed;
 
     std::vector<UpgradeType> steps;
+    std::vector<float> moneyHeard;
     int refreshes = 0;
     std::vector<engine::ScopedSubscription> listeners;
 };
 
-TEST_F(InterfaceNotificationsTest, APurchaseRaisesOneUpgradeStepAndTheButtonShowsIt) {
+TEST_F(InterfaceNotificationsTest, APurchaseRaisesOneMoneyChangeAndOneUpgradeStepAndTheButtonShowsIt) {
     upgrades->UpgradeTornadoSpeed();
+    EXPECT_EQ(moneyHeard, std::vector<float>{70.0f}) << "100 less the 30 of speed step 1";
     ASSERT_EQ(steps, std::vector<UpgradeType>{UpgradeType::Speed});
     EXPECT_EQ(refreshes, 0) << "the step carries the repaint; no second refresh of the buttons";
     const UpgradeButtonModel& speed = *menu->Model(UpgradeType::Speed);
@@ -79,6 +83,24 @@ TEST_F(InterfaceNotificationsTest, ARefusedPurchaseRaisesNothing) {
     tornado->money = 1.0f;
     upgrades->UpgradeTornadoRadius();
     EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(moneyHeard.empty());
+}
+
+TEST_F(InterfaceNotificationsTest, PaidVoxelsReachTheMoneyTextOnceAtTheFramesEnd) {
+    menu->LateUpdate();
+    hudMoney->text = "before";
+    tornado->money = 0.0f;
+    tornado->baseIncomeForCube = 1.0f;
+    tornado->incomMultiplier = 1.0f;
+    for (int voxel = 0; voxel < 25; ++voxel) tornado->AddMoney(-1.0f, MoneySource::Take);
+    EXPECT_EQ(moneyHeard.size(), 25u) << "each paid voxel is news";
+    EXPECT_EQ(hudMoney->text, "before") << "shown once, at the end of the frame";
+    RunFrames(1);
+    EXPECT_EQ(hudMoney->text, MoneyManager::Instance()->FormatEveryThirdPower(tornado->money, "N2", false));
+    EXPECT_TRUE(menu->Model(UpgradeType::Radius)->upgradeButton->interactable()) << "25 buys the radius' 15";
+    ASSERT_TRUE(tornado->SubMoney(20.0f));
+    RunFrames(1);
+    EXPECT_FALSE(menu->Model(UpgradeType::Radius)->upgradeButton->interactable()) << "the buttons follow the money";
 }
 
 TEST_F(InterfaceNotificationsTest, TheMenuFollowsTheGameState) {
