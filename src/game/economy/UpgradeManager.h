@@ -10,9 +10,9 @@
 
 namespace vc::game {
 
-// Sells the tornado's radius, speed and income upgrades inside the level in play, keeps the
-// three upgrade buttons showing the next price, "MAX" or the free advert offer, and saves the
-// level's steps with a backup copy.
+// Sells the tornado's radius, speed and income upgrades inside the level in play, offers the
+// next price, "MAX" or the free advert offer of each (the interface shows the offers when a step
+// is raised), and saves the level's steps with a backup copy.
 class UpgradeManager final : public MonoSingleton<UpgradeManager> {
 public:
     // Raised with the step reached when a level is set up and after every purchase.
@@ -50,7 +50,8 @@ public:
     }
 
     // Chooses the level's ladder, brings tornado, camera and buttons to the saved steps, places
-    // the camera for a saved level, writes the backups and gives the tornado radius and money.
+    // the camera for a saved level, writes the backups, and raises OnUpgradeDataSet for the
+    // tornado to take its saved radius and money.
     void SetUpgradeData(int currGameLevel, int worldIndex, bool didLoadFromData, bool isReset);
     // The first ladder of the list for the level; null (and no ladder in force) when none matches.
     LevelBasedUpgradeConfig* SelectLadder(int currGameLevel, int worldIndex);
@@ -59,7 +60,7 @@ public:
     void UpgradeTornadoRadius();
     void UpgradeTornadoSpeed();
     void UpgradeTornadoIncome();
-    // The price and button text of the step after `index`, or "MAX".
+    // The price of the step after `index` (none past the last step).
     void UpgradeRadius(int index);
     void UpgradeSpeed(int index);
     void UpgradeIncome(int index);
