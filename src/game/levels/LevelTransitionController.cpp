@@ -79,7 +79,9 @@ void LevelTransitionController::LoadWithoutTransition(int worldIndex, int target
     camera->SetMaxYPos(config->maxCameraYPos);
     if (ground != nullptr) ground->gameObject().SetActive(true);
     if (engine::Transform* holder = PlayerHolder()) holder->SetPosition(config->tornadoPosition);
-    if (engine::GameObject* tornado = tornadoObject.Get()) tornado->transform().localScale = glm::vec3(config->tornadoScale);
+    if (engine::GameObject* tornado = tornadoObject.Get()) {
+        tornado->transform().localScale = glm::vec3(config->tornadoScale);
+    }
     ResetCameraValues();
     if (ResetAll.HasHandlers()) ResetAll.Raise();
 }
@@ -136,7 +138,8 @@ engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig 
                                                            LevelTranstionConfig target) {
     engine::Transform* holderTransform = PlayerHolder();
     // References, not pointers: a holder or tornado destroyed meanwhile is left alone.
-    const engine::Ref<engine::GameObject> holder = holderTransform != nullptr ? &holderTransform->gameObject() : nullptr;
+    const engine::Ref<engine::GameObject> holder =
+        holderTransform != nullptr ? &holderTransform->gameObject() : nullptr;
     const engine::Ref<engine::GameObject> tornado = tornadoObject;
     const bool tornadoIsHolder = holder.Get() == tornado.Get();
     const glm::vec3 start = current.tornadoPosition;

@@ -13,8 +13,7 @@ void AdsManager::OnEnable() {
         if (state == GameState::GameFinished) UpdateButtonsUI(false);
     }));
     subscriptions_.push_back(LevelManager::OnLevelFinished.AddScoped([this] { showAdState = false; }));
-    subscriptions_.push_back(
-        LevelTransitionController::OnTransitionFinished.AddScoped([this] { showAdState = true; }));
+    subscriptions_.push_back(LevelTransitionController::OnTransitionFinished.AddScoped([this] { showAdState = true; }));
     subscriptions_.push_back(
         UpgradeManager::OnRewardedUpgradeAsked.AddScoped([this](UpgradeType type) { ShowRewardAd(type); }));
 }

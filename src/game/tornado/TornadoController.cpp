@@ -39,7 +39,8 @@ void TornadoController::OnEnable() {
         chunk->ReCalculateChunkDistace(transform().Position());
         if (chunk->totalModifiedVoxelsPerChunk > 0) AddChunk(chunk);
     }));
-    subscriptions_.push_back(LevelManager::OnWorldLoaded.AddScoped([this](bool fromSave) { SetTornadoColliderRadius(fromSave); }));
+    subscriptions_.push_back(
+        LevelManager::OnWorldLoaded.AddScoped([this](bool fromSave) { SetTornadoColliderRadius(fromSave); }));
     subscriptions_.push_back(LevelManager::OnLevelTuning.AddScoped(
         [this](int level, int world) { UpdateTornadoLevelBasedConfig(level, world); }));
     subscriptions_.push_back(LevelManager::OnLevelSetUp.AddScoped([this] { ToggleInTransitionState(false); }));
@@ -56,7 +57,8 @@ void TornadoController::OnEnable() {
         money = anticheat::SecurePrefs::GetFloat(keys::LevelMoney, startingMoney);
         OnMoneyChanged.Raise(money);
     }));
-    subscriptions_.push_back(LevelTransitionController::OnTransitionStarted.AddScoped([this] { AttractingStatus(false); }));
+    subscriptions_.push_back(
+        LevelTransitionController::OnTransitionStarted.AddScoped([this] { AttractingStatus(false); }));
     LevelTransitionController::tornadoObject = &gameObject();
     // The answers the layers below need of the tornado, by reference: null once it is gone.
     const engine::Ref<TornadoController> self(this);
@@ -67,7 +69,9 @@ void TornadoController::OnEnable() {
 
 void TornadoController::OnDisable() {
     subscriptions_.clear();
-    if (LevelTransitionController::tornadoObject.Get() == &gameObject()) LevelTransitionController::tornadoObject = nullptr;
+    if (LevelTransitionController::tornadoObject.Get() == &gameObject()) {
+        LevelTransitionController::tornadoObject = nullptr;
+    }
     LevelManager::voxelsOnTheWay = nullptr;
     UpgradeManager::moneyInHand = nullptr;
     UpgradeManager::payMoney = nullptr;

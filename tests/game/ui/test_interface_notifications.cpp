@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/core/GameManager.h"
-#include "game/economy/LevelBasedUpgradeConfig.h"
 #include "game/core/MoneyManager.h"
+#include "game/economy/LevelBasedUpgradeConfig.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoFixture.h"
@@ -32,9 +32,11 @@ protected:
         upgrades->levelBasedUpgradeConfigs = {ladder};
         tornado->startingMoney = 100.0f;
         upgrades->SetUpgradeData(0, 0, false, false);
-        listeners.push_back(UpgradeManager::OnUpgradeStep.AddScoped([this](UpgradeType type) { steps.push_back(type); }));
+        listeners.push_back(
+            UpgradeManager::OnUpgradeStep.AddScoped([this](UpgradeType type) { steps.push_back(type); }));
         listeners.push_back(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float) { ++refreshes; }));
-        listeners.push_back(TornadoController::OnMoneyChanged.AddScoped([this](float money) { moneyHeard.push_back(money); }));
+        listeners.push_back(
+            TornadoController::OnMoneyChanged.AddScoped([this](float money) { moneyHeard.push_back(money); }));
         for (auto* panel : {&menu->menuPanel, &menu->gamePlayPanel, &menu->gameOverPanel, &menu->gameFinishedPanel}) {
             panels.push_back(std::make_unique<uikit::Element>("Panel"));
             *panel = panels.back().get();
