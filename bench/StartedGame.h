@@ -23,8 +23,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 class StartedGame {
 public:
     // `name` names the save folder; with `seed` the run is the same every time.
-    StartedGame(const std::string& name, std::uint32_t seed)
-        : folder_(std::filesystem::temp_directory_path() / name) {
+    StartedGame(const std::string& name, std::uint32_t seed) : folder_(std::filesystem::temp_directory_path() / name) {
         engine::Log::SetEchoToStderr(false);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

@@ -59,8 +59,8 @@ void BM_EmptyFrameNested(benchmark::State& state) {
     Engine engine;
     GameObject* parent = nullptr;
     for (std::int64_t i = 0; i < objects; ++i) {
-        GameObject* object =
-            GameObject::Create("idle" + std::to_string(i), i % 3 == 0 || parent == nullptr ? nullptr : &parent->transform());
+        GameObject* object = GameObject::Create("idle" + std::to_string(i),
+                                                i % 3 == 0 || parent == nullptr ? nullptr : &parent->transform());
         object->AddComponent<IdleA>();
         object->AddComponent<IdleB>();
         object->AddComponent<IdleC>();

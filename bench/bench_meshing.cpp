@@ -37,10 +37,12 @@ struct MeshWorld {
         }
         city = env->GetChunk(ChunkCoord{0, 4, 0});
         // A solid chunk with solid chunks on all six sides.
-        for (const ChunkCoord c : {ChunkCoord{10, 4, 10}, ChunkCoord{11, 4, 10}, ChunkCoord{9, 4, 10}, ChunkCoord{10, 5, 10},
-                                   ChunkCoord{10, 3, 10}, ChunkCoord{10, 4, 11}, ChunkCoord{10, 4, 9}}) {
+        for (const ChunkCoord c :
+             {ChunkCoord{10, 4, 10}, ChunkCoord{11, 4, 10}, ChunkCoord{9, 4, 10}, ChunkCoord{10, 5, 10},
+              ChunkCoord{10, 3, 10}, ChunkCoord{10, 4, 11}, ChunkCoord{10, 4, 9}}) {
             VoxelChunk* chunk = env->GetChunk(c, true);
-            for (int i = 0; i < vc::voxel::kChunkVoxelCount; ++i) env->SetVoxel(chunk, i, brick, Color32{150, 60, 40, 255});
+            for (int i = 0; i < vc::voxel::kChunkVoxelCount; ++i)
+                env->SetVoxel(chunk, i, brick, Color32{150, 60, 40, 255});
         }
         solid = env->GetChunk(ChunkCoord{10, 4, 10});
         checker = env->GetChunk(ChunkCoord{20, 4, 20}, true);
@@ -111,8 +113,8 @@ void MeshOne(benchmark::State& state, VoxelChunk* MeshWorld::*which) {
     state.SetItemsProcessed(state.iterations());
     state.counters["voxels"] = chunk.CountNonEmpty();
     // Time per solid voxel, and the quads with their size in the chunk's mesh.
-    state.counters["perVoxel"] = benchmark::Counter(chunk.CountNonEmpty(), benchmark::Counter::kIsIterationInvariantRate |
-                                                                               benchmark::Counter::kInvert);
+    state.counters["perVoxel"] = benchmark::Counter(
+        chunk.CountNonEmpty(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["faces"] = static_cast<double>(mesh.QuadCount());
     state.counters["quadBytes"] = sizeof(vc::voxel::ChunkQuad);
 }

@@ -25,7 +25,8 @@ public:
     PlayScreen() {
         menu = engine::GameObject::Create("Canvas")->AddComponent<game::MenuManager>();
         menu->moneyTxt = &money;
-        for (game::UpgradeType type : {game::UpgradeType::Radius, game::UpgradeType::Speed, game::UpgradeType::Income}) {
+        for (game::UpgradeType type :
+             {game::UpgradeType::Radius, game::UpgradeType::Speed, game::UpgradeType::Income}) {
             auto button = std::make_unique<game::CustomButton>("Upgrade");
             game::UpgradeButtonModel model;
             model.upgradeType = type;

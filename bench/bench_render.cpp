@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "StartedGame.h"
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
@@ -32,7 +33,6 @@
 #include "platform/voxel/VoxelEnvironment.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
-#include "StartedGame.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, Befo
         // Drawn once more: the back buffer after a swap holds nothing defined.
         game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
         std::string error;
-        if (!vc::render::Screenshot(fs::path(shots) / (std::string(name) + ".png"), game.window->DrawableSize(), error)) {
+        if (!vc::render::Screenshot(fs::path(shots) / (std::string(name) + ".png"), game.window->DrawableSize(),
+                                    error)) {
             state.SkipWithError(("the frame could not be saved: " + error).c_str());
         }
     }
@@ -173,8 +174,8 @@ struct ChangingChunks {
             if (!chunk->mesh.Empty()) meshed.push_back(chunk);
         }
         for (int i = 0; i < count && !meshed.empty(); ++i) {
-            vc::voxel::VoxelChunk* chunk = meshed[meshed.size() * static_cast<std::size_t>(2 * i + 1) /
-                                                  static_cast<std::size_t>(2 * count)];
+            vc::voxel::VoxelChunk* chunk =
+                meshed[meshed.size() * static_cast<std::size_t>(2 * i + 1) / static_cast<std::size_t>(2 * count)];
             // The highest voxel of the chunk: a roof or a building's top, open to the sky.
             for (int index = vc::voxel::kChunkVoxelCount - 1; index >= 0; --index) {
                 const vc::voxel::Voxel& voxel = chunk->At(index);
@@ -213,7 +214,13 @@ void BM_RenderWholeCity(benchmark::State& state) {
     game.ViewWholeCity();
     DrawFrames(state, game, "whole_city");
 }
-BENCHMARK(BM_RenderWholeCity)->ArgName("merge")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RenderWholeCity)
+    ->ArgName("merge")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // Argument 0: chunks changed each frame; argument 1: frames a changed region waits before its
 // batch is rebuilt (0 rebuilds it in the frame of every change).
@@ -267,8 +274,8 @@ void BM_RebuildCityRegions(benchmark::State& state) {
         glFinish();
     }
     state.counters["regions"] = regions;
-    state.counters["ms_per_region"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * regions * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_region"] = benchmark::Counter(static_cast<double>(state.iterations()) * regions * 1.0e-3,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["batch_kb"] = static_cast<double>(batches.GpuBytes()) / 1024.0;
 }
 BENCHMARK(BM_RebuildCityRegions)->ArgName("merge")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

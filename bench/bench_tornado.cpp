@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "StartedGame.h"
 #include "game/core/GameManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/ChunkController.h"
@@ -29,7 +30,6 @@
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TornadoPrefab.h"
-#include "StartedGame.h"
 
 namespace {
 

@@ -56,8 +56,9 @@ struct BenchWorld {
                     const int x = vc::voxel::VoxelX(i);
                     const int y = vc::voxel::VoxelY(i);
                     const auto shade = static_cast<std::uint8_t>((x / 2) * 16 + cx);
-                    env->SetVoxel(chunk, i, kinds[static_cast<std::size_t>((y / 3 + cz) % 6)],
-                                  Color32{shade, static_cast<std::uint8_t>(y * 8), static_cast<std::uint8_t>(cz * 4), 255});
+                    env->SetVoxel(
+                        chunk, i, kinds[static_cast<std::size_t>((y / 3 + cz) % 6)],
+                        Color32{shade, static_cast<std::uint8_t>(y * 8), static_cast<std::uint8_t>(cz * 4), 255});
                 }
             }
         }

@@ -64,8 +64,15 @@ inline std::uint64_t Digest(voxel::VoxelEnvironment& env) {
         const voxel::ChunkCoord coord = chunk->Coord();
         mix(&coord, sizeof coord);
         for (const voxel::Voxel& v : chunk->voxels) {
-            const unsigned char fields[] = {static_cast<unsigned char>(v.typeIndex), static_cast<unsigned char>(v.typeIndex >> 8),
-                                            v.hasContent, v.opaque, v.color.r, v.color.g, v.color.b, v.color.a, v.flags};
+            const unsigned char fields[] = {static_cast<unsigned char>(v.typeIndex),
+                                            static_cast<unsigned char>(v.typeIndex >> 8),
+                                            v.hasContent,
+                                            v.opaque,
+                                            v.color.r,
+                                            v.color.g,
+                                            v.color.b,
+                                            v.color.a,
+                                            v.flags};
             mix(fields, sizeof fields);
         }
         const unsigned char modified = chunk->modified ? 1 : 0;

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         streetStands = false;
         // Save what was loaded (alone) and load it into an empty world: the same world comes back.
         env.DestroyAllChunks();
-        if (!env.LoadGameFromBytes(true, bytes, false, world.glass)) Broken("a good file failed twice", env.LastError());
+        if (!env.LoadGameFromBytes(true, bytes, false, world.glass))
+            Broken("a good file failed twice", env.LastError());
         const std::uint64_t loadedDigest = vc::fuzz::Digest(env);
         env.onSavingWorld = [&](vc::voxel::WorldExtras& extras) { extras = loadedExtras; };
         std::vector<unsigned char> again;
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         env.DestroyAllChunks();
         vc::voxel::WorldExtras reloadedExtras;
         env.onWorldLoaded = [&](const vc::voxel::WorldExtras& extras) { reloadedExtras = extras; };
-        if (!env.LoadGameFromBytes(true, again, false, world.glass)) Broken("a saved world did not load", env.LastError());
+        if (!env.LoadGameFromBytes(true, again, false, world.glass))
+            Broken("a saved world did not load", env.LastError());
         if (vc::fuzz::Digest(env) != loadedDigest) Broken("the world changed through a save", "");
         if (!(reloadedExtras == loadedExtras)) Broken("saved objects or custom data changed through a save", "");
     }

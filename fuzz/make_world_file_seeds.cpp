@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         }
         env.onSavingWorld = [seed](vc::voxel::WorldExtras& extras) {
             if (seed % 3 != 1) return;
-            extras.objects.push_back({"Bench", "bench-" + std::to_string(seed), {1, 65, 1}, {0, 90, 0}, {1, 1, 1},
-                                      {{"colour", "green"}}});
+            extras.objects.push_back(
+                {"Bench", "bench-" + std::to_string(seed), {1, 65, 1}, {0, 90, 0}, {1, 1, 1}, {{"colour", "green"}}});
             extras.customData.push_back({"tornado", {1, 2, 3, 4}});
         };
         std::vector<unsigned char> bytes;

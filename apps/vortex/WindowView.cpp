@@ -17,8 +17,8 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
-#include "platform/render/WorldTexts.h"
 #include "platform/render/Window.h"
+#include "platform/render/WorldTexts.h"
 
 namespace vc::vortex {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "WindowView.h"
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
 #include "platform/engine/Application.h"
-#include "WindowView.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/core/GameManager.h"
@@ -118,7 +118,8 @@ void Autoplay::PrintProgress(engine::Engine& engine) {
     lastDecile_ = decile;
     lastPrintAt_ = now;
     const int filled = static_cast<int>(std::lround(share * static_cast<float>(kBarWidth)));
-    fmt::print(out_, "  [{}{}] {:3d}%  {}/{} voxels  {}  {:.1f} s\n", std::string(static_cast<std::size_t>(filled), '#'),
+    fmt::print(out_, "  [{}{}] {:3d}%  {}/{} voxels  {}  {:.1f} s\n",
+               std::string(static_cast<std::size_t>(filled), '#'),
                std::string(static_cast<std::size_t>(kBarWidth - filled), '-'), static_cast<int>(share * 100.0f),
                Count(levels->voxelsTaken), Count(levels->currentLevelTotalVoxels), Money(tornado->money),
                now - levelStartedAt_);

@@ -8,10 +8,10 @@
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
-#include "platform/uikit/Canvas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/uikit/Canvas.h"
 
 namespace vc::app {
 namespace {
@@ -148,7 +148,8 @@ void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
             // A tap is a press and a lift on the next frame, in the same place.
             engine::Input::ReleaseFinger(kFinger);
             hand_ = tapsLeftInBurst_ > 0 ? Hand::Tapping : Hand::Resting;
-            nextActionAt_ = now + (hand_ == Hand::Tapping ? Uniform(kTapGapMin, kTapGapMax) : Uniform(kRestMin, kRestMax));
+            nextActionAt_ =
+                now + (hand_ == Hand::Tapping ? Uniform(kTapGapMin, kTapGapMax) : Uniform(kRestMin, kRestMax));
             return;
         case Hand::Dragging: {
             const float step = static_cast<float>(engine::Screen::width()) * 0.012f;

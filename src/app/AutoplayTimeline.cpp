@@ -14,7 +14,8 @@ constexpr const char* kTypeNames[3] = {"radius", "speed", "income"};
 AutoplayTimeline::Ladder AutoplayTimeline::ReadLadder() {
     Ladder ladder;
     const game::UpgradeManager* upgrades = game::UpgradeManager::Existing();
-    const game::LevelBasedUpgradeConfig* config = upgrades != nullptr ? upgrades->GetCurrentLevelBasedUpgradeConfig() : nullptr;
+    const game::LevelBasedUpgradeConfig* config =
+        upgrades != nullptr ? upgrades->GetCurrentLevelBasedUpgradeConfig() : nullptr;
     if (config == nullptr) return ladder;
     ladder.steps = {config->radiusUpgradeIndex, config->speedUpgradeIndex, config->incomUpgradeIndex};
     ladder.prices = {config->radiusPrice, config->speedPrice, config->incomePrice};

@@ -5,9 +5,9 @@
 #include "game/player/CameraController.h"
 #include "game/tornado/FunnelFollowsReach.h"
 #include "game/tornado/TornadoController.h"
-#include "platform/engine/GameObject.h"
 #include "platform/content/ContentReader.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
 
 namespace vc::scenes {
 namespace {
@@ -50,11 +50,13 @@ CameraContent ReadCameraContent(const ContentNode& node) {
     return camera;
 }
 
-glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition, const glm::vec2& areaMiddle) {
+glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition,
+                              const glm::vec2& areaMiddle) {
     glm::vec2 away = glm::vec2(tornadoPosition.x, tornadoPosition.z) - areaMiddle;
     const float length = glm::length(away);
     away = length > kLeastOffCentre ? away / length : glm::vec2(0.0f, -1.0f);
-    return tornadoPosition + glm::vec3(away.x * camera.startDistance, camera.startHeight, away.y * camera.startDistance);
+    return tornadoPosition +
+           glm::vec3(away.x * camera.startDistance, camera.startHeight, away.y * camera.startDistance);
 }
 
 engine::GameObject& AddCameraTarget(const CameraContent& content, game::TornadoController& tornado) {

@@ -57,7 +57,8 @@ CameraContent ReadCameraContent(const content::ContentNode& node);
 
 // Where the camera starts in a level whose tornado stands at `tornadoPosition`, with the middle
 // of the level's area at `areaMiddle` (x and z).
-glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition, const glm::vec2& areaMiddle);
+glm::vec3 StartCameraPosition(const CameraContent& camera, const glm::vec3& tornadoPosition,
+                              const glm::vec2& areaMiddle);
 
 // The point on the tornado's axis the camera looks at, made under the tornado: it rises as the
 // tornado grows, so a taller funnel is seen whole.

@@ -41,8 +41,9 @@ ChunkGrid ReadChunkGrid(const ContentNode& root) {
     grid.chunkLayer = root.Int("chunkLayer");
     // The tornado's trigger and the chunk rules know chunks by this layer alone.
     if (grid.chunkLayer != game::TornadoController::kChunkLayer) {
-        root.Field("chunkLayer").Fail(fmt::format("must be {}, the layer the tornado takes chunks on, not {}",
-                                                  game::TornadoController::kChunkLayer, grid.chunkLayer));
+        root.Field("chunkLayer")
+            .Fail(fmt::format("must be {}, the layer the tornado takes chunks on, not {}",
+                              game::TornadoController::kChunkLayer, grid.chunkLayer));
     }
     return grid;
 }
@@ -113,9 +114,10 @@ void CheckWorldFileSize(const ContentNode& root, const std::filesystem::path& wo
     const std::uintmax_t found = std::filesystem::file_size(worldFile, error);
     if (error) expected.Fail(fmt::format("the world file {} cannot be read: {}", worldFile.string(), error.message()));
     if (found != static_cast<std::uintmax_t>(bytes)) {
-        expected.Fail(fmt::format("the world file {} has {} bytes, not the {} written with this file: it is cut short "
-                                  "or from another build",
-                                  worldFile.string(), found, bytes));
+        expected.Fail(
+            fmt::format("the world file {} has {} bytes, not the {} written with this file: it is cut short "
+                        "or from another build",
+                        worldFile.string(), found, bytes));
     }
 }
 
@@ -133,8 +135,8 @@ CityLevels ReadDistricts(const std::filesystem::path& file, const std::filesyste
     for (const ContentNode& level : root.Elements("levels")) {
         const int number = level.Int("level");
         if (number != static_cast<int>(city.districts.size())) {
-            level.Field("level").Fail(fmt::format("levels must be numbered 0, 1, 2... in order; expected {}",
-                                                  city.districts.size()));
+            level.Field("level").Fail(
+                fmt::format("levels must be numbered 0, 1, 2... in order; expected {}", city.districts.size()));
         }
         if (level.Int("worldIndex") != worldIndex) {
             level.Field("worldIndex").Fail(fmt::format("this city is world {} in game.json", worldIndex));
@@ -166,7 +168,8 @@ game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int world
         node.Field("level").Fail(fmt::format("the world has levels 0 to {}", totalLevels - 1));
     }
     if (auto holder = node.OptionalField("holderPosition")) placed.holderPosition = holder->Vec3In(-kFar, kFar);
-    if (auto holder = node.OptionalField("holderRotation")) placed.holderRotation = holder->Vec3In(-kFullTurns, kFullTurns);
+    if (auto holder = node.OptionalField("holderRotation"))
+        placed.holderRotation = holder->Vec3In(-kFullTurns, kFullTurns);
     std::size_t objectsPlaced = 0;
     for (const ContentNode& groupNode : node.Elements("groups")) {
         game::InPlaceObject group;
@@ -198,7 +201,8 @@ game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int world
                 group.rotation.assign(group.positions.size(), glm::vec3(0.0f));
             }
         }
-        objectsPlaced += group.isGrid ? static_cast<std::size_t>(group.gridXSize * group.gridZSize) : group.positions.size();
+        objectsPlaced +=
+            group.isGrid ? static_cast<std::size_t>(group.gridXSize * group.gridZSize) : group.positions.size();
         if (objectsPlaced > kMostPlacedObjects) {
             groupNode.Fail(fmt::format("the level places more than {} objects with this group", kMostPlacedObjects));
         }
@@ -279,8 +283,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
 
         const std::vector<ContentNode> levels = node.Elements("levels");
         if (static_cast<int>(levels.size()) != world.totalLevels) {
-            node.Field("levels").Fail(fmt::format("has {} entries; the city has {} levels", levels.size(),
-                                                  world.totalLevels));
+            node.Field("levels").Fail(
+                fmt::format("has {} entries; the city has {} levels", levels.size(), world.totalLevels));
         }
         for (int level = 0; level < world.totalLevels; ++level) {
             const ContentNode& levelNode = levels[static_cast<size_t>(level)];

@@ -5,8 +5,8 @@
 
 #include "platform/content/ContentReader.h"
 
-#include "game/levels/LevelConfigs.h"
 #include "game/economy/LevelBasedUpgradeConfig.h"
+#include "game/levels/LevelConfigs.h"
 #include "scenes/CameraContent.h"
 #include "scenes/PropLibrary.h"
 #include "scenes/TornadoContent.h"

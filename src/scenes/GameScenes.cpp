@@ -4,28 +4,28 @@
 #include "game/core/MoneyManager.h"
 #include "game/core/SessionManager.h"
 #include "game/core/TimeController.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/levels/ChunkController.h"
+#include "game/levels/InPlaceObjs.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
+#include "game/levels/SolarSystemManager.h"
+#include "game/player/CameraController.h"
+#include "game/player/PlayerController.h"
 #include "game/rewards/AdsManager.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
-#include "game/player/PlayerController.h"
-#include "scenes/EffectPrefabs.h"
-#include "scenes/HudLayout.h"
-#include "scenes/TornadoPrefab.h"
 #include "game/ui/Billboard.h"
 #include "game/ui/CoinTextController.h"
 #include "game/ui/EffectsManager.h"
 #include "game/ui/MenuManager.h"
-#include "platform/engine/TextMesh.h"
 #include "platform/engine/Camera.h"
-#include "game/economy/UpgradeManager.h"
-#include "game/levels/ChunkController.h"
-#include "game/levels/InPlaceObjs.h"
-#include "game/levels/SolarSystemManager.h"
 #include "platform/engine/MeshRenderer.h"
-#include "game/player/CameraController.h"
+#include "platform/engine/TextMesh.h"
 #include "platform/voxel/VoxelEnvironment.h"
+#include "scenes/EffectPrefabs.h"
+#include "scenes/HudLayout.h"
+#include "scenes/TornadoPrefab.h"
 
 namespace vc::scenes {
 namespace {
@@ -88,7 +88,8 @@ void BuildWorldSurfaces(const GameContent& content) {
         engine::GameObject* planet = engine::GameObject::Create("Planet " + world.name, &planets->transform());
         planet->transform().localPosition = glm::vec3(0.0f, 0.0f, planets->planetSpacing * static_cast<float>(i));
         planets->planets.emplace_back(planet);
-        engine::GameObject* planetGround = engine::GameObject::Create("Planet Ground " + world.name, &planet->transform());
+        engine::GameObject* planetGround =
+            engine::GameObject::Create("Planet Ground " + world.name, &planet->transform());
         planetGround->SetActive(i == 0);
         planets->planetGrounds.emplace_back(planetGround);
     }
@@ -104,9 +105,9 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     // height its orbit keeps until a level transition gives it the level's own.
     const CameraContent& cameraContent = tuning.camera;
     cameraObject->transform().localPosition =
-        settings.content && !settings.content->transitions.empty() ? settings.content->transitions.front().startCamPos
-                                                                   : glm::vec3(0.0f, cameraContent.startHeight,
-                                                                               -cameraContent.startDistance);
+        settings.content && !settings.content->transitions.empty()
+            ? settings.content->transitions.front().startCamPos
+            : glm::vec3(0.0f, cameraContent.startHeight, -cameraContent.startDistance);
     cameraObject->transform().localEulerAngles = {cameraContent.startPitch, 0.0f, 0.0f};
     auto* lens = cameraObject->AddComponent<engine::Camera>();
     auto* cameraController = cameraObject->AddComponent<game::CameraController>();

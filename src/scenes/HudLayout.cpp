@@ -151,8 +151,8 @@ void BuildStageHolders(const ContentNode& settings, uikit::Element& root) {
     if (track == nullptr) settings.Fail(fmt::format("the progress bar's stages need an element at \"{}\"", trackPath));
     const int most = settings.IntAtLeast("maxStages", 1);
     if (most > game::DynamicProgressBarController::kMostStages) {
-        settings.Field("maxStages").Fail(
-            fmt::format("the bar lays out at most {} stages", game::DynamicProgressBarController::kMostStages));
+        settings.Field("maxStages")
+            .Fail(fmt::format("the bar lays out at most {} stages", game::DynamicProgressBarController::kMostStages));
     }
     const std::pair<const char*, const char*> layers[] = {{"backgroundHolder", "Back"}, {"foregroundHolder", "Front"}};
     for (const auto& [layer, prefix] : layers) {

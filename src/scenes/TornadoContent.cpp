@@ -53,8 +53,8 @@ game::LevelBasedTornadoConfig ReadRecord(const ContentNode& node, game::LevelBas
     r.incomMultiplier = node.FloatInOr("incomMultiplier", r.incomMultiplier, 0.0f, kLarge);
     r.maxNumberOfAttractableObjToDynamic =
         IntInOr(node, "maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1, kMostObjects);
-    r.minNumberOfAttractableObjToDynamic = IntInOr(node, "minNumberOfAttractableObjToDynamic",
-                                                   r.minNumberOfAttractableObjToDynamic, 1, kMostObjects);
+    r.minNumberOfAttractableObjToDynamic =
+        IntInOr(node, "minNumberOfAttractableObjToDynamic", r.minNumberOfAttractableObjToDynamic, 1, kMostObjects);
     if (r.minNumberOfAttractableObjToDynamic > r.maxNumberOfAttractableObjToDynamic) {
         node.Fail("minNumberOfAttractableObjToDynamic must not exceed maxNumberOfAttractableObjToDynamic");
     }
@@ -136,7 +136,8 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
     tornado.colliderRadius = node.FloatIn("colliderRadius", 0.1f, 1000.0f);
     tornado.lastStepColliderRadius = node.FloatIn("lastStepColliderRadius", tornado.colliderRadius, 1000.0f);
     tornado.colliderHeight = node.FloatIn("colliderHeight", 0.1f, 10000.0f);
-    tornado.colliderDepth = node.Has("colliderDepth") ? node.FloatIn("colliderDepth", 0.0f, tornado.colliderHeight) : 0.0f;
+    tornado.colliderDepth =
+        node.Has("colliderDepth") ? node.FloatIn("colliderDepth", 0.0f, tornado.colliderHeight) : 0.0f;
     tornado.waitTimeBetweenCalculations = node.FloatIn("waitTimeBetweenCalculations", 0.0f, 3600.0f);
     // A release tick sends up to three times (last steps) twice (fever) the larger count.
     constexpr int kMostParticlesPerTick = 1000;
@@ -153,7 +154,8 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
 
     for (const ContentNode& preset : node.Elements("swirlPresets")) tornado.swirlPresets.push_back(ReadPreset(preset));
     if (tornado.swirlPresets.empty()) node.Field("swirlPresets").Fail("the swirl needs at least one preset");
-    for (const ContentNode& layer : node.Elements("funnelLayers")) tornado.funnelLayers.push_back(ReadFunnelLayer(layer));
+    for (const ContentNode& layer : node.Elements("funnelLayers"))
+        tornado.funnelLayers.push_back(ReadFunnelLayer(layer));
 
     const game::LevelBasedTornadoConfig defaults = ReadRecord(node.Field("levelDefaults"), {});
     std::set<std::pair<int, int>> seen;

@@ -6,8 +6,8 @@
 #include <glm/vec4.hpp>
 
 #include "game/tornado/LevelBasedTornadoConfig.h"
-#include "game/tornado/TornadoFlights.h"
 #include "game/tornado/TornadoEffectConfig.h"
+#include "game/tornado/TornadoFlights.h"
 
 namespace vc::content {
 class ContentNode;

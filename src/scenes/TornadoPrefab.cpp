@@ -149,10 +149,11 @@ TornadoController* BuildTornado(engine::Transform& holder, const TornadoContent&
 void SetUpTornadoLayers() {
     constexpr std::array<int, 4> taken{TornadoController::kPhysicalVoxelLayer, TornadoController::kChunkLayer,
                                        TornadoController::kWholeChunkLayer, TornadoController::kCatchableObjectLayer};
-    constexpr std::array<int, 7> quiet{TornadoController::kDefaultLayer,        TornadoController::kPhysicalVoxelLayer,
-                                       TornadoController::kVoxelInFlightLayer,  TornadoController::kChunkLayer,
-                                       TornadoController::kWholeChunkLayer,     TornadoController::kCatchableObjectLayer,
-                                       TornadoController::kConvertingChunkLayer};
+    constexpr std::array<int, 7> quiet{
+        TornadoController::kDefaultLayer,        TornadoController::kPhysicalVoxelLayer,
+        TornadoController::kVoxelInFlightLayer,  TornadoController::kChunkLayer,
+        TornadoController::kWholeChunkLayer,     TornadoController::kCatchableObjectLayer,
+        TornadoController::kConvertingChunkLayer};
     for (const int layer : quiet) {
         for (int other = 0; other < 32; ++other) engine::Physics::IgnoreLayerCollision(layer, other, true);
     }

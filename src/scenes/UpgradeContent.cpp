@@ -33,10 +33,12 @@ game::LevelBasedUpgradeConfig ReadLadder(const ContentNode& node, game::LevelBas
         FloatInOr(node, "radiusPriceMultiplier", ladder.radiusPriceMultiplier, 0.0f, kLargestPrice);
     ladder.maxRadiusUpgradesCount = StepsOr(node, "maxRadiusUpgradesCount", ladder.maxRadiusUpgradesCount);
     ladder.speedBasePrice = FloatInOr(node, "speedBasePrice", ladder.speedBasePrice, 0.0f, kLargestPrice);
-    ladder.speedPriceMultiplier = FloatInOr(node, "speedPriceMultiplier", ladder.speedPriceMultiplier, 0.0f, kLargestPrice);
+    ladder.speedPriceMultiplier =
+        FloatInOr(node, "speedPriceMultiplier", ladder.speedPriceMultiplier, 0.0f, kLargestPrice);
     ladder.maxSpeedUpgradesCount = StepsOr(node, "maxSpeedUpgradesCount", ladder.maxSpeedUpgradesCount);
     ladder.incomBasePrice = FloatInOr(node, "incomBasePrice", ladder.incomBasePrice, 0.0f, kLargestPrice);
-    ladder.incomPriceMultiplier = FloatInOr(node, "incomPriceMultiplier", ladder.incomPriceMultiplier, 0.0f, kLargestPrice);
+    ladder.incomPriceMultiplier =
+        FloatInOr(node, "incomPriceMultiplier", ladder.incomPriceMultiplier, 0.0f, kLargestPrice);
     ladder.maxIncomeUpgradesCount = StepsOr(node, "maxIncomeUpgradesCount", ladder.maxIncomeUpgradesCount);
     return ladder;
 }

@@ -58,8 +58,8 @@ bool TakesOutside(const ColumnCounts& cityColumns, const LevelArea& area, double
         }
     }
     for (const auto& [column, voxels] : cityColumns) {
-        const bool inside = column.first >= area.x0 && column.first < area.x1 && column.second >= area.z0 &&
-                            column.second < area.z1;
+        const bool inside =
+            column.first >= area.x0 && column.first < area.x1 && column.second >= area.z0 && column.second < area.z1;
         if (!inside && voxels > 0 && cornerDistance(column) <= lastInOrder) return true;
     }
     return false;
@@ -205,8 +205,7 @@ int TakeableWithinReach(const CityVolume& volume, int keptLayers, const LevelAre
 std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, const CityVolume& volume) {
     const int kept = KeptGroundLayers(recipe.worldIndex);
     const auto groundTop = static_cast<float>(GroundTop(recipe.worldIndex));
-    const ColumnCounts cityColumns =
-        CountColumns(volume, kept, LevelArea{0, 0, 0, volume.ChunksX(), volume.ChunksZ()});
+    const ColumnCounts cityColumns = CountColumns(volume, kept, LevelArea{0, 0, 0, volume.ChunksX(), volume.ChunksZ()});
     std::vector<District> districts;
     for (const LevelArea& area : recipe.levels) {
         const ColumnCounts columns = CountColumns(volume, kept, area);
@@ -214,7 +213,8 @@ std::vector<District> MakeDistricts(const Recipe& recipe, const CityPlan& plan, 
         district.level = area.level;
         district.area = area;
         const bool forReach = recipe.reach.firstStep > 0.0f && recipe.reach.lastStep > 0.0f;
-        const ReachStart start = forReach ? ChooseReachStart(area, plan, columns, cityColumns, recipe.reach) : ReachStart{};
+        const ReachStart start =
+            forReach ? ChooseReachStart(area, plan, columns, cityColumns, recipe.reach) : ReachStart{};
         const auto [x, z] = forReach ? std::pair{start.x, start.z} : StartColumn(area, plan);
         district.tornadoPosition = {static_cast<float>(x) + 0.5f, groundTop, static_cast<float>(z) + 0.5f};
         // The last radius step reaches as far as the recipe allows without taking another

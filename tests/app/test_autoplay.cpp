@@ -115,9 +115,9 @@ TEST(Autoplay, APauseMidLevelHandsEverythingBackAndTheNextStartContinues) {
     const nlohmann::json& resumed = second.report["levels"][0];
     EXPECT_EQ(resumed["levelStartTotal"], paused["levelStartTotal"]) << "the saved city and the count agree";
     EXPECT_TRUE(resumed["finished"].get<bool>());
-    EXPECT_EQ(resumed["voxelsTaken"].get<int>() + resumed["voxelsLeft"].get<int>() +
-                  resumed["voxelsOnTheWay"].get<int>(),
-              paused["levelStartTotal"].get<int>());
+    EXPECT_EQ(
+        resumed["voxelsTaken"].get<int>() + resumed["voxelsLeft"].get<int>() + resumed["voxelsOnTheWay"].get<int>(),
+        paused["levelStartTotal"].get<int>());
 }
 
 // One of the quickest shipped levels, played by a person and then left alone for three times as long:
@@ -158,7 +158,8 @@ TEST(Autoplay, AnIdleLevelIsNoFasterThanAnActiveOne) {
     EXPECT_EQ(left["taps"], 0);
     EXPECT_EQ(left["upgradesBought"], 0);
     EXPECT_EQ(left["moneyFromTaps"], 0.0);
-    const bool idleFinishedSoon = left["finished"].get<bool>() && left["gameSeconds"].get<double>() < 3.0 * humanSeconds;
+    const bool idleFinishedSoon =
+        left["finished"].get<bool>() && left["gameSeconds"].get<double>() < 3.0 * humanSeconds;
     EXPECT_FALSE(idleFinishedSoon) << "an idle tornado took the level in " << left["gameSeconds"] << " s, a player in "
                                    << humanSeconds << " s";
     EXPECT_EQ(left["voxelsTaken"].get<int>() + left["voxelsLeft"].get<int>() + left["voxelsOnTheWay"].get<int>(),

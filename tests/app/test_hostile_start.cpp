@@ -63,20 +63,23 @@ TEST(HostileStart, TheGameRefusesHostileContentWithTheFilePointerAndRange) {
     };
     const Case cases[] = {
         {"a number beyond a double",
-         [](const fs::path& c) { Replace(c / "game.json", "\"endGamePercentage\": 0.6", "\"endGamePercentage\": 1e999"); },
-         "game.json", "/levelManager/endGamePercentage: the number 1e999 is out of range: numbers here are -3.4e38 to 3.4e38"},
+         [](const fs::path& c) {
+             Replace(c / "game.json", "\"endGamePercentage\": 0.6", "\"endGamePercentage\": 1e999");
+         },
+         "game.json",
+         "/levelManager/endGamePercentage: the number 1e999 is out of range: numbers here are -3.4e38 to 3.4e38"},
         {"a particle pool of two billion",
          [](const fs::path& c) {
              Replace(c / "game.json", "\"staticParticleCapacity\": 40000", "\"staticParticleCapacity\": 2000000000");
          },
          "game.json", "/tornado/staticParticleCapacity: must be from 1 to 200000, not 2000000000"},
         {"a prop grid of 3000 by 3000",
-         [](const fs::path& c) {
-             Replace(c / "game.json", "\"rows\": 3", "\"rows\": 3000");
-         },
-         "game.json", "/rows: must be from 1 to 32, not 3000"},
+         [](const fs::path& c) { Replace(c / "game.json", "\"rows\": 3", "\"rows\": 3000"); }, "game.json",
+         "/rows: must be from 1 to 32, not 3000"},
         {"a city wider than any",
-         [](const fs::path& c) { Replace(c / "worlds" / "suburb.levels.json", "\"chunksX\": 16", "\"chunksX\": 100000"); },
+         [](const fs::path& c) {
+             Replace(c / "worlds" / "suburb.levels.json", "\"chunksX\": 16", "\"chunksX\": 100000");
+         },
          "suburb.levels.json", "/chunksX: must be from 1 to 256, not 100000"},
         {"a world file cut short",
          [](const fs::path& c) {
@@ -91,8 +94,8 @@ TEST(HostileStart, TheGameRefusesHostileContentWithTheFilePointerAndRange) {
         TempFolder data;
         CopyContent(content.path());
         c.spoil(content.path());
-        const FinishedRun run = RunGame({"--headless", "--frames", "30", "--data-dir", data.path().string(), "--content-dir",
-                                 content.path().string()});
+        const FinishedRun run = RunGame({"--headless", "--frames", "30", "--data-dir", data.path().string(),
+                                         "--content-dir", content.path().string()});
         EXPECT_EQ(run.status, 1) << run.text;
         EXPECT_NE(run.text.find("vortex: the game's content is broken: "), std::string::npos) << run.text;
         EXPECT_NE(run.text.find(c.file), std::string::npos) << run.text;

@@ -20,8 +20,9 @@ namespace vc::app {
 namespace {
 
 TEST(RunOptions, UnderstandsEveryOption) {
-    const ParseResult parsed = ParseRunOptions({"--headless", "--frames", "120", "--seconds=2.5", "--fixed-dt", "0.02",
-                                                "--seed", "42", "--data-dir", "/tmp/x", "--autoplay", "--report", "r.json", "--levels", "2"});
+    const ParseResult parsed =
+        ParseRunOptions({"--headless", "--frames", "120", "--seconds=2.5", "--fixed-dt", "0.02", "--seed", "42",
+                         "--data-dir", "/tmp/x", "--autoplay", "--report", "r.json", "--levels", "2"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -135,16 +136,17 @@ TEST(RunOptions, TheUsageShowsEachOptionWithItsRange) {
     std::string flat;
     std::istringstream in(usage);
     for (std::string word; in >> word;) flat += word + " ";
-    for (const char* shown : {"--headless ", "--frames N ", "; N from 0 to 10000000", "--fixed-dt DT ",
-                              "; DT from 0.001 to 1", "--safe-area T,B ", "; T,B each from 0 to 1000",
-                              "--policy P ", "--shots DIR ", "--version ", "--help "}) {
+    for (const char* shown :
+         {"--headless ", "--frames N ", "; N from 0 to 10000000", "--fixed-dt DT ", "; DT from 0.001 to 1",
+          "--safe-area T,B ", "; T,B each from 0 to 1000", "--policy P ", "--shots DIR ", "--version ", "--help "}) {
         EXPECT_NE(flat.find(shown), std::string::npos) << shown << "\n" << usage;
     }
 }
 
 TEST(RunOptions, PoliciesWorldAndLevelForAutoplayTrials) {
-    for (const auto& [name, policy] : {std::pair{"human", AutoplayPolicy::Human}, std::pair{"idle", AutoplayPolicy::Idle},
-                                       std::pair{"tapper", AutoplayPolicy::Tapper}}) {
+    for (const auto& [name, policy] :
+         {std::pair{"human", AutoplayPolicy::Human}, std::pair{"idle", AutoplayPolicy::Idle},
+          std::pair{"tapper", AutoplayPolicy::Tapper}}) {
         const ParseResult parsed = ParseRunOptions({"--autoplay", "--policy", name, "--world", "2", "--level=3"});
         ASSERT_EQ(parsed.error, "") << name;
         EXPECT_EQ(parsed.options.policy, policy);

@@ -54,9 +54,8 @@ protected:
     // Runs `vortex` for some frames in its window and returns the last one's picture.
     Picture Run(int frames) {
         const std::filesystem::path shot = folder.path() / "shot.png";
-        const ParseResult parsed =
-            ParseRunOptions({"--frames", std::to_string(frames), "--seed", "5", "--screenshot", shot.string(),
-                             "--data-dir", (folder.path() / "data").string()});
+        const ParseResult parsed = ParseRunOptions({"--frames", std::to_string(frames), "--seed", "5", "--screenshot",
+                                                    shot.string(), "--data-dir", (folder.path() / "data").string()});
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         std::FILE* out = std::tmpfile();
         GameRunner runner(parsed.options, "", out);
@@ -90,7 +89,8 @@ TEST_F(WindowShotTest, WhileLoadingTheLoadingScreenCoversTheWindowAndItsBarFills
     ASSERT_GT(picture.width, 0) << "no picture was written";
     LayOut(picture, "LoadingPanel");
     // The panel's blue at two far corners.
-    for (const glm::vec2 corner : {glm::vec2(8.0f, 8.0f), glm::vec2(static_cast<float>(picture.width) - 8.0f, static_cast<float>(picture.height) - 8.0f)}) {
+    for (const glm::vec2 corner : {glm::vec2(8.0f, 8.0f), glm::vec2(static_cast<float>(picture.width) - 8.0f,
+                                                                    static_cast<float>(picture.height) - 8.0f)}) {
         const glm::ivec3 colour = picture.At(corner);
         EXPECT_NEAR(colour.r, 0x3E, 14);
         EXPECT_NEAR(colour.g, 0x7C, 14);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,8 +101,8 @@ protected:
 
     // The tornado at radius step `step` of `steps`, as the growth routine leaves it.
     void Grow(const game::LevelBasedTornadoConfig& record, float levelScale, int step, int steps) {
-        const float s =
-            std::clamp(levelScale + record.scaleMultiplier * static_cast<float>(step), record.minScale, record.maxScale);
+        const float s = std::clamp(levelScale + record.scaleMultiplier * static_cast<float>(step), record.minScale,
+                                   record.maxScale);
         tornado->transform().localScale = glm::vec3(s);
         tornado->transform().localPosition = glm::vec3(0.0f, s * record.yPosOffset, 0.0f);
         tornado->SetTornadoColliderRadius(false);
@@ -139,7 +139,8 @@ protected:
         for (const Screen& screen : kScreens) {
             const render::CameraView view = render::MakeCameraView(lens, screen.aspect);
             const render::Frustum frustum = render::MakeFrustum(view.ViewProjection());
-            if (!frustum.IntersectsSphere(foot, 0.0f)) faults.push_back(fmt::format("{}: the foot is out of view", screen.name));
+            if (!frustum.IntersectsSphere(foot, 0.0f))
+                faults.push_back(fmt::format("{}: the foot is out of view", screen.name));
             if (middle != nullptr && !frustum.IntersectsSphere(*middle, 0.0f)) {
                 faults.push_back(fmt::format("{}: the middle of the level is out of view", screen.name));
             }
@@ -188,9 +189,9 @@ TEST_F(CameraFitTest, EveryLevelAndRadiusStepShowsTheTornadoFromOutsideOnBothScr
         const glm::vec3 middle = AreaMiddle(contentFolder, world, level);
         for (const Arrival arrival : {Arrival::Placed, Arrival::AfterTransition}) {
             for (const float growth : {1.0f, tapGrowth}) {
-                const std::string where = fmt::format("{} level {}, {}, player scale {}", world.name, level.level,
-                                                      arrival == Arrival::Placed ? "placed" : "after a transition",
-                                                      growth);
+                const std::string where =
+                    fmt::format("{} level {}, {}, player scale {}", world.name, level.level,
+                                arrival == Arrival::Placed ? "placed" : "after a transition", growth);
                 SCOPED_TRACE(where);
                 // The level's set-up, in the order the game runs it.
                 player->transform().SetPosition(level.tornadoPosition);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <fstream>
 #include <functional>
-#include <string>
 #include <nlohmann/json.hpp>
-#include <fmt/format.h>
+#include <string>
 
 #include <algorithm>
 
@@ -97,12 +97,12 @@ TEST_F(GameContentTest, EveryLevelsLastStepReachesWhatTheLevelCounts) {
         for (const Json& level : levels["levels"]) {
             const int number = level["level"].get<int>();
             SCOPED_TRACE(world.name + " level " + std::to_string(number));
-            const auto transition = std::find_if(content.transitions.begin(), content.transitions.end(), [&](const auto& t) {
-                return t.worldIndex == worldIndex && t.level == number;
-            });
-            const auto tornado = std::find_if(content.tornado.levels.begin(), content.tornado.levels.end(), [&](const auto& r) {
-                return r.worldIndex == worldIndex && r.gameLevel == number;
-            });
+            const auto transition =
+                std::find_if(content.transitions.begin(), content.transitions.end(),
+                             [&](const auto& t) { return t.worldIndex == worldIndex && t.level == number; });
+            const auto tornado =
+                std::find_if(content.tornado.levels.begin(), content.tornado.levels.end(),
+                             [&](const auto& r) { return r.worldIndex == worldIndex && r.gameLevel == number; });
             const auto ladder = std::find_if(content.upgrades.begin(), content.upgrades.end(), [&](const auto& u) {
                 return u.worldIndex == worldIndex && u.gameLevel == number;
             });
@@ -111,8 +111,7 @@ TEST_F(GameContentTest, EveryLevelsLastStepReachesWhatTheLevelCounts) {
             ASSERT_NE(ladder, content.upgrades.end());
             const float lastScale = transition->tornadoScale +
                                     tornado->scaleMultiplier * static_cast<float>(ladder->maxRadiusUpgradesCount);
-            EXPECT_NEAR(content.tornado.lastStepColliderRadius * lastScale,
-                        level["lastStepReach"].get<float>(), 0.05f);
+            EXPECT_NEAR(content.tornado.lastStepColliderRadius * lastScale, level["lastStepReach"].get<float>(), 0.05f);
             ++checked;
         }
     }
@@ -128,7 +127,9 @@ TEST_F(GameContentTest, ABrokenFieldIsReportedWithItsFileAndPointer) {
         {[](Json& j) { j["levelManager"]["endGamePercentage"] = 2.0; }, "/levelManager/endGamePercentage"},
         {[](Json& j) { j["worlds"][1].erase("sky"); }, "/worlds/1"},
         {[](Json& j) { j["worlds"][0]["city"] = "../../etc"; }, "/worlds/0/city"},
-        {[](Json& j) { j["worlds"][2]["levelOrders"][0]["levels"] = Json::array({0, 1}); },
+        {[](Json& j) {
+             j["worlds"][2]["levelOrders"][0]["levels"] = Json::array({0, 1});
+         },
          "/worlds/2/levelOrders/0/levels"},
         {[](Json& j) { j["worlds"][0]["levelOrders"][1]["levels"][0] = 9; }, "/worlds/0/levelOrders/1/levels"},
         {[](Json& j) { j["worlds"][3]["levels"][2]["tornadoScale"] = "big"; }, "/worlds/3/levels/2/tornadoScale"},
@@ -180,14 +181,22 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
         {"game.json",
          [](Json& j) {
              Json& group = j["worlds"][0]["placedObjects"][0]["groups"][0];
-             group = Json{{"objects", Json::array({"bench"})}, {"grid", true}, {"corner", Json::array({0, 0, 0})},
-                          {"rows", 3000}, {"cells", 3000}, {"spacing", 1.0}};
+             group = Json{{"objects", Json::array({"bench"})},
+                          {"grid", true},
+                          {"corner", Json::array({0, 0, 0})},
+                          {"rows", 3000},
+                          {"cells", 3000},
+                          {"spacing", 1.0}};
          },
          "/worlds/0/placedObjects/0/groups/0/rows", "from 1 to 32"},
         {"game.json",
          [](Json& j) {
-             Json grid{{"objects", Json::array({"cone"})}, {"grid", true}, {"corner", Json::array({0, 0, 0})},
-                       {"rows", 32}, {"cells", 32}, {"spacing", 1.0}};
+             Json grid{{"objects", Json::array({"cone"})},
+                       {"grid", true},
+                       {"corner", Json::array({0, 0, 0})},
+                       {"rows", 32},
+                       {"cells", 32},
+                       {"spacing", 1.0}};
              j["worlds"][1]["placedObjects"][0]["groups"] = Json::array({grid, grid, grid, grid, grid});
          },
          "/worlds/1/placedObjects/0/groups/4", "more than 4096 objects"},
@@ -197,7 +206,8 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
          "/levelManager/minVisibleChunkDistance", "from 1 to 64"},
         {"game.json", [](Json& j) { j["worlds"][2]["icon"] = "world99"; }, "/worlds/2/icon", "not a sprite"},
         {"game.json", [](Json& j) { j["player"]["rotationSpeed"] = -5; }, "/player/rotationSpeed", "between 0 and"},
-        {"game.json", [](Json& j) { j["effects"]["coin"]["color"][3] = 2; }, "/effects/coin/color/3", "between 0 and 1"},
+        {"game.json", [](Json& j) { j["effects"]["coin"]["color"][3] = 2; }, "/effects/coin/color/3",
+         "between 0 and 1"},
         {"game.json", [](Json& j) { j["camera"]["cameraOffset"][1] = 1.0e30; }, "/camera/cameraOffset/1",
          "between -10000 and 10000"},
         {"game.json", [](Json& j) { j["camera"]["startPitch"] = 400; }, "/camera/startPitch", "between -90 and 90"},
@@ -214,22 +224,28 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
          "between 0.01 and 50"},
         {"props.json", [](Json& j) { j["props"]["bin"][0]["color"] = "rust"; }, "/props/bin/0/color",
          "not a colour of the palette"},
-        {"props.json", [](Json& j) { j["colors"]["wood"] = Json::array({0.5, 0.5, 0.5}); }, "/colors/wood",
-         "four numbers from 0 to 1"},
+        {"props.json",
+         [](Json& j) {
+             j["colors"]["wood"] = Json::array({0.5, 0.5, 0.5});
+         },
+         "/colors/wood", "four numbers from 0 to 1"},
         {"props.json", [](Json& j) { j["props"]["cone"] = Json::array(); }, "/props/cone", "from 1 to 32 boxes"},
-        {"worlds/suburb.levels.json", [](Json& j) { j["levels"][1]["chunkArea"][2] = 100000; },
-         "/levels/1/chunkArea", "x1 <= "},
+        {"worlds/suburb.levels.json", [](Json& j) { j["levels"][1]["chunkArea"][2] = 100000; }, "/levels/1/chunkArea",
+         "x1 <= "},
         {"worlds/suburb.levels.json", [](Json& j) { j["levels"][0]["tornadoPosition"][0] = 1.0e7; },
          "/levels/0/tornadoPosition/0", "between"},
-        {"worlds/suburb.levels.json", [&](Json& j) { j["levels"][0]["totalVoxels"] = Huge(); },
-         "/levels/0/totalVoxels", "1e999 is out of range"},
+        {"worlds/suburb.levels.json", [&](Json& j) { j["levels"][0]["totalVoxels"] = Huge(); }, "/levels/0/totalVoxels",
+         "1e999 is out of range"},
         {"worlds/suburb.levels.json", [](Json& j) { j.erase("chunkGridOriginY"); }, "",
          "\"chunkGridOriginY\" is missing"},
         {"worlds/suburb.levels.json", [](Json& j) { j["chunkGridOriginY"] = 16; }, "/chunkGridOriginY", "from 0 to 15"},
         {"worlds/suburb.levels.json", [](Json& j) { j["chunkLayer"] = 5; }, "/chunkLayer", "must be 12"},
         {"worlds/suburb.levels.json", [](Json& j) { j["chunksX"] = 100000; }, "/chunksX", "from 1 to 256"},
         {"worlds/suburb.levels.json", [](Json& j) { j.erase("worldFileBytes"); }, "", "\"worldFileBytes\" is missing"},
-        {"hud.json", [](Json& j) { j["elements"][0]["children"][0]["children"][0]["size"] = Json::array({-600, 136}); },
+        {"hud.json",
+         [](Json& j) {
+             j["elements"][0]["children"][0]["children"][0]["size"] = Json::array({-600, 136});
+         },
          "/elements/0/children/0/children/0/size", "from 0 to 1000000"},
         {"hud.json", [](Json& j) { j["elements"][0]["children"][0]["children"][0]["sprite"] = "pil"; },
          "/elements/0/children/0/children/0/sprite", "not a sprite"},
@@ -243,7 +259,8 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
         Json document = Json::parse(std::ifstream(file));
         c.breakIt(document);
         std::string text = document.dump(2);
-        for (auto at = text.find(huge); at != std::string::npos; at = text.find(huge)) text.replace(at, huge.size(), "1e999");
+        for (auto at = text.find(huge); at != std::string::npos; at = text.find(huge))
+            text.replace(at, huge.size(), "1e999");
         std::ofstream(file) << text;
         SCOPED_TRACE(c.file + " " + c.pointer);
         try {
@@ -303,8 +320,8 @@ TEST_F(GameContentTest, AMissingCityIsReportedByItsLevelsFile) {
 
 TEST_F(GameContentTest, ABrokenDistrictIsReportedByItsLevelsFile) {
     const std::filesystem::path file = folder.path() / "worlds" / "suburb.levels.json";
-    for (const Json& area : {Json::array({0, 0, 4}), Json::array({3, 0, 3, 4}), Json::array({-1, 0, 4, 4}),
-                             Json("all")}) {
+    for (const Json& area :
+         {Json::array({0, 0, 4}), Json::array({3, 0, 3, 4}), Json::array({-1, 0, 4, 4}), Json("all")}) {
         SetUp();
         Write();
         Json levels = Json::parse(std::ifstream(file));
@@ -352,9 +369,14 @@ TEST_F(GameContentTest, ABrokenLayoutIsReportedWithItsFileAndPointer) {
          "/elements/0/children/0/children/0/colour"},
         {[](Json& j) { j["elements"][0]["type"] = "window"; }, "/elements/0/type"},
         {[](Json& j) { j["elements"][1]["name"] = "GamePlayPanel"; }, "/elements/1/name"},
-        {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["anchor"] = Json::array({0.5, 1.5}); },
+        {[](Json& j) {
+             j["elements"][0]["children"][0]["children"][0]["anchor"] = Json::array({0.5, 1.5});
+         },
          "/elements/0/children/0/children/0/anchor"},
-        {[](Json& j) { j["elements"][0]["size"] = Json::array({10, 10}); }, "/elements/0/stretch"},
+        {[](Json& j) {
+             j["elements"][0]["size"] = Json::array({10, 10});
+         },
+         "/elements/0/stretch"},
         // The money text renamed: the layout reads, but the game cannot find what it drives.
         {[](Json& j) { j["elements"][0]["children"][0]["children"][0]["children"][1]["name"] = "Amount"; },
          "/elements"},

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "game/levels/WorldAssets.h"
+#include "platform/engine/AppPrefs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/AppPrefs.h"
 #include "scenes/GameScenes.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"

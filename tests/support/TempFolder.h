@@ -10,8 +10,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device device;
-        path_ = std::filesystem::temp_directory_path() / ("vortex-test-" + std::to_string(device()) + "-" +
-                                                          std::to_string(device()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("vortex-test-" + std::to_string(device()) + "-" + std::to_string(device()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {

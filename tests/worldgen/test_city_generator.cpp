@@ -159,7 +159,8 @@ TEST_P(ShippedCity, DistrictTotalsMatchARecount) {
         EXPECT_EQ(d.tornadoPosition.y, static_cast<float>(city.groundTop));
         const int tx = static_cast<int>(d.tornadoPosition.x), tz = static_cast<int>(d.tornadoPosition.z);
         EXPECT_NE(city.plan.At(tx, tz), worldgen::ColumnUse::Water);
-        const int quarterX = (d.area.x1 - d.area.x0) * kChunkSize / 4, quarterZ = (d.area.z1 - d.area.z0) * kChunkSize / 4;
+        const int quarterX = (d.area.x1 - d.area.x0) * kChunkSize / 4,
+                  quarterZ = (d.area.z1 - d.area.z0) * kChunkSize / 4;
         EXPECT_GE(tx, d.area.x0 * kChunkSize + quarterX);
         EXPECT_LT(tx, d.area.x1 * kChunkSize - quarterX);
         EXPECT_GE(tz, d.area.z0 * kChunkSize + quarterZ);

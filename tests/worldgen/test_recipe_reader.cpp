@@ -153,13 +153,20 @@ const BrokenCase kBrokenCases[] = {
     {"too close lamps", [](json& r) { r["roads"]["lampSpacing"] = 2; }, "/roads/lampSpacing", "at least 4"},
     {"chance above one", [](json& r) { r["parks"]["pondChance"] = 1.5; }, "/parks/pondChance", "from 0 to 1"},
     {"not a true or false", [](json& r) { r["roads"]["crosswalks"] = 1; }, "/roads/crosswalks", "true or false"},
-    {"reach shorter at the end", [](json& r) { r["reach"] = {{"firstStep", 20}, {"lastStep", 10}}; }, "/reach/lastStep",
-     "at least as far as firstStep"},
-    {"taps that shrink the reach", [](json& r) { r["reach"] = {{"firstStep", 10}, {"lastStep", 50}, {"tapGrowth", 0.5}}; },
+    {"reach shorter at the end",
+     [](json& r) {
+         r["reach"] = {{"firstStep", 20}, {"lastStep", 10}};
+     },
+     "/reach/lastStep", "at least as far as firstStep"},
+    {"taps that shrink the reach",
+     [](json& r) {
+         r["reach"] = {{"firstStep", 10}, {"lastStep", 50}, {"tapGrowth", 0.5}};
+     },
      "/reach/tapGrowth", ""},
     {"recipe not an object", [](json& r) { r = json::array(); }, "", "must be an object"},
     // 4294967297 would wrap to 1 as a 32-bit number and pass as a corner inside the city.
-    {"corner past an int", [](json& r) { r["levels"][0]["area"][2] = 4294967297LL; }, "/levels/0/area", "inside the city"},
+    {"corner past an int", [](json& r) { r["levels"][0]["area"][2] = 4294967297LL; }, "/levels/0/area",
+     "inside the city"},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.what; }

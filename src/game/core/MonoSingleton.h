@@ -63,7 +63,8 @@ protected:
         if (m_Instance == nullptr) {
             m_Instance = self;
         } else if (m_Instance.Get() != self) {
-            engine::Log::Error("Another instance of " + engine::TypeNameOf<T>() + " is already exist! Destroying self...");
+            engine::Log::Error("Another instance of " + engine::TypeNameOf<T>() +
+                               " is already exist! Destroying self...");
             engine::Object::DestroyImmediate(this);
             return;
         }

@@ -34,8 +34,8 @@ inline constexpr std::string_view BackupSuffix = "_Backup";
 inline std::string Backup(std::string_view mainKey) { return std::string(mainKey) + std::string(BackupSuffix); }
 // Removed when a level's upgrade data are deleted (VoxelsTaken is set to 0 instead).
 inline constexpr std::string_view UpgradeDataKeys[] = {
-    CamPosX, CamPosY, CamPosZ, LevelMoney, DidSaveData, ColliderSize,
-    DidSaveNewFile, SpeedUpgradeIndex, IncomeUpgradeIndex, RadiusUpgradeIndex,
+    CamPosX,      CamPosY,        CamPosZ,           LevelMoney,         DidSaveData,
+    ColliderSize, DidSaveNewFile, SpeedUpgradeIndex, IncomeUpgradeIndex, RadiusUpgradeIndex,
 };
 
 // Missions and achievements (encrypted); "{0}" is an id or slot number.

@@ -1,7 +1,7 @@
 #include "game/core/SessionManager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "game/core/SavedKeys.h"
 #include "game/sdk/VTAnalytics.h"

@@ -1,9 +1,9 @@
 #include "game/core/TimeController.h"
 
+#include "platform/engine/AppPrefs.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Culture.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/AppPrefs.h"
 
 namespace vc::game {
 

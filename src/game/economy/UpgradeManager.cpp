@@ -101,13 +101,14 @@ void UpgradeManager::SetUpgradeData(int currGameLevel, int worldIndex, bool didL
         DidUpgrade(UpgradeType::Income, false, false);
     } else {
         // Nothing to sell in this level: the tornado keeps its first steps.
-        engine::Log::Error(fmt::format("Level {} of world {} has no upgrade ladder; its upgrades are off",
-                                       currGameLevel, worldIndex));
+        engine::Log::Error(
+            fmt::format("Level {} of world {} has no upgrade ladder; its upgrades are off", currGameLevel, worldIndex));
     }
 
     if (didLoadFromData && !isReset && camera != nullptr) {
         const glm::vec3 here = camera->transform().Position();
-        camera->ChangePosition({SecurePrefs::GetFloat(keys::CamPosX, here.x), SecurePrefs::GetFloat(keys::CamPosY, here.y),
+        camera->ChangePosition({SecurePrefs::GetFloat(keys::CamPosX, here.x),
+                                SecurePrefs::GetFloat(keys::CamPosY, here.y),
                                 SecurePrefs::GetFloat(keys::CamPosZ, here.z)});
     }
     SaveBackUpData(currGameLevel);
@@ -246,9 +247,12 @@ void UpgradeManager::SaveBackUpData(int levelIndex) {
     SecurePrefs::SetInt(keys::Backup(keys::VoxelsTaken), SecurePrefs::GetInt(keys::VoxelsTaken, 0));
     // Without a ladder the stored steps are carried over as they are.
     const LevelBasedUpgradeConfig* entry = Current();
-    const int radius = entry != nullptr ? static_cast<int>(entry->radiusUpgradeIndex) : SecurePrefs::GetInt(keys::RadiusUpgradeIndex, 0);
-    const int speed = entry != nullptr ? static_cast<int>(entry->speedUpgradeIndex) : SecurePrefs::GetInt(keys::SpeedUpgradeIndex, 0);
-    const int income = entry != nullptr ? static_cast<int>(entry->incomUpgradeIndex) : SecurePrefs::GetInt(keys::IncomeUpgradeIndex, 0);
+    const int radius = entry != nullptr ? static_cast<int>(entry->radiusUpgradeIndex)
+                                        : SecurePrefs::GetInt(keys::RadiusUpgradeIndex, 0);
+    const int speed =
+        entry != nullptr ? static_cast<int>(entry->speedUpgradeIndex) : SecurePrefs::GetInt(keys::SpeedUpgradeIndex, 0);
+    const int income = entry != nullptr ? static_cast<int>(entry->incomUpgradeIndex)
+                                        : SecurePrefs::GetInt(keys::IncomeUpgradeIndex, 0);
     SecurePrefs::SetInt(keys::Backup(keys::RadiusUpgradeIndex), radius);
     SecurePrefs::SetInt(keys::Backup(keys::SpeedUpgradeIndex), speed);
     SecurePrefs::SetInt(keys::Backup(keys::IncomeUpgradeIndex), income);

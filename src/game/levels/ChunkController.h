@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Notification.h"
 #include <vector>
+#include "platform/engine/Notification.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,11 +1,11 @@
 #include "game/levels/LevelManager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
 #include <utility>
-#include <fmt/format.h>
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
@@ -102,7 +102,8 @@ void LevelManager::LoadLevel() {
                        : currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex)];
     if (currentLevel >= currentWorld.totalLevels || currentLevel < 0) currentLevel = 0;
 
-    if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) ApplyWorldDefinitions(*environment, currentWorld);
+    if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get())
+        ApplyWorldDefinitions(*environment, currentWorld);
 
     didLoadFromSavedData = false;
     UpgradeManager* upgrades = UpgradeManager::instance();
@@ -188,7 +189,8 @@ int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, flo
     }
     double lastInOrder = -1.0;
     for (const auto& [place, column] : columns) {
-        if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach)) lastInOrder = std::max(lastInOrder, column.corner);
+        if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach))
+            lastInOrder = std::max(lastInOrder, column.corner);
     }
     int left = 0;
     for (const auto& [place, column] : columns) {

@@ -1,8 +1,8 @@
 #include "game/levels/LevelTransitionController.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "game/core/GameManager.h"
@@ -67,8 +67,8 @@ engine::Transform* LevelTransitionController::PlayerHolder() {
 void LevelTransitionController::LoadWithoutTransition(int worldIndex, int targetLevel, bool /*fromSavedData*/) {
     const LevelTranstionConfig* config = FindConfig(targetLevel, worldIndex);
     if (config == nullptr) {
-        engine::Log::Error(fmt::format("No level record for level {} of world {}; the level stays unplaced",
-                                       targetLevel, worldIndex));
+        engine::Log::Error(
+            fmt::format("No level record for level {} of world {}; the level stays unplaced", targetLevel, worldIndex));
         return;
     }
     currLevelConfig = *config;
@@ -102,9 +102,10 @@ void LevelTransitionController::StartTransition(int currentWorldIndex, int targe
     const LevelTranstionConfig* current = FindConfig(levelIndex, currentWorldIndex);
     const LevelTranstionConfig* target = FindConfig(targetLevel, targetWorldIndex);
     if (current == nullptr || target == nullptr) {
-        engine::Log::Error(fmt::format("No level record for the transition from level {} of world {} to level {} "
-                                       "of world {}",
-                                       levelIndex, currentWorldIndex, targetLevel, targetWorldIndex));
+        engine::Log::Error(
+            fmt::format("No level record for the transition from level {} of world {} to level {} "
+                        "of world {}",
+                        levelIndex, currentWorldIndex, targetLevel, targetWorldIndex));
         return;
     }
     currLevelConfig = *target;
@@ -118,9 +119,10 @@ void LevelTransitionController::StartTransition(int currentWorldIndex, int targe
                                target->startCamPos.y);
 
     if (!(levelTransitionSpeed > 0.0f) || !std::isfinite(levelTransitionSpeed)) {
-        engine::Log::Error(fmt::format("levelTransitionSpeed {} can never finish a transition; the level is placed "
-                                       "at once",
-                                       levelTransitionSpeed));
+        engine::Log::Error(
+            fmt::format("levelTransitionSpeed {} can never finish a transition; the level is placed "
+                        "at once",
+                        levelTransitionSpeed));
     }
     engine::Scheduler& routines = engine::Engine::Current().Routines();
     routines.Kill(transitionHandle_);
@@ -134,8 +136,7 @@ float LevelTransitionController::Advance(float t, float speed) {
     return t + engine::Time::deltaTime() * speed;
 }
 
-engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig current,
-                                                           LevelTranstionConfig target) {
+engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig current, LevelTranstionConfig target) {
     engine::Transform* holderTransform = PlayerHolder();
     // References, not pointers: a holder or tornado destroyed meanwhile is left alone.
     const engine::Ref<engine::GameObject> holder =

@@ -34,10 +34,8 @@ engine::Routine SolarSystemManager::SurfRoutine(int planetIndex) {
     // The slide comes from the planet before, or round from the last one to the first.
     const int previous = planetIndex == 0 ? std::max(0, static_cast<int>(planets.size()) - 1) : planetIndex - 1;
     engine::Transform& strip = transform();
-    const glm::vec3 start(strip.localPosition.x, strip.localPosition.y,
-                          -planetSpacing * static_cast<float>(previous));
-    const glm::vec3 end(strip.localPosition.x, strip.localPosition.y,
-                        -planetSpacing * static_cast<float>(planetIndex));
+    const glm::vec3 start(strip.localPosition.x, strip.localPosition.y, -planetSpacing * static_cast<float>(previous));
+    const glm::vec3 end(strip.localPosition.x, strip.localPosition.y, -planetSpacing * static_cast<float>(planetIndex));
     // A speed that could never arrive places the strip at once.
     const bool arrives = surfAnimSpeed > 0.0f && std::isfinite(surfAnimSpeed);
     float t = 0.0f;

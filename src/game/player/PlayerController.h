@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/uikit/Element.h"
 #include <functional>
+#include "platform/uikit/Element.h"
 
 #include <glm/vec3.hpp>
 

@@ -22,7 +22,8 @@ namespace vc::game {
 
 void TornadoController::OnEnable() {
     subscriptions_.push_back(GameManager::OnGameStart.AddScoped([this] { ResetAllTornadoStuff(); }));
-    subscriptions_.push_back(UpgradeManager::OnTornadoSpeedUpgrade.AddScoped([this](int index) { UpgradeSpeed(index); }));
+    subscriptions_.push_back(
+        UpgradeManager::OnTornadoSpeedUpgrade.AddScoped([this](int index) { UpgradeSpeed(index); }));
     subscriptions_.push_back(
         UpgradeManager::OnTornadoIncomeUpgrade.AddScoped([this](int index) { UpgradeIncome(index); }));
     subscriptions_.push_back(
@@ -235,7 +236,8 @@ float TornadoController::SpeedBoost() const {
 }
 
 float TornadoController::EarningsBoost() const {
-    const PlayerController* player = playerController != nullptr ? playerController.Get() : PlayerController::Existing();
+    const PlayerController* player =
+        playerController != nullptr ? playerController.Get() : PlayerController::Existing();
     return player != nullptr ? player->earningsMultiplier : 1.0f;
 }
 

@@ -238,7 +238,8 @@ public:
     void NoAnimCube(engine::GameObject* object);
     void AttractChunkAll(engine::Collider& collider, int layer);
     void AttractOtherObjects(engine::Collider& collider, int layer);
-    const ObjectIdentification* GetRandomObjectIdentification(int from, int to, std::uint8_t objType, int& objIndex) const;
+    const ObjectIdentification* GetRandomObjectIdentification(int from, int to, std::uint8_t objType,
+                                                              int& objIndex) const;
     static ObjectIdentification GetNewIdentificationObj(std::uint8_t type, int id);
 
     // Radius steps that reached the last step's collider radius.

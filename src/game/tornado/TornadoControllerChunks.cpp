@@ -113,7 +113,7 @@ engine::Routine TornadoController::ChunkConversion(engine::Ref<ChunkController> 
             SpawnStaticFXParticles(controller);
         } else if (LevelManager* levels = LevelManager::instance(); levels->voxelEnvironment != nullptr) {
             levels->voxelEnvironment->Modified_VoxelGetDynamic(controller->voxelList, true, dynamicObjCount,
-                                                                currentDynamicVoxelIndices);
+                                                               currentDynamicVoxelIndices);
         }
         dynamicChunks.push_back(vc);
     }

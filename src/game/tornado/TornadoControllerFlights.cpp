@@ -40,7 +40,7 @@ ObjectIdentification TornadoController::GetNewIdentificationObj(std::uint8_t typ
 }
 
 const ObjectIdentification* TornadoController::GetRandomObjectIdentification(int from, int to, std::uint8_t objType,
-                                                                               int& objIndex) const {
+                                                                             int& objIndex) const {
     return flights_.GetRandomObjectIdentification(from, to, objType, objIndex);
 }
 
@@ -95,7 +95,8 @@ void TornadoController::AttractChunkAll(engine::Collider& collider, int /*layer*
     const int id = object.GetInstanceID();
     if (flights_.IsInFlight(id)) return;
     flights_.RegisterChunk(id, object);
-    if (ChunkController* controller = object.GetComponent<ChunkController>()) nonDynamicTakenChunks.emplace_back(controller);
+    if (ChunkController* controller = object.GetComponent<ChunkController>())
+        nonDynamicTakenChunks.emplace_back(controller);
     flights_.AddFlightRoutine(id, StartCoroutine(Flight(engine::Ref<engine::GameObject>(&object), 0, true)));
 }
 
@@ -201,7 +202,8 @@ engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target
         if (moved != nullptr) moved->SetActive(false);
         CountVoxelsTaken(controller->totalModifiedVoxelsPerChunk);
     }
-    if (const std::optional<engine::RoutineHandle> self = flights_.Finish(id)) engine::Engine::Current().Routines().Kill(*self);
+    if (const std::optional<engine::RoutineHandle> self = flights_.Finish(id))
+        engine::Engine::Current().Routines().Kill(*self);
 }
 
 // The achievement id goes to the missions once caught objects carry one.

@@ -94,9 +94,9 @@ void DynamicProgressBarController::ResetHolders(std::vector<uikit::Element*>& ho
         }
         holder->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
         if (i >= stageHolderPositionModels.size()) {
-            engine::Log::Error(fmt::format(
-                "DynamicProgressBarController: {} holder {} has no stage holder position model ({} given)", layer, i,
-                stageHolderPositionModels.size()));
+            engine::Log::Error(
+                fmt::format("DynamicProgressBarController: {} holder {} has no stage holder position model ({} given)",
+                            layer, i, stageHolderPositionModels.size()));
             continue;
         }
         holder->SetAnchoredPosition(stageHolderPositionModels[i].notCompletedPos);
@@ -147,9 +147,9 @@ void DynamicProgressBarController::SlideCompletedHolders(std::vector<uikit::Elem
             continue;
         }
         if (i >= stageHolderPositionModels.size()) {
-            engine::Log::Error(fmt::format(
-                "DynamicProgressBarController: {} holder {} has no stage holder position model ({} given)", layer, i,
-                stageHolderPositionModels.size()));
+            engine::Log::Error(
+                fmt::format("DynamicProgressBarController: {} holder {} has no stage holder position model ({} given)",
+                            layer, i, stageHolderPositionModels.size()));
             continue;
         }
         const glm::vec2 goal = stageHolderPositionModels[i].completedPos;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/core/MonoSingleton.h"
-#include "platform/engine/Notification.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Prefab.h"
 

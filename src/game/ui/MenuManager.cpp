@@ -1,9 +1,9 @@
 #include "game/ui/MenuManager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
@@ -294,8 +294,8 @@ void MenuManager::UpdateLevelFinishedData(const LevelFinishedSummary& summary) {
     set(levelFinishedMoney, Formatted(summary.moneyEarned));
     const MoneyManager* format = MoneyManager::Instance();
     const float voxels = static_cast<float>(summary.voxelsTaken);
-    set(levelFinishedVoxels, format != nullptr ? format->FormatEveryThirdPower(voxels, "N0", false)
-                                               : std::to_string(summary.voxelsTaken));
+    set(levelFinishedVoxels,
+        format != nullptr ? format->FormatEveryThirdPower(voxels, "N0", false) : std::to_string(summary.voxelsTaken));
 }
 
 void MenuManager::UpdateEndGameData(float endGameTimeF, float moneyEarnedF) {

@@ -181,7 +181,9 @@ float ContentNode::FloatIn(std::string_view name, float minimum, float maximum) 
     return Field(name).FloatIn(minimum, maximum);
 }
 
-int ContentNode::IntIn(std::string_view name, int minimum, int maximum) const { return Field(name).IntIn(minimum, maximum); }
+int ContentNode::IntIn(std::string_view name, int minimum, int maximum) const {
+    return Field(name).IntIn(minimum, maximum);
+}
 
 float ContentNode::FloatIn(float minimum, float maximum) const {
     const float value = Float();

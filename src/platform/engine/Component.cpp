@@ -59,8 +59,8 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string tag) {
     // Switching an object off ends its routines, so none may start while it is off: it would
     // run on with nothing left to end it.
     if (owner_ != nullptr && !owner_->ActiveInHierarchy()) {
-        Log::Error(fmt::format("Frame routine couldn't be started because the game object \"{}\" is inactive",
-                               owner_->name));
+        Log::Error(
+            fmt::format("Frame routine couldn't be started because the game object \"{}\" is inactive", owner_->name));
         return {};
     }
     return Engine::Current().Routines().Start(std::move(routine), std::move(tag), Lifetime());

@@ -33,9 +33,9 @@ std::string NewUuid() {
     for (auto& value : b) value = static_cast<unsigned char>(byte(device));
     b[6] = static_cast<unsigned char>((b[6] & 0x0Fu) | 0x40u);  // version 4
     b[8] = static_cast<unsigned char>((b[8] & 0x3Fu) | 0x80u);  // variant 1
-    return fmt::format("{:02x}{:02x}{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}",
-                       b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                       b[15]);
+    return fmt::format(
+        "{:02x}{:02x}{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}", b[0],
+        b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
 }
 
 bool LooksLikeUuid(const std::string& text) {

@@ -60,7 +60,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): reads like a pointer
+    Ref(std::nullptr_t) {}           // NOLINT(google-explicit-constructor): reads like a pointer
     Ref(T* object) : ptr_(object) {  // NOLINT(google-explicit-constructor)
         if (object != nullptr) life_ = object->Lifetime();
     }

@@ -35,9 +35,9 @@ void Scene::AppendTicking(std::vector<GameObject*>& out) const {
 }
 
 void Scene::AddTicking(GameObject* object) {
-    const auto at = std::lower_bound(ticking_.begin(), ticking_.end(), object, [](const GameObject* a, const GameObject* b) {
-        return a->GetInstanceID() < b->GetInstanceID();
-    });
+    const auto at = std::lower_bound(
+        ticking_.begin(), ticking_.end(), object,
+        [](const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     if (at != ticking_.end() && *at == object) return;
     ticking_.insert(at, object);
 }

@@ -103,9 +103,7 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
     }
 }
 
-glm::vec3 Transform::LossyScale() const {
-    return parent_ != nullptr ? parent_->LossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::LossyScale() const { return parent_ != nullptr ? parent_->LossyScale() * localScale : localScale; }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }

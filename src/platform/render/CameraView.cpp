@@ -8,8 +8,7 @@
 namespace vc::render {
 namespace {
 
-glm::mat4 ViewMatrix(const glm::vec3& position, const glm::vec3& right, const glm::vec3& up,
-                     const glm::vec3& forward) {
+glm::mat4 ViewMatrix(const glm::vec3& position, const glm::vec3& right, const glm::vec3& up, const glm::vec3& forward) {
     // Rows right, up and back: GL's eye space looks down -Z with +X on the right, and the engine's
     // forward is +Z, so the view flips handedness here once instead of in every mesh.
     glm::mat4 view(1.0f);
@@ -49,8 +48,8 @@ CameraView MakeCameraView(const engine::Camera* camera, float aspect) {
     result.nearPlane = std::max(result.nearPlane, 0.001f);
     result.farPlane = std::max(result.farPlane, result.nearPlane * 1.001f);
     result.view = ViewMatrix(result.position, right, up, forward);
-    result.projection = glm::perspective(glm::radians(fieldOfView), std::max(aspect, 1e-4f), result.nearPlane,
-                                         result.farPlane);
+    result.projection =
+        glm::perspective(glm::radians(fieldOfView), std::max(aspect, 1e-4f), result.nearPlane, result.farPlane);
     return result;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/render/ChunkBatches.h"
 
+#include <epoxy/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/ChunkVertex.h"
@@ -247,8 +247,8 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
             }
         }
         if (ranges_.size() > firstRange) {
-            models_.push_back({&region, glm::translate(placement, region.origin), firstRange, ranges_.size() - firstRange,
-                               glm::distance(centre, camera.position)});
+            models_.push_back({&region, glm::translate(placement, region.origin), firstRange,
+                               ranges_.size() - firstRange, glm::distance(centre, camera.position)});
             ++stats_.drawn;
         }
     }
@@ -276,14 +276,16 @@ void ChunkBatches::Rebuild(Region& region) {
         const voxel::VoxelChunk* chunk = region.candidates[c];
         const glm::vec3 offset = region.candidateHomes[c] - region.origin;
         // Chunk quads are whole cells, so only a whole-unit offset packs exactly.
-        if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit)))) continue;
+        if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit))))
+            continue;
         Member member;
         member.chunk = chunk;
         member.life = chunk->Lifetime();
         member.revision = chunk->meshRevision;
         member.home = region.candidateHomes[c];
         for (const voxel::ChunkQuad& quad : chunk->mesh.quads) ++member.quadCount[static_cast<std::size_t>(quad.face)];
-        for (int d = 0; d < 6; ++d) perDirection[static_cast<std::size_t>(d)] += member.quadCount[static_cast<std::size_t>(d)];
+        for (int d = 0; d < 6; ++d)
+            perDirection[static_cast<std::size_t>(d)] += member.quadCount[static_cast<std::size_t>(d)];
         region.boundsMin = glm::min(region.boundsMin, member.home - kHalfChunk);
         region.boundsMax = glm::max(region.boundsMax, member.home + kHalfChunk);
         region.members.push_back(std::move(member));
@@ -302,7 +304,8 @@ void ChunkBatches::Rebuild(Region& region) {
         for (std::size_t m = 0; m < order.size(); ++m) order[m] = static_cast<int>(m);
         const int axis = d / 2;
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return region.members[static_cast<std::size_t>(a)].home[axis] < region.members[static_cast<std::size_t>(b)].home[axis];
+            return region.members[static_cast<std::size_t>(a)].home[axis] <
+                   region.members[static_cast<std::size_t>(b)].home[axis];
         });
         std::uint32_t next = directionStart[static_cast<std::size_t>(d)];
         for (int m : order) {
@@ -368,7 +371,8 @@ void ChunkBatches::BuildMerged(Region& region) {
             std::size_t start = end - 1;
             while (start > begin && mergeOutput_[start - 1].plane == mergeOutput_[end - 1].plane) --start;
             runs.push_back({mergeOutput_[start].plane, next, static_cast<std::uint32_t>(end - start)});
-            for (std::size_t q = start; q < end; ++q) WriteQuad(vertices + static_cast<std::size_t>(next++) * 4, mergeOutput_[q]);
+            for (std::size_t q = start; q < end; ++q)
+                WriteQuad(vertices + static_cast<std::size_t>(next++) * 4, mergeOutput_[q]);
             end = start;
         }
     };
@@ -388,16 +392,20 @@ std::uint32_t ChunkBatches::QueueMerged(const Region& region, const glm::vec3& e
         const float at = eye[axis];
         // Faces towards +axis show from above their plane, faces towards -axis from below it.
         std::size_t positive = 0;
-        while (positive < merged.positive.size() && !(static_cast<float>(merged.positive[positive].plane) < at + kFacingMargin)) {
+        while (positive < merged.positive.size() &&
+               !(static_cast<float>(merged.positive[positive].plane) < at + kFacingMargin)) {
             ++positive;
         }
         std::size_t negative = 0;
-        while (negative < merged.negative.size() && static_cast<float>(merged.negative[negative].plane) > at - kFacingMargin) {
+        while (negative < merged.negative.size() &&
+               static_cast<float>(merged.negative[negative].plane) > at - kFacingMargin) {
             ++negative;
         }
-        const std::uint32_t first = positive < merged.positive.size() ? merged.positive[positive].firstQuad : merged.negativeFirst;
-        const std::uint32_t end = negative > 0 ? merged.negative[negative - 1].firstQuad + merged.negative[negative - 1].quadCount
-                                               : merged.negativeFirst;
+        const std::uint32_t first =
+            positive < merged.positive.size() ? merged.positive[positive].firstQuad : merged.negativeFirst;
+        const std::uint32_t end =
+            negative > 0 ? merged.negative[negative - 1].firstQuad + merged.negative[negative - 1].quadCount
+                         : merged.negativeFirst;
         if (end <= first) continue;
         ranges_.push_back({&region, first, end - first});
         quads += end - first;

@@ -1,7 +1,7 @@
 #include "platform/render/ChunkVertex.h"
 
-#include <cstddef>
 #include <epoxy/gl.h>
+#include <cstddef>
 
 namespace vc::render {
 namespace {

@@ -48,9 +48,7 @@ int EventPump::FingerFor(std::int64_t touchFinger) {
 
 void EventPump::Handle(const SDL_Event& event, WindowEvents& result) {
     switch (event.type) {
-        case SDL_QUIT:
-            result.quit = true;
-            break;
+        case SDL_QUIT: result.quit = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
                 result.resized = true;
@@ -93,8 +91,7 @@ void EventPump::Handle(const SDL_Event& event, WindowEvents& result) {
                 fingers_.erase(found);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/render/MeshBuffers.h"
 
-#include <cstring>
 #include <epoxy/gl.h>
+#include <cstring>
 #include <utility>
 #include <vector>
 

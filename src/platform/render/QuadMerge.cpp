@@ -120,8 +120,8 @@ void QuadMerger::MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQ
     }
 }
 
-void QuadMerger::Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width, std::size_t height,
-                       bool alongU, std::vector<PlaneQuad>& out) {
+void QuadMerger::Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width,
+                       std::size_t height, bool alongU, std::vector<PlaneQuad>& out) {
     // Cell (run, grow) lies at run * runStride + grow * growStride: each run of one colour along
     // the run axis is taken as long as it goes, then grown along the other axis while the next
     // lines hold the same run; what is taken is cleared.

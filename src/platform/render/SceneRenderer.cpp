@@ -1,8 +1,8 @@
 #include "platform/render/SceneRenderer.h"
 
+#include <epoxy/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -174,7 +174,8 @@ void SceneRenderer::CollectObject(engine::GameObject& object, const CameraView& 
             if (renderer->meshName == kFunnelMeshName || renderer->meshName == kDustMeshName) {
                 const MeshBuffers* mesh = renderer->meshName == kDustMeshName ? dust_.get() : funnel_.get();
                 const float reach = glm::length(glm::vec3(world[0]));
-                funnels_.push_back({renderer, mesh, world, glm::distance(glm::vec3(world[3]), camera.position) - reach});
+                funnels_.push_back(
+                    {renderer, mesh, world, glm::distance(glm::vec3(world[3]), camera.position) - reach});
             } else if (renderer->meshName == kGroundMeshName) {
                 const engine::Material& material = renderer->material();
                 grounds_.push_back({world, material.GetColor("_Color", {0.36f, 0.42f, 0.33f, 1.0f}),

@@ -25,8 +25,8 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // False with the compiler's or linker's log (named by `name`) when either step fails.
-    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
-               ShaderDialect dialect, std::string& error);
+    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, ShaderDialect dialect,
+               std::string& error);
     bool IsValid() const { return program_ != 0; }
     void Use() const;
 

@@ -4,7 +4,6 @@
 
 #include <glm/glm.hpp>
 
-
 namespace vc::render {
 
 // A funnel standing on its tip at the origin, 1 high and 1 wide in radius at its open top,

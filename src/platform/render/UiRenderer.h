@@ -39,8 +39,7 @@ class UiRenderer {
 public:
     // Null with the reason when the GL backend cannot start. A font file that is missing or
     // unreadable is not fatal: ImGui's built-in font stands in and a warning is logged.
-    static std::unique_ptr<UiRenderer> Create(std::string& error,
-                                              const std::filesystem::path& fontPath = kUiFontPath);
+    static std::unique_ptr<UiRenderer> Create(std::string& error, const std::filesystem::path& fontPath = kUiFontPath);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;

@@ -1,10 +1,10 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <algorithm>
-#include <cmath>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"

@@ -1,7 +1,7 @@
 #include "platform/uikit/Canvas.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "platform/engine/Log.h"
 #include "platform/uikit/ScrollList.h"
@@ -23,8 +23,8 @@ Canvas::~Canvas() = default;
 
 bool Canvas::SetScreenSize(int width, int height) {
     if (width < 1 || height < 1) {
-        engine::Log::Error(fmt::format("Canvas screen size {}x{} is not usable; keeping {}x{}",
-                                       width, height, screenWidth_, screenHeight_));
+        engine::Log::Error(fmt::format("Canvas screen size {}x{} is not usable; keeping {}x{}", width, height,
+                                       screenWidth_, screenHeight_));
         return false;
     }
     if (width == screenWidth_ && height == screenHeight_) return true;
@@ -36,9 +36,8 @@ bool Canvas::SetScreenSize(int width, int height) {
 
 bool Canvas::SetReferenceResolution(glm::vec2 resolution) {
     if (!Finite(resolution) || resolution.x < 1.0f || resolution.y < 1.0f) {
-        engine::Log::Error(fmt::format("Canvas reference resolution {}x{} is not usable; keeping {}x{}",
-                                       resolution.x, resolution.y, referenceResolution_.x,
-                                       referenceResolution_.y));
+        engine::Log::Error(fmt::format("Canvas reference resolution {}x{} is not usable; keeping {}x{}", resolution.x,
+                                       resolution.y, referenceResolution_.x, referenceResolution_.y));
         return false;
     }
     referenceResolution_ = resolution;
@@ -48,8 +47,7 @@ bool Canvas::SetReferenceResolution(glm::vec2 resolution) {
 
 bool Canvas::SetMatchWidthOrHeight(float match) {
     if (!std::isfinite(match) || match < 0.0f || match > 1.0f) {
-        engine::Log::Error(
-            fmt::format("Canvas width-or-height match {} is outside 0..1; keeping {}", match, match_));
+        engine::Log::Error(fmt::format("Canvas width-or-height match {} is outside 0..1; keeping {}", match, match_));
         return false;
     }
     match_ = match;
@@ -67,15 +65,14 @@ void Canvas::RecomputeScale() {
 }
 
 bool Canvas::SetSafeAreaInsets(const SafeAreaInsets& insets) {
-    const bool valid = std::isfinite(insets.left) && std::isfinite(insets.right) &&
-                       std::isfinite(insets.top) && std::isfinite(insets.bottom) &&
-                       insets.left >= 0.0f && insets.right >= 0.0f && insets.top >= 0.0f &&
-                       insets.bottom >= 0.0f;
+    const bool valid = std::isfinite(insets.left) && std::isfinite(insets.right) && std::isfinite(insets.top) &&
+                       std::isfinite(insets.bottom) && insets.left >= 0.0f && insets.right >= 0.0f &&
+                       insets.top >= 0.0f && insets.bottom >= 0.0f;
     if (!valid) {
-        engine::Log::Error(fmt::format(
-            "Safe area insets (left {}, right {}, top {}, bottom {}) are not usable; keeping the "
-            "previous ones",
-            insets.left, insets.right, insets.top, insets.bottom));
+        engine::Log::Error(
+            fmt::format("Safe area insets (left {}, right {}, top {}, bottom {}) are not usable; keeping the "
+                        "previous ones",
+                        insets.left, insets.right, insets.top, insets.bottom));
         return false;
     }
     insets_ = insets;
@@ -97,8 +94,7 @@ void Canvas::UpdateLayout() const {
     if (!layoutDirty_) return;
     // Cleared first: queries made by elements while they lay out see the rects as they stand.
     layoutDirty_ = false;
-    const Rect screen{0.0f, 0.0f, static_cast<float>(screenWidth_),
-                      static_cast<float>(screenHeight_)};
+    const Rect screen{0.0f, 0.0f, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
     const bool force = root_->layoutDirty_;
     root_->rect_ = screen;
     root_->clip_ = screen;
@@ -171,8 +167,7 @@ bool Canvas::HandlePointer(const PointerEvent& event) {
             }
             return true;
         }
-        case PointerPhase::Down:
-            break;
+        case PointerPhase::Down: break;
     }
     return true;
 }
@@ -193,8 +188,7 @@ void Canvas::HandOverToScrollList(Capture& capture, const PointerEvent& event) {
     selected_ = list;
     // The list starts its drag where the finger went down, so the content follows the finger
     // from the first pixel of travel.
-    capture.element->OnPointerDown(
-        PointerEvent{PointerPhase::Down, event.fingerId, capture.pressPosition});
+    capture.element->OnPointerDown(PointerEvent{PointerPhase::Down, event.fingerId, capture.pressPosition});
 }
 
 void Canvas::CancelAllPointers() {

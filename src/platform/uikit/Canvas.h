@@ -25,8 +25,7 @@ struct SafeAreaInsets {
 class Canvas {
 public:
     // Match 0 scales with the width, 1 with the height, values between blend the two.
-    explicit Canvas(glm::vec2 referenceResolution = glm::vec2(1080.0f, 1920.0f),
-                    float matchWidthOrHeight = 0.0f);
+    explicit Canvas(glm::vec2 referenceResolution = glm::vec2(1080.0f, 1920.0f), float matchWidthOrHeight = 0.0f);
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas();

@@ -3,8 +3,7 @@
 namespace vc::uikit {
 
 bool IsVisible(const DrawCommand& command) {
-    return command.color.a > 0.0f && !command.rect.Empty() &&
-           !Intersect(command.rect, command.clipRect).Empty();
+    return command.color.a > 0.0f && !command.rect.Empty() && !Intersect(command.rect, command.clipRect).Empty();
 }
 
 void AddBox(std::vector<DrawCommand>& commands, DrawCommand command, const std::string& sprite) {

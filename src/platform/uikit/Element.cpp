@@ -44,9 +44,7 @@ void Element::SetSizeDelta(glm::vec2 value) {
 
 glm::vec2 Element::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
 
-glm::vec2 Element::offsetMax() const {
-    return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
-}
+glm::vec2 Element::offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
 
 void Element::SetOffsets(glm::vec2 min, glm::vec2 max) {
     sizeDelta_ = max - min;
@@ -85,8 +83,7 @@ void Element::SetActive(bool active) { active_ = active; }
 
 Element* Element::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
-        engine::Log::Error(fmt::format("UI element \"{}\" has no child {} (it has {})", name, index,
-                                       childCount()));
+        engine::Log::Error(fmt::format("UI element \"{}\" has no child {} (it has {})", name, index, childCount()));
         return nullptr;
     }
     return children_[static_cast<std::size_t>(index)].get();
@@ -123,8 +120,8 @@ bool Element::RemoveChild(Element& child) {
         return false;
     }
     if (IsOwnPart(child)) {
-        engine::Log::Error(fmt::format("UI element \"{}\" is a part of \"{}\" and cannot be removed",
-                                       child.name, name));
+        engine::Log::Error(
+            fmt::format("UI element \"{}\" is a part of \"{}\" and cannot be removed", child.name, name));
         return false;
     }
     if (canvas_ != nullptr) {
@@ -168,8 +165,7 @@ DrawCommand Element::MakeCommand(DrawKind kind, const glm::vec4& color) const {
     return command;
 }
 
-void Element::Layout(const Canvas& canvas, const Rect& parentRect, const Rect& parentClip,
-                     float scale, bool force) {
+void Element::Layout(const Canvas& canvas, const Rect& parentRect, const Rect& parentClip, float scale, bool force) {
     const bool recompute = force || layoutDirty_;
     if (recompute) {
         BeforeLayout(canvas);
@@ -178,8 +174,7 @@ void Element::Layout(const Canvas& canvas, const Rect& parentRect, const Rect& p
         const glm::vec2 anchorLow = parentMin + parentSize * anchorMin_;
         const glm::vec2 anchorHigh = parentMin + parentSize * anchorMax_;
         const glm::vec2 size = (anchorHigh - anchorLow) + sizeDelta_ * scale;
-        const glm::vec2 pivotPoint =
-            anchorLow + (anchorHigh - anchorLow) * pivot_ + anchoredPosition_ * scale;
+        const glm::vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot_ + anchoredPosition_ * scale;
         const glm::vec2 min = pivotPoint - size * pivot_;
         rect_ = Rect{min.x, min.y, size.x, size.y};
         clip_ = parentClip;

@@ -138,8 +138,7 @@ private:
 
     void Adopt(std::unique_ptr<Element> child);
     void SetCanvasRecursive(Canvas* canvas);
-    void Layout(const Canvas& canvas, const Rect& parentRect, const Rect& parentClip, float scale,
-                bool force);
+    void Layout(const Canvas& canvas, const Rect& parentRect, const Rect& parentClip, float scale, bool force);
 
     Element* parent_ = nullptr;
     Canvas* canvas_ = nullptr;

@@ -25,16 +25,16 @@ namespace {
 
 using content::ContentNode;
 
-constexpr std::array kCommonMembers = {"type",   "name",    "active", "blocksInput", "anchor", "anchorMin",
-                                       "anchorMax", "pivot", "position", "size",       "stretch", "children"};
+constexpr std::array kCommonMembers = {"type",      "name",  "active",   "blocksInput", "anchor",  "anchorMin",
+                                       "anchorMax", "pivot", "position", "size",        "stretch", "children"};
 constexpr std::array kTextMembers = {"text", "fontSize", "alignment", "outline", "color"};
 constexpr std::array kImageMembers = {"color", "sprite", "fill"};
 constexpr std::array kPanelMembers = {"color", "sprite"};
-constexpr std::array kButtonMembers = {"label",         "labelColor",  "fontSize",     "icon",        "sprite",
-                                       "baseColor",     "normalColor", "pressedColor", "disabledColor", "interactable",
-                                       "outline"};
-constexpr std::array kSliderMembers = {"min",       "max",          "value",           "backgroundColor", "fillColor",
-                                       "backgroundSprite", "fillSprite", "interactable"};
+constexpr std::array kButtonMembers = {"label",         "labelColor",   "fontSize",    "icon",
+                                       "sprite",        "baseColor",    "normalColor", "pressedColor",
+                                       "disabledColor", "interactable", "outline"};
+constexpr std::array kSliderMembers = {
+    "min", "max", "value", "backgroundColor", "fillColor", "backgroundSprite", "fillSprite", "interactable"};
 constexpr std::array kScrollMembers = {"contentHeight", "color"};
 
 constexpr std::array<std::pair<std::string_view, TextAlignment>, 9> kAlignments = {{
@@ -65,9 +65,7 @@ bool TakesMember(const std::string& type, const std::string& member) {
     return false;
 }
 
-float FiniteFloat(const ContentNode& node, std::string_view name) {
-    return node.FloatIn(name, -1.0e6f, 1.0e6f);
-}
+float FiniteFloat(const ContentNode& node, std::string_view name) { return node.FloatIn(name, -1.0e6f, 1.0e6f); }
 
 glm::vec2 FiniteVec2(const ContentNode& node, std::string_view name) {
     const glm::vec2 value = node.Vec2(name);
@@ -132,11 +130,12 @@ void ReadLayoutMembers(const ContentNode& node, Element& element) {
             element.StretchToParent();
         } else {
             element.StretchToParent({insets[0].FloatIn(-1.0e6f, 1.0e6f), insets[1].FloatIn(-1.0e6f, 1.0e6f)},
-                                   {-insets[2].FloatIn(-1.0e6f, 1.0e6f), -insets[3].FloatIn(-1.0e6f, 1.0e6f)});
+                                    {-insets[2].FloatIn(-1.0e6f, 1.0e6f), -insets[3].FloatIn(-1.0e6f, 1.0e6f)});
         }
     }
     if (node.Has("anchor")) {
-        if (node.Has("anchorMin") || node.Has("anchorMax")) node.Field("anchor").Fail("give \"anchor\" or the two ends, not both");
+        if (node.Has("anchorMin") || node.Has("anchorMax"))
+            node.Field("anchor").Fail("give \"anchor\" or the two ends, not both");
         const glm::vec2 anchor = Fraction2(node, "anchor");
         element.SetAnchors(anchor, anchor);
     }
@@ -243,8 +242,7 @@ void CheckMembers(const ContentNode& node, const std::string& type, const Layout
         if (Contains(kCommonMembers, member) || TakesMember(type, member)) continue;
         if (custom != types.custom.end()) {
             const std::vector<std::string>& own = custom->second.members;
-            if (TakesMember(custom->second.base, member) ||
-                std::find(own.begin(), own.end(), member) != own.end()) {
+            if (TakesMember(custom->second.base, member) || std::find(own.begin(), own.end(), member) != own.end()) {
                 continue;
             }
         }
@@ -256,8 +254,8 @@ std::unique_ptr<Element> BuildNode(const ContentNode& node, const LayoutTypes& t
 
 void BuildChildren(const ContentNode& node, Element& element, const LayoutTypes& types) {
     if (!node.Has("children")) return;
-    Element& holder = dynamic_cast<ScrollList*>(&element) != nullptr ? dynamic_cast<ScrollList&>(element).content()
-                                                                       : element;
+    Element& holder =
+        dynamic_cast<ScrollList*>(&element) != nullptr ? dynamic_cast<ScrollList&>(element).content() : element;
     std::set<std::string> names;
     for (const ContentNode& child : node.Elements("children")) {
         std::unique_ptr<Element> built = BuildNode(child, types);
@@ -265,7 +263,8 @@ void BuildChildren(const ContentNode& node, Element& element, const LayoutTypes&
             child.Field("name").Fail(fmt::format("a sibling is already called \"{}\"", built->name));
         }
         if (holder.Find(built->name) != nullptr) {
-            child.Field("name").Fail(fmt::format("\"{}\" is a part the {} makes itself", built->name, node.String("type")));
+            child.Field("name").Fail(
+                fmt::format("\"{}\" is a part the {} makes itself", built->name, node.String("type")));
         }
         holder.AddChild(std::move(built));
     }

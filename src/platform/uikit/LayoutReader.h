@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 

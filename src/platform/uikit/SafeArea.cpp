@@ -4,14 +4,11 @@
 
 namespace vc::uikit {
 
-SafeArea::SafeArea(std::string elementName) : Element(std::move(elementName)) {
-    StretchToParent();
-}
+SafeArea::SafeArea(std::string elementName) : Element(std::move(elementName)) { StretchToParent(); }
 
 void SafeArea::BeforeLayout(const Canvas& canvas) {
     const Rect safe = canvas.safeRect();
-    const glm::vec2 screen(static_cast<float>(canvas.screenWidth()),
-                           static_cast<float>(canvas.screenHeight()));
+    const glm::vec2 screen(static_cast<float>(canvas.screenWidth()), static_cast<float>(canvas.screenHeight()));
     anchorMin_ = safe.Min() / screen;
     anchorMax_ = safe.Max() / screen;
     anchoredPosition_ = glm::vec2(0.0f);

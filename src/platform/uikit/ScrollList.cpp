@@ -1,8 +1,8 @@
 #include "platform/uikit/ScrollList.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/engine/Log.h"
 #include "platform/uikit/Canvas.h"
@@ -21,8 +21,8 @@ ScrollList::ScrollList(std::string elementName) : Element(std::move(elementName)
 
 bool ScrollList::SetContentHeight(float height) {
     if (!std::isfinite(height) || height < 0.0f) {
-        engine::Log::Error(fmt::format("Scroll list \"{}\": content height {} is not usable; keeping {}",
-                                       name, height, contentHeight_));
+        engine::Log::Error(fmt::format("Scroll list \"{}\": content height {} is not usable; keeping {}", name, height,
+                                       contentHeight_));
         return false;
     }
     contentHeight_ = height;

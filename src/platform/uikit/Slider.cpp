@@ -1,22 +1,20 @@
 #include "platform/uikit/Slider.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/engine/Log.h"
 #include "platform/uikit/DrawHelpers.h"
 
 namespace vc::uikit {
 
-Slider::Slider(std::string elementName) : Element(std::move(elementName)) {
-    sizeDelta_ = glm::vec2(600.0f, 60.0f);
-}
+Slider::Slider(std::string elementName) : Element(std::move(elementName)) { sizeDelta_ = glm::vec2(600.0f, 60.0f); }
 
 bool Slider::SetRange(float min, float max) {
     if (!std::isfinite(min) || !std::isfinite(max) || max < min) {
-        engine::Log::Error(fmt::format("Slider \"{}\": range {}..{} is not usable; keeping {}..{}",
-                                       name, min, max, minValue_, maxValue_));
+        engine::Log::Error(fmt::format("Slider \"{}\": range {}..{} is not usable; keeping {}..{}", name, min, max,
+                                       minValue_, maxValue_));
         return false;
     }
     minValue_ = min;

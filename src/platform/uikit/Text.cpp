@@ -4,8 +4,7 @@
 
 namespace vc::uikit {
 
-Text::Text(std::string elementName, std::string content)
-    : Element(std::move(elementName)), text(std::move(content)) {}
+Text::Text(std::string elementName, std::string content) : Element(std::move(elementName)), text(std::move(content)) {}
 
 void Text::CollectOwnDrawCommands(std::vector<DrawCommand>& commands, float scale) const {
     if (text.empty() || !(fontSize > 0.0f)) return;

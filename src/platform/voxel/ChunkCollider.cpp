@@ -37,7 +37,8 @@ void ChunkCollider::Rebuild(const VoxelChunk& chunk, const VoxelDefinitionTable&
         constexpr float half = kChunkSize / 2;
         bounds.min = glm::vec3(static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2])) - half;
         bounds.max =
-            glm::vec3(static_cast<float>(hi[0] + 1), static_cast<float>(hi[1] + 1), static_cast<float>(hi[2] + 1)) - half;
+            glm::vec3(static_cast<float>(hi[0] + 1), static_cast<float>(hi[1] + 1), static_cast<float>(hi[2] + 1)) -
+            half;
     }
     ++revision;
 }

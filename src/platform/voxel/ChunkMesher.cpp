@@ -16,7 +16,7 @@ constexpr int kSide = kChunkSize + 2;
 constexpr int PaddedIndex(int x, int y, int z) { return (x + 1) + (z + 1) * kSide + (y + 1) * kSide * kSide; }
 
 // Step between padded cells across each face.
-constexpr std::array<int, kFaceCount> kPaddedStep = {1, -1, kSide * kSide, -kSide * kSide, kSide, -kSide};
+constexpr std::array<int, kFaceCount> kPaddedStep = {1, -1, kSide* kSide, -kSide* kSide, kSide, -kSide};
 
 std::uint32_t CellCode(const Voxel& voxel) {
     if (voxel.IsEmpty()) return 0;
@@ -52,7 +52,8 @@ void ChunkMesher::FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& nei
             auto put = [&](Face face, int px, int py, int pz, int nx, int ny, int nz) {
                 const VoxelChunk* neighbour = neighbours[static_cast<std::size_t>(face)];
                 if (neighbour == nullptr) return;
-                cells_[static_cast<std::size_t>(PaddedIndex(px, py, pz))] = CellCode(neighbour->At(VoxelIndexOf(nx, ny, nz)));
+                cells_[static_cast<std::size_t>(PaddedIndex(px, py, pz))] =
+                    CellCode(neighbour->At(VoxelIndexOf(nx, ny, nz)));
             };
             put(Face::PosX, kChunkSize, a, b, 0, a, b);
             put(Face::NegX, -1, a, b, last, a, b);
@@ -98,7 +99,8 @@ void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbou
                     if ((mask >> face & 1u) == 0) continue;
                     const int axis = face / 2;
                     const int u = coords[(axis + 1) % 3];
-                    std::uint16_t& row = rows_[static_cast<std::size_t>(RowIndex(face, coords[axis], coords[(axis + 2) % 3]))];
+                    std::uint16_t& row =
+                        rows_[static_cast<std::size_t>(RowIndex(face, coords[axis], coords[(axis + 2) % 3]))];
                     row = static_cast<std::uint16_t>(row | (1u << u));
                 }
                 colors_[static_cast<std::size_t>(index)] = voxel.color;

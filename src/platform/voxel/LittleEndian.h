@@ -23,9 +23,7 @@ inline void StoreLE32(unsigned char* out, std::uint32_t value) {
     }
 }
 
-inline std::uint16_t LoadLE16(const unsigned char* in) {
-    return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
-}
+inline std::uint16_t LoadLE16(const unsigned char* in) { return static_cast<std::uint16_t>(in[0] | (in[1] << 8)); }
 
 inline std::uint32_t LoadLE32(const unsigned char* in) {
     std::uint32_t value = 0;

@@ -25,8 +25,8 @@ VoxelDefinition* VoxelDefinitionTable::Add(VoxelDefinition definition, std::stri
         return nullptr;
     }
     if (Count() >= kMaxDefinitions) {
-        error = fmt::format("The voxel definition table is full ({} definitions); \"{}\" was not added", kMaxDefinitions,
-                            definition.name);
+        error = fmt::format("The voxel definition table is full ({} definitions); \"{}\" was not added",
+                            kMaxDefinitions, definition.name);
         return nullptr;
     }
     definition.index = Count();

@@ -1,6 +1,6 @@
 // Changing voxels, and the batched refresh of chunk meshes and colliders that follows.
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 
 #include "platform/engine/Transform.h"
 #include "platform/voxel/ChunkCollider.h"
@@ -127,9 +127,9 @@ void VoxelEnvironment::RequestNeighbourRefresh(const VoxelChunk* chunk, int voxe
 }
 
 void VoxelEnvironment::RefreshNeighbourMeshes(ChunkCoord c) {
-    for (const ChunkCoord& coord : {ChunkCoord{c.x + 1, c.y, c.z}, ChunkCoord{c.x - 1, c.y, c.z},
-                                    ChunkCoord{c.x, c.y + 1, c.z}, ChunkCoord{c.x, c.y - 1, c.z},
-                                    ChunkCoord{c.x, c.y, c.z + 1}, ChunkCoord{c.x, c.y, c.z - 1}}) {
+    for (const ChunkCoord& coord :
+         {ChunkCoord{c.x + 1, c.y, c.z}, ChunkCoord{c.x - 1, c.y, c.z}, ChunkCoord{c.x, c.y + 1, c.z},
+          ChunkCoord{c.x, c.y - 1, c.z}, ChunkCoord{c.x, c.y, c.z + 1}, ChunkCoord{c.x, c.y, c.z - 1}}) {
         if (VoxelChunk* neighbour = GetChunk(coord, false)) RequestChunkRefresh(neighbour, false);
     }
 }
@@ -195,7 +195,8 @@ bool VoxelEnvironment::ReleasePlaceholder(VoxelChunk* chunk, int voxelIndex) {
     if (placeholder == nullptr) return true;
     if (placeholderPool.IsActive(placeholder) || placeholderPool.IsIdle(placeholder)) {
         // Back under the pool root, so it outlives the chunk's object.
-        if (engine::GameObject* root = placeholderPool.Root()) placeholder->transform().SetParent(&root->transform(), false);
+        if (engine::GameObject* root = placeholderPool.Root())
+            placeholder->transform().SetParent(&root->transform(), false);
         placeholderPool.GiveBack(placeholder);
     } else {
         engine::Object::Destroy(&placeholder->gameObject());

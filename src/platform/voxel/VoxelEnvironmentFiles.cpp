@@ -102,11 +102,9 @@ bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName) 
     std::vector<unsigned char> bytes;
     std::string error;
     // A temporary file renamed over the old one: a failure or a crash leaves the old file whole.
-    if (!WorldBytesFor(ourFileName, path, bytes) ||
-        !engine::WriteFileAtomically(path, bytes, kWorldFileMode, error)) {
+    if (!WorldBytesFor(ourFileName, path, bytes) || !engine::WriteFileAtomically(path, bytes, kWorldFileMode, error)) {
         if (!error.empty()) lastError_ = error;
-        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>",
-                    engine::LogType::Error);
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", engine::LogType::Error);
         return false;
     }
     ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>");
@@ -119,8 +117,7 @@ bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName, 
     std::string error;
     if (!WorldBytesFor(ourFileName, path, bytes) || !save.StageFile(path, bytes, kWorldFileMode, error)) {
         if (!error.empty()) lastError_ = error;
-        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>",
-                    engine::LogType::Error);
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", engine::LogType::Error);
         return false;
     }
     // Saved only once the keys that go with it are.
@@ -142,13 +139,11 @@ bool VoxelEnvironment::WorldBytesFor(const std::string& ourFileName, std::string
 
 bool VoxelEnvironment::FailLoad(std::string message) {
     lastError_ = std::move(message);
-    ShowMessage("<color=red>Load error:</color> <color=orange>" + lastError_ + "</color>",
-                engine::LogType::Error);
+    ShowMessage("<color=red>Load error:</color> <color=orange>" + lastError_ + "</color>", engine::LogType::Error);
     return false;
 }
 
-bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const std::string& fileName,
-                                               bool preservePlayerPosition,
+bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const std::string& fileName, bool preservePlayerPosition,
                                                const VoxelDefinition* fallbackVoxelDefinition) {
     saveFileIsLoaded = false;
     if (fileName.empty()) {
@@ -166,8 +161,7 @@ bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const std::string
     return LoadGameFromBytes(firstLoad, read.bytes, preservePlayerPosition, fallbackVoxelDefinition);
 }
 
-bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const TextAsset* textAsset,
-                                               bool preservePlayerPosition,
+bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const TextAsset* textAsset, bool preservePlayerPosition,
                                                const VoxelDefinition* fallbackVoxelDefinition) {
     saveFileIsLoaded = false;
     if (textAsset == nullptr) {
@@ -183,8 +177,7 @@ bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const TextAsset* 
 }
 
 bool VoxelEnvironment::LoadGameFromBytes(bool firstLoad, std::span<const unsigned char> bytes,
-                                         bool preservePlayerPosition,
-                                         const VoxelDefinition* fallbackVoxelDefinition) {
+                                         bool preservePlayerPosition, const VoxelDefinition* fallbackVoxelDefinition) {
     saveFileIsLoaded = false;
     isLoadingGame = true;
     inOuterLoad_ = true;
@@ -236,9 +229,10 @@ bool VoxelEnvironment::ApplyWorldData(const WorldFileData& data, bool preservePl
             definition = fallbackVoxelDefinition;
         }
         if (definition == nullptr) {
-            lastError_ = fmt::format("Saved game cannot be loaded: it uses the voxel definition \"{}\", which this "
-                                     "world does not have",
-                                     name);
+            lastError_ = fmt::format(
+                "Saved game cannot be loaded: it uses the voxel definition \"{}\", which this "
+                "world does not have",
+                name);
             return false;
         }
         Voxel prototype;
@@ -257,9 +251,10 @@ bool VoxelEnvironment::ApplyWorldData(const WorldFileData& data, bool preservePl
         const glm::dvec3 corner(saved.position);
         const std::optional<WorldCell> cell = CellAt(corner, chunkGridOriginY);
         if (!cell || cell->chunk.Corner(chunkGridOriginY) != corner) {
-            lastError_ = fmt::format("Saved game cannot be loaded: the chunk at ({}, {}, {}) is not on this world's "
-                                     "chunk grid",
-                                     corner.x, corner.y, corner.z);
+            lastError_ = fmt::format(
+                "Saved game cannot be loaded: the chunk at ({}, {}, {}) is not on this world's "
+                "chunk grid",
+                corner.x, corner.y, corner.z);
             return false;
         }
         coords.push_back(cell->chunk);

@@ -65,7 +65,8 @@ bool ReadNames(BinaryReader& reader, const char* kind, std::vector<std::string>&
 
 bool CheckVoxelIndex(BinaryReader& reader, int index, const std::string& what) {
     if (IsValidVoxelIndex(index)) return true;
-    return reader.Fail(fmt::format("{} has voxel index {}, outside the chunk's {} voxels", what, index, kChunkVoxelCount));
+    return reader.Fail(
+        fmt::format("{} has voxel index {}, outside the chunk's {} voxels", what, index, kChunkVoxelCount));
 }
 
 bool CheckItemIndex(BinaryReader& reader, int index, std::size_t tableSize, const std::string& what) {
@@ -92,14 +93,16 @@ bool ReadRuns(BinaryReader& reader, const std::string& where, std::size_t defini
         const auto first = static_cast<std::int16_t>(LoadLE16(in + 5));
         const auto length = static_cast<std::int16_t>(LoadLE16(in + 7));
         if (definition < 0 || static_cast<std::size_t>(definition) >= definitionCount) {
-            return reader.Fail(fmt::format("run {} of {} has voxel definition index {} but the file names only {} "
-                                           "voxel definitions",
-                                           i, where, definition, definitionCount));
+            return reader.Fail(
+                fmt::format("run {} of {} has voxel definition index {} but the file names only {} "
+                            "voxel definitions",
+                            i, where, definition, definitionCount));
         }
         if (first < 0 || length < 1 || first + length > kChunkVoxelCount) {
-            return reader.Fail(fmt::format("run {} of {} covers {} voxels from voxel {}, which does not fit the "
-                                           "chunk's {} voxels",
-                                           i, where, length, first, kChunkVoxelCount));
+            return reader.Fail(
+                fmt::format("run {} of {} covers {} voxels from voxel {}, which does not fit the "
+                            "chunk's {} voxels",
+                            i, where, length, first, kChunkVoxelCount));
         }
         if (first < end) chunk.runsInOrder = false;
         end = first + length;
@@ -252,8 +255,7 @@ bool ReadCustomData(BinaryReader& reader, WorldFileData& data) {
         const std::string what = fmt::format("custom data entry {} of {}", i, count);
         CustomDataEntry& entry = data.extras.customData[static_cast<std::size_t>(i)];
         std::int32_t length = 0;
-        if (!reader.ReadString(entry.key, "the key of " + what) ||
-            !reader.ReadInt32(length, "the length of " + what) ||
+        if (!reader.ReadString(entry.key, "the key of " + what) || !reader.ReadInt32(length, "the length of " + what) ||
             !CheckCount(reader, length, 1, "the length of " + what)) {
             return false;
         }
@@ -272,9 +274,10 @@ std::string WrongChunkSizeMessage(int chunkSize) {
 }
 
 std::string OlderVersionMessage(int version) {
-    return fmt::format("Saved game format version {} is an older voxel engine format (versions 5 to 13) that this "
-                       "build cannot read; only version {} files can be loaded.",
-                       version, kWorldFileVersion);
+    return fmt::format(
+        "Saved game format version {} is an older voxel engine format (versions 5 to 13) that this "
+        "build cannot read; only version {} files can be loaded.",
+        version, kWorldFileVersion);
 }
 
 bool ReadWorldFileHeader(BinaryReader& reader, WorldFileHeader& header) {
@@ -295,7 +298,7 @@ bool CheckWorldFileHeader(const WorldFileHeader& header, std::string& error) {
     }
     if (header.version == kWorldFileVersion) return true;
     error = header.version >= 5 && header.version <= 13 ? OlderVersionMessage(header.version)
-                                                         : std::string(kUnsupportedWorldFileMessage);
+                                                        : std::string(kUnsupportedWorldFileMessage);
     return false;
 }
 

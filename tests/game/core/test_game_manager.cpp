@@ -201,8 +201,8 @@ TEST_F(GameManagerTest, ScoreIsTheWholeShareOfTheLevelTaken) {
     struct Case {
         int taken, total, score;
     };
-    for (const Case& c : {Case{999, 1000, 0}, Case{1000, 1000, 1}, Case{0, 0, 0}, Case{5, 0, 0}, Case{-3, 10, 0},
-                          Case{0, 1000, 0}}) {
+    for (const Case& c :
+         {Case{999, 1000, 0}, Case{1000, 1000, 1}, Case{0, 0, 0}, Case{5, 0, 0}, Case{-3, 10, 0}, Case{0, 1000, 0}}) {
         EXPECT_EQ(GameManager::Score(c.taken, c.total), c.score) << c.taken << " of " << c.total;
     }
 }

@@ -64,8 +64,8 @@ TEST_F(MonoSingletonTest, DuplicateDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(managers.front()->gameObject().name, "Manager 0");
     EXPECT_EQ(SceneManagerUnderTest::instance(), managers.front());
     EXPECT_EQ(log.Count(LogType::Error), 2);
-    EXPECT_TRUE(log.Contains(LogType::Error,
-                             "Another instance of SceneManagerUnderTest is already exist! Destroying self..."));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "Another instance of SceneManagerUnderTest is already exist! Destroying self..."));
     EXPECT_EQ(initCalls, 1);
 }
 

@@ -5,9 +5,9 @@
 #include <ctime>
 
 #include "game/core/TimeController.h"
+#include "platform/engine/AppPrefs.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Culture.h"
-#include "platform/engine/AppPrefs.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

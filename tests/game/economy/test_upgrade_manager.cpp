@@ -23,8 +23,8 @@ TEST(LevelBasedUpgradeConfigTest, PricesGrowLinearlyInTheStepAndGeometricallyInT
         float price;
     };
     const Case cases[] = {
-        {10.0f, 1.0f, 1.5f, 1, 15.0f},   {10.0f, 1.0f, 1.5f, 2, 45.0f},   {10.0f, 1.0f, 1.5f, 3, 101.25f},
-        {10.0f, 2.0f, 1.0f, 4, 80.0f},   {100.0f, 1.0f, 0.5f, 1, 50.0f},  {100.0f, 1.0f, 0.5f, 4, 25.0f},
+        {10.0f, 1.0f, 1.5f, 1, 15.0f}, {10.0f, 1.0f, 1.5f, 2, 45.0f},  {10.0f, 1.0f, 1.5f, 3, 101.25f},
+        {10.0f, 2.0f, 1.0f, 4, 80.0f}, {100.0f, 1.0f, 0.5f, 1, 50.0f}, {100.0f, 1.0f, 0.5f, 4, 25.0f},
         {7.0f, 3.0f, 2.0f, 1, 42.0f},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,8 @@ protected:
         ground = groundObject->AddComponent<engine::MeshRenderer>();
         groundObject->SetActive(false);
 
-        transitions = engine::GameObject::Create("LevelTransitionController")->AddComponent<LevelTransitionController>();
+        transitions =
+            engine::GameObject::Create("LevelTransitionController")->AddComponent<LevelTransitionController>();
         transitions->levelTransitionSpeed = 0.5f;
         transitions->levelTranstionConfigs = {Record(0, {0.0f, 57.0f, 0.0f}, 1.0f, {0.1f, 0.2f}),
                                               Record(1, {30.0f, 57.0f, 40.0f}, 2.0f, {0.5f, 0.75f}),
@@ -188,7 +189,8 @@ TEST_F(LevelTransitionTest, LoadingALevelPlacesTornadoCameraAndGroundAtOnce) {
 }
 
 TEST_F(LevelTransitionTest, AMissingGroundIsWarnedAboutOnceAndTheLevelIsStillPlaced) {
-    for (LevelTranstionConfig& record : transitions->levelTranstionConfigs) record.worldTextureRenderer = "Ground_Atlantis";
+    for (LevelTranstionConfig& record : transitions->levelTranstionConfigs)
+        record.worldTextureRenderer = "Ground_Atlantis";
     // An object of that name without a renderer is not a ground surface.
     engine::GameObject::Create("Ground_Atlantis");
     transitions->LoadWithoutTransition(0, 0, false);

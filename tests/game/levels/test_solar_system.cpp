@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/LevelsTestWorld.h"
 #include "game/core/SavedKeys.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LevelsTestWorld.h"
 #include "game/levels/SolarSystemManager.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "support/GameFixture.h"
@@ -24,7 +24,8 @@ protected:
             engine::GameObject* planet = engine::GameObject::Create("Planet " + std::to_string(i), &strip->transform());
             planet->transform().localPosition = glm::vec3(0.0f, 0.0f, 1500.0f * static_cast<float>(i));
             manager->planets.push_back(planet);
-            engine::GameObject* ground = engine::GameObject::Create("Planet ground " + std::to_string(i), &planet->transform());
+            engine::GameObject* ground =
+                engine::GameObject::Create("Planet ground " + std::to_string(i), &planet->transform());
             ground->SetActive(i == 1);
             manager->planetGrounds.push_back(ground);
         }

@@ -11,12 +11,12 @@
 #include "game/player/WorldBoundaries.h"
 #include "game/tornado/TornadoFixture.h"
 #include "game/ui/MenuManager.h"
-#include "platform/uikit/Element.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SmoothDamp.h"
 #include "platform/engine/TextMesh.h"
 #include "platform/engine/Transform.h"
+#include "platform/uikit/Element.h"
 #include "support/LogCapture.h"
 
 namespace vc::game {

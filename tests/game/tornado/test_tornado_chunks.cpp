@@ -16,9 +16,7 @@ protected:
     }
 
     // Sets the level's radius ladder so that the tornado stands at `index`.
-    void AtRadiusIndex(int index) {
-        UseRadiusLadder(10, index);
-    }
+    void AtRadiusIndex(int index) { UseRadiusLadder(10, index); }
 
     // One chunk request, as a chunk staying in the trigger makes it.
     void Request(ChunkController* touching) {
@@ -43,9 +41,9 @@ TEST_F(TornadoChunksTest, NearestFirstAndEqualDistancesKeepTheirOrder) {
 }
 
 TEST_F(TornadoChunksTest, AColumnIsTakenTopFirst) {
-    ChunkController* street = MakeChunk(2, 3, 0, 60);   // corner height 56
-    ChunkController* middle = MakeChunk(2, 4, 0, 60);   // 72
-    ChunkController* roof = MakeChunk(2, 5, 0, 60);     // 88
+    ChunkController* street = MakeChunk(2, 3, 0, 60);  // corner height 56
+    ChunkController* middle = MakeChunk(2, 4, 0, 60);  // 72
+    ChunkController* roof = MakeChunk(2, 5, 0, 60);    // 88
     tornado->OrderChunkList();
     EXPECT_EQ(Order(), (std::vector<ChunkController*>{roof, middle, street}));
 }
@@ -80,7 +78,8 @@ TEST_F(TornadoChunksTest, RequestsStopWhileAnyGateIsClosed) {
     };
     const Case cases[] = {
         {"in transition", [](TornadoController& t) { t.inTransition = true; }},
-        {"too many converted", [](TornadoController& t) { t.dynamicObjCount = t.currMaxNumberOfAttractableObjToDynamic; }},
+        {"too many converted",
+         [](TornadoController& t) { t.dynamicObjCount = t.currMaxNumberOfAttractableObjToDynamic; }},
         {"a conversion running", [](TornadoController& t) { t.isCoroutineOn = true; }},
         {"next level's area", [](TornadoController& t) { t.isNextChunkOfNextLevel = true; }},
     };
@@ -215,7 +214,8 @@ TEST_F(TornadoChunksTest, OnlyTheRadiusBringsTheNextChunksInReach) {
     RunSeconds(1.0);
     EXPECT_TRUE(distant->hasBeenTaken) << "layer " << distant->gameObject().Layer() << ", " << tornado->chunks.size()
                                        << " listed, coroutine " << tornado->isCoroutineOn << ", dynamic "
-                                       << tornado->dynamicObjCount << " of " << tornado->currMaxNumberOfAttractableObjToDynamic;
+                                       << tornado->dynamicObjCount << " of "
+                                       << tornado->currMaxNumberOfAttractableObjToDynamic;
 }
 
 }  // namespace

@@ -382,11 +382,12 @@ TEST_F(TornadoEconomyTest, TheParticleRangeWidensWithTheStepAndTriplesOnTheLastT
         int max;
     };
     const Case cases[] = {
-        {10, 1.25f, 0, 18, 62},  {10, 1.25f, 7, 18, 62},  {10, 1.25f, 8, 54, 186}, {10, 1.25f, 9, 54, 186},
+        {10, 1.25f, 0, 18, 62},   {10, 1.25f, 7, 18, 62},  {10, 1.25f, 8, 54, 186}, {10, 1.25f, 9, 54, 186},
         {10, 1.25f, 10, 54, 186}, {-1, 1.25f, 20, 18, 62}, {10, 2.0f, 3, 30, 100},  {0, 1.0f, 0, 45, 150},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "max level " << c.maxLevel << ", x" << c.multiplier << ", step " << c.step);
+        SCOPED_TRACE(::testing::Message()
+                     << "max level " << c.maxLevel << ", x" << c.multiplier << ", step " << c.step);
         tornado->ResetAllTornadoStuff();
         ASSERT_EQ(tornado->currentMinParticlesToAttract, 15);
         ASSERT_EQ(tornado->currentMaxParticlesToAttract, 50);
@@ -414,8 +415,8 @@ TEST_F(TornadoEconomyTest, FeverSwitchesOnlyOnAChange) {
         std::uint64_t plays;
     };
     const Step steps[] = {
-        {false, 1.0f, 0},   {true, 1.25f, 1}, {true, 1.25f, 1}, {false, 1.0f, 1},
-        {false, 1.0f, 1},   {true, 1.25f, 2}, {false, 1.0f, 2},
+        {false, 1.0f, 0}, {true, 1.25f, 1}, {true, 1.25f, 1}, {false, 1.0f, 1},
+        {false, 1.0f, 1}, {true, 1.25f, 2}, {false, 1.0f, 2},
     };
     for (const Step& step : steps) {
         tornado->UpdateFeverTornado(step.state);

@@ -112,8 +112,8 @@ protected:
         GameObject* holder = GameObject::Create("Effects");
         holder->SetActive(false);
         auto* effects = holder->AddComponent<EffectsManager>();
-        effects->effectModels = {
-            {EffectType::Coin, nullptr, engine::Prefab{"Coin", [](GameObject& root) { root.AddComponent<CoinShown>(); }}}};
+        effects->effectModels = {{EffectType::Coin, nullptr,
+                                  engine::Prefab{"Coin", [](GameObject& root) { root.AddComponent<CoinShown>(); }}}};
         effects->effectPerType = 2;
         holder->SetActive(true);
         CoinShown::shown = 0;
@@ -220,8 +220,8 @@ TEST_F(TornadoFlightsTest, NothingIsTakenAboveTheTopLimit) {
         int top;
         bool taken;
     };
-    const Case cases[] = {{0, 1000, true}, {1000, 1000, true}, {1001, 1000, false},
-                          {5000, 1000, false}, {0, 0, true},      {1, 0, false}};
+    const Case cases[] = {{0, 1000, true},     {1000, 1000, true}, {1001, 1000, false},
+                          {5000, 1000, false}, {0, 0, true},       {1, 0, false}};
     tornado->maxCubesAttract = 100000;  // no thinning
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.inFlight << " in flight, top " << c.top);
@@ -230,8 +230,8 @@ TEST_F(TornadoFlightsTest, NothingIsTakenAboveTheTopLimit) {
         GameObject* flyer = MakeFlyer();
         Take(*flyer);
         EXPECT_EQ(InFlight(*flyer), c.taken);
-        EXPECT_EQ(flyer->Layer(), c.taken ? TornadoController::kVoxelInFlightLayer
-                                          : TornadoController::kPhysicalVoxelLayer);
+        EXPECT_EQ(flyer->Layer(),
+                  c.taken ? TornadoController::kVoxelInFlightLayer : TornadoController::kPhysicalVoxelLayer);
         EXPECT_EQ(tornado->numberOfCubesAttracted, c.inFlight + (c.taken ? 1 : 0));
     }
 }
@@ -361,7 +361,8 @@ protected:
     }
     // Marks entries [from, to) of instanceID as whole chunks, which the swap passes over.
     void MarkAsChunks(int from, int to) {
-        for (int i = from; i < to; ++i) tornado->instanceID[static_cast<std::size_t>(i)].type = ObjectIdentification::kChunk;
+        for (int i = from; i < to; ++i)
+            tornado->instanceID[static_cast<std::size_t>(i)].type = ObjectIdentification::kChunk;
     }
 
     ChunkController* chunk = nullptr;
@@ -443,14 +444,13 @@ TEST_P(TornadoSwapCasesTest, PicksTheFirstVoxelEntryFromTheDrawBelow180) {
     EXPECT_EQ(tornado->dynamicObjCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Crowds, TornadoSwapCasesTest,
-    testing::Values(SwapCase{"TwoHundredInFlightDoNothing", 200, 0, 0, false, -1},
-                    SwapCase{"TwoHundredAndOneAllVoxels", 201, 0, 0, true, -1},
-                    SwapCase{"ChunksUpTo160", 201, 0, 160, true, 160},
-                    SwapCase{"ChunksUpTo179", 201, 0, 179, true, 179},
-                    SwapCase{"NoVoxelFrom20Below180", 201, 20, 180, false, -1}),
-    [](const testing::TestParamInfo<SwapCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Crowds, TornadoSwapCasesTest,
+                         testing::Values(SwapCase{"TwoHundredInFlightDoNothing", 200, 0, 0, false, -1},
+                                         SwapCase{"TwoHundredAndOneAllVoxels", 201, 0, 0, true, -1},
+                                         SwapCase{"ChunksUpTo160", 201, 0, 160, true, 160},
+                                         SwapCase{"ChunksUpTo179", 201, 0, 179, true, 179},
+                                         SwapCase{"NoVoxelFrom20Below180", 201, 20, 180, false, -1}),
+                         [](const testing::TestParamInfo<SwapCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TornadoSwapTest, TheDrawRangesFromTwentyTo149) {
     constexpr int kSwaps = 150;

@@ -56,10 +56,8 @@ TEST_F(TornadoFrameRateTest, TenSamplesOfTheFrameRateSetTheWorkLimits) {
     };
     // Controller defaults: 100..1000 objects, 1000 -> 500 cubes.
     const Case cases[] = {
-        {"30 fps: t = 0.5", 1.0 / 30.0, 550, 750},
-        {"15 fps: t = 0.25", 1.0 / 15.0, 325, 875},
-        {"60 fps: t = 1", 1.0 / 60.0, 1000, 500},
-        {"120 fps: still t = 1", 1.0 / 120.0, 1000, 500},
+        {"30 fps: t = 0.5", 1.0 / 30.0, 550, 750},        {"15 fps: t = 0.25", 1.0 / 15.0, 325, 875},
+        {"60 fps: t = 1", 1.0 / 60.0, 1000, 500},         {"120 fps: still t = 1", 1.0 / 120.0, 1000, 500},
         {"240 fps: still t = 1", 1.0 / 240.0, 1000, 500},
     };
     for (const Case& c : cases) {

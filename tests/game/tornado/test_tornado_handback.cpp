@@ -402,7 +402,8 @@ TEST_F(TornadoHandBackTest, ResumeConvertsUntakenChunksAgainRestartsWholeFlights
     EXPECT_EQ(tornado->instanceID.front().objectInstance, wholeId);
     EXPECT_TRUE(tornado->inTornadoObjsTransform.contains(wholeId));
     ASSERT_TRUE(tornado->currentAttractionCoroutineHandlers.contains(wholeId));
-    EXPECT_TRUE(engine::Engine::Current().Routines().IsRunning(tornado->currentAttractionCoroutineHandlers.at(wholeId)));
+    EXPECT_TRUE(
+        engine::Engine::Current().Routines().IsRunning(tornado->currentAttractionCoroutineHandlers.at(wholeId)));
 
     // The trigger regrows from radius 1 over one second.
     EXPECT_GE(tornado->GetColliderSize(), 1.0f);

@@ -120,7 +120,8 @@ TEST_F(TornadoParticlesTest, AChunkBecomesOneStillParticleAtEachVoxel) {
     std::vector<Place> expected;
     for (const voxel::VoxelIndex& record : vc->voxelList) {
         const glm::dvec3 at = voxel::VoxelEnvironment::GetVoxelPosition(*vc->chunk, record.voxelIndex);
-        expected.emplace_back(static_cast<float>(at.x + 32.0), static_cast<float>(at.y), static_cast<float>(at.z - 48.0));
+        expected.emplace_back(static_cast<float>(at.x + 32.0), static_cast<float>(at.y),
+                              static_cast<float>(at.z - 48.0));
     }
     tornado->dynamicObjCount = 12;
 
@@ -210,8 +211,8 @@ TEST_F(TornadoParticlesTest, AVoxelsColourIsBrightenedOnceStillAndAgainInTheSwir
 TEST_F(TornadoParticlesTest, ASwappedParticleLeavesTheStillSystemAndSwirlsFromItsPlace) {
     ManualRelease();
     SwirlParticles().main.startSize = 0.8f;
-    StillSpawner().EmitVoxel(glm::vec3(3.0f, 70.0f, -4.0f), glm::vec3(0.0f), 1.0f, 120.0f,
-                             glm::u8vec4(40, 60, 80, 255), 1);
+    StillSpawner().EmitVoxel(glm::vec3(3.0f, 70.0f, -4.0f), glm::vec3(0.0f), 1.0f, 120.0f, glm::u8vec4(40, 60, 80, 255),
+                             1);
     ASSERT_TRUE(tornado->SwapParticleFromStaticToDynamic());
     EXPECT_EQ(StillParticles().particleCount(), 0);
     ASSERT_EQ(SwirlParticles().particleCount(), 1);
@@ -397,8 +398,8 @@ TEST(TornadoBrightnessTest, ChangeColorBrightnessMovesTowardsWhiteOrBlack) {
         {{200, 100, 0, 255}, 0.0f, {200, 100, 0, 255}},
         {{200, 100, 0, 40}, 1.0f, {255, 255, 255, 40}},
         {{200, 100, 0, 40}, -1.0f, {0, 0, 0, 40}},
-        {{10, 20, 30, 0}, 0.25f, {71, 78, 86, 0}},    // 71.25, 78.75, 86.25 truncated
-        {{255, 99, 3, 7}, -0.25f, {191, 74, 2, 7}},   // 191.25, 74.25, 2.25 truncated
+        {{10, 20, 30, 0}, 0.25f, {71, 78, 86, 0}},   // 71.25, 78.75, 86.25 truncated
+        {{255, 99, 3, 7}, -0.25f, {191, 74, 2, 7}},  // 191.25, 74.25, 2.25 truncated
     };
     for (const Case& c : cases) {
         const voxel::Color32 got = TornadoController::ChangeColorBrightness(c.color, c.factor);

@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudFitTest,
                          ::testing::Values(ScreenCase{"window", 540, 960}, ScreenCase{"phone_720", 720, 1280},
                                            ScreenCase{"tall_phone", 1080, 2400}, ScreenCase{"tablet", 1536, 2048},
                                            ScreenCase{"landscape", 1280, 720}, ScreenCase{"wide_desktop", 1920, 1080}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& screen) { return std::string(screen.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& screen) {
+                             return std::string(screen.param.name);
+                         });
 
 }  // namespace
 }  // namespace vc::game

@@ -8,10 +8,10 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
-#include "game/player/PlayerController.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
+#include "game/player/PlayerController.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/CoinTextController.h"
 #include "game/ui/DynamicProgressBarController.h"
@@ -289,8 +289,8 @@ TEST_F(PlayScreenTest, ATapOnTheCityIsTheGamesAndTheMoneyTextFollows) {
     engine::Input::ReleaseFinger(0);
     RunFrames(2);
     EXPECT_GT(TornadoController::instance()->money, before);
-    EXPECT_EQ(menu.moneyTxt->text, MoneyManager::Instance()->FormatEveryThirdPower(
-                                       TornadoController::instance()->money, "N2", false));
+    EXPECT_EQ(menu.moneyTxt->text,
+              MoneyManager::Instance()->FormatEveryThirdPower(TornadoController::instance()->money, "N2", false));
 }
 
 TEST_F(PlayScreenTest, AFinishedLevelWaitsOnItsPanelUntilThePlayerPressesContinue) {

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -11,13 +11,13 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/EngineFixture.h"
 
 namespace vc::engine {
 namespace {
@@ -137,8 +137,8 @@ TEST_F(ObjectsTest, OneFrameRunsFixedStepsThenInputThenUpdateThenRoutinesThenLat
 TEST_F(ObjectsTest, StartRunsBeforeFixedUpdateAndTheFirstRoutineStepRunsInsideStart) {
     GameObject::Create("a")->AddComponent<RoutineRecorder>(trace, "a");
     RunFrames(1);
-    EXPECT_EQ(trace, (Trace{"a:Awake", "a:OnEnable", "a:Start", "a:routine", "a:FixedUpdate", "a:Update",
-                            "a:routine", "a:LateUpdate"}));
+    EXPECT_EQ(trace, (Trace{"a:Awake", "a:OnEnable", "a:Start", "a:routine", "a:FixedUpdate", "a:Update", "a:routine",
+                            "a:LateUpdate"}));
 }
 
 TEST_F(ObjectsTest, ComponentsAddedDuringUpdateStartNextFrameBeforeTheirFirstUpdate) {
@@ -465,8 +465,8 @@ TEST_F(ObjectsTest, DestroyAskedTwiceOrFollowedByDestroyImmediateCallsOnDestroyO
 
 struct ReentryCase {
     const char* name;
-    bool fromOnDisable;   // otherwise from OnDestroy
-    bool destroyObject;   // otherwise the component itself
+    bool fromOnDisable;  // otherwise from OnDestroy
+    bool destroyObject;  // otherwise the component itself
 };
 void PrintTo(const ReentryCase& c, std::ostream* os) { *os << c.name; }
 

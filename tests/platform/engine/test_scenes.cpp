@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/EngineFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/EngineFixture.h"
 
 namespace vc::engine {
 namespace {
@@ -215,8 +215,8 @@ TEST_F(ScenesTest, FindObjectOfTypeLooksInThePersistentSceneFirstThenTheActiveOn
 TEST_F(ScenesTest, AwakeOfANewSceneRunsAfterAllItsObjectsExist) {
     ASSERT_TRUE(engine.Scenes().LoadScene(kLevelScene));
     EXPECT_EQ(traceAtBuildEnd, 0) << "nothing wakes while the builder runs";
-    const Trace expected{"surveyor:Awake",   "surveyor:sees tower", "surveyor:objects 4", "surveyor:OnEnable",
-                         "tower:Awake",      "tower:OnEnable",      "window:Awake",       "window:OnEnable"};
+    const Trace expected{"surveyor:Awake", "surveyor:sees tower", "surveyor:objects 4", "surveyor:OnEnable",
+                         "tower:Awake",    "tower:OnEnable",      "window:Awake",       "window:OnEnable"};
     EXPECT_EQ(trace, expected) << "the switched-off object stays asleep";
     EXPECT_EQ(CountOf("hidden:Awake"), 0);
     RunFrames(1);

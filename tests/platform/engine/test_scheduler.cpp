@@ -431,7 +431,8 @@ TEST(Scheduler, ThrowingWaitUntilConditionIsLoggedAndKillsTheRoutine) {
     scheduler.Tick(0.1, 0.1);
     EXPECT_FALSE(resumed);
     EXPECT_FALSE(scheduler.IsRunning(handle));
-    EXPECT_TRUE(log.Mentions(LogType::Error, "(waiter) stopped by an exception in its WaitUntil condition: bad condition"));
+    EXPECT_TRUE(
+        log.Mentions(LogType::Error, "(waiter) stopped by an exception in its WaitUntil condition: bad condition"));
 }
 
 TEST(Scheduler, KillByHandleFreesTheFrameAtOnce) {

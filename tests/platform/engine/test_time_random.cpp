@@ -14,11 +14,11 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/EngineFixture.h"
 
 namespace vc::engine {
 namespace {
@@ -272,14 +272,15 @@ TEST_P(IntRangeTest, IntRangesExcludeTheirMaximum) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, IntRangeTest,
-    ::testing::Values(IntRangeCase{"ZeroToTen", 0, 10, 0, 9}, IntRangeCase{"AroundZero", -5, 5, -5, 4},
-                      IntRangeCase{"SingleValue", 7, 8, 7, 7}, IntRangeCase{"Empty", 3, 3, 3, 3},
-                      IntRangeCase{"Reversed", 10, 0, 1, 10}, IntRangeCase{"ReversedNegative", -1, -10, -9, -1},
-                      IntRangeCase{"Widest", INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
-                      IntRangeCase{"WidestReversed", INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, IntRangeTest,
+                         ::testing::Values(IntRangeCase{"ZeroToTen", 0, 10, 0, 9},
+                                           IntRangeCase{"AroundZero", -5, 5, -5, 4},
+                                           IntRangeCase{"SingleValue", 7, 8, 7, 7}, IntRangeCase{"Empty", 3, 3, 3, 3},
+                                           IntRangeCase{"Reversed", 10, 0, 1, 10},
+                                           IntRangeCase{"ReversedNegative", -1, -10, -9, -1},
+                                           IntRangeCase{"Widest", INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
+                                           IntRangeCase{"WidestReversed", INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct FloatRangeCase {
     const char* name;
@@ -303,14 +304,15 @@ TEST_P(FloatRangeTest, FloatRangesStayWithinTheirBounds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, FloatRangeTest,
-    ::testing::Values(FloatRangeCase{"UnitInterval", 0.0f, 1.0f}, FloatRangeCase{"AcrossZero", -3.5f, 2.25f},
-                      FloatRangeCase{"Reversed", 5.0f, 1.0f}, FloatRangeCase{"Empty", 2.0f, 2.0f},
-                      FloatRangeCase{"Narrow", 100.0f, 100.0001f}, FloatRangeCase{"Huge", 1e-30f, 1e30f},
-                      FloatRangeCase{"WholeFloatRange", -FLT_MAX, FLT_MAX},
-                      FloatRangeCase{"Uneven", -165.955994f, 994.369629f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, FloatRangeTest,
+                         ::testing::Values(FloatRangeCase{"UnitInterval", 0.0f, 1.0f},
+                                           FloatRangeCase{"AcrossZero", -3.5f, 2.25f},
+                                           FloatRangeCase{"Reversed", 5.0f, 1.0f}, FloatRangeCase{"Empty", 2.0f, 2.0f},
+                                           FloatRangeCase{"Narrow", 100.0f, 100.0001f},
+                                           FloatRangeCase{"Huge", 1e-30f, 1e30f},
+                                           FloatRangeCase{"WholeFloatRange", -FLT_MAX, FLT_MAX},
+                                           FloatRangeCase{"Uneven", -165.955994f, 994.369629f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Seed whose first draw is the top of the unit interval (checked below), where rounding in
 // min + (max - min) * t would land past the maximum.

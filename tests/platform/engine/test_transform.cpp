@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/engine/EngineFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/EngineFixture.h"
 
 namespace vc::engine {
 namespace {
@@ -79,14 +79,13 @@ TEST_P(HierarchyTest, WorldPositionFollowsTheParentsTranslationRotationAndScale)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HierarchyTest,
-    ::testing::Values(
-        HierarchyCase{"Identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {1, 2, 3}},
-        HierarchyCase{"Translated", {10, -2, 5}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {11, 0, 8}},
-        HierarchyCase{"YawNinety", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {1, 0, 0}, {0, 0, -1}},
-        HierarchyCase{"PitchNinety", {0, 0, 0}, {90, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, -1, 0}},
-        HierarchyCase{"RollNinety", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
-        HierarchyCase{"ScaledYawedTranslated", {10, 0, 0}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {10, 0, -2}},
-        HierarchyCase{"NonUniformScale", {0, 1, 0}, {0, 0, 0}, {2, 3, 4}, {1, 1, 1}, {2, 4, 4}}),
+    ::testing::Values(HierarchyCase{"Identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {1, 2, 3}},
+                      HierarchyCase{"Translated", {10, -2, 5}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {11, 0, 8}},
+                      HierarchyCase{"YawNinety", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {1, 0, 0}, {0, 0, -1}},
+                      HierarchyCase{"PitchNinety", {0, 0, 0}, {90, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, -1, 0}},
+                      HierarchyCase{"RollNinety", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+                      HierarchyCase{"ScaledYawedTranslated", {10, 0, 0}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {10, 0, -2}},
+                      HierarchyCase{"NonUniformScale", {0, 1, 0}, {0, 0, 0}, {2, 3, 4}, {1, 1, 1}, {2, 4, 4}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TransformTest, GrandchildWorldPositionComposesEveryLevel) {
@@ -151,17 +150,18 @@ TEST_P(EulerRoundTripTest, AnglesSurviveAQuaternionRoundTrip) {
     EXPECT_TRUE(SameRotation(EulerToQuat(object->transform().EulerAngles()), rotation));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Angles, EulerRoundTripTest,
-    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{30, 45, 60}, {30, 45, 60}},
-                      EulerCase{{-30, 200, 10}, {330, 200, 10}}, EulerCase{{10, -170, 350}, {10, 190, 350}},
-                      EulerCase{{0, 360, 0}, {0, 0, 0}}, EulerCase{{85, 10, 20}, {85, 10, 20}},
-                      EulerCase{{-85, 300, 120}, {275, 300, 120}},
-                      // Past the pole the same rotation reads back with pitch under 90.
-                      EulerCase{{100, 0, 0}, {80, 180, 180}}, EulerCase{{180, 0, 0}, {0, 180, 180}},
-                      // At the poles roll folds into yaw.
-                      EulerCase{{90, 30, 0}, {90, 30, 0}}, EulerCase{{90, 30, 40}, {90, 350, 0}},
-                      EulerCase{{-90, 30, 40}, {270, 70, 0}}));
+INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTripTest,
+                         ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{30, 45, 60}, {30, 45, 60}},
+                                           EulerCase{{-30, 200, 10}, {330, 200, 10}},
+                                           EulerCase{{10, -170, 350}, {10, 190, 350}},
+                                           EulerCase{{0, 360, 0}, {0, 0, 0}}, EulerCase{{85, 10, 20}, {85, 10, 20}},
+                                           EulerCase{{-85, 300, 120}, {275, 300, 120}},
+                                           // Past the pole the same rotation reads back with pitch under 90.
+                                           EulerCase{{100, 0, 0}, {80, 180, 180}},
+                                           EulerCase{{180, 0, 0}, {0, 180, 180}},
+                                           // At the poles roll folds into yaw.
+                                           EulerCase{{90, 30, 0}, {90, 30, 0}}, EulerCase{{90, 30, 40}, {90, 350, 0}},
+                                           EulerCase{{-90, 30, 40}, {270, 70, 0}}));
 
 TEST_F(TransformTest, SetRotationUnderARotatedParentGivesTheWorldRotationAsked) {
     GameObject* parent = GameObject::Create("parent");

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "RenderTestWindow.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -22,7 +23,6 @@
 #include "support/LogCapture.h"
 #include "support/PngFile.h"
 #include "support/TempFolder.h"
-#include "RenderTestWindow.h"
 
 namespace vc::render::test {
 

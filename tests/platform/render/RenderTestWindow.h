@@ -21,10 +21,9 @@ inline std::unique_ptr<render::Window> OpenTestWindow(int width, int height, std
     return render::Window::Open(options, error);
 }
 
-#define VC_OPEN_TEST_WINDOW_OR_SKIP(window, width, height)                                    \
-    std::string windowError_;                                                                 \
-    std::unique_ptr<::vc::render::Window> window =                                            \
-        ::vc::test::OpenTestWindow(width, height, windowError_);                      \
+#define VC_OPEN_TEST_WINDOW_OR_SKIP(window, width, height)                                                  \
+    std::string windowError_;                                                                               \
+    std::unique_ptr<::vc::render::Window> window = ::vc::test::OpenTestWindow(width, height, windowError_); \
     if (!window) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << windowError_
 
 }  // namespace vc::test

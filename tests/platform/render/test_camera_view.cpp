@@ -31,8 +31,8 @@ TEST(CameraView, ScreenPointsProjectOntoTheirPixels) {
         auto* camera = object->AddComponent<engine::Camera>();
         camera->fieldOfView = c.fieldOfView;
         const CameraView view = MakeCameraView(camera, 540.0f / 960.0f);
-        for (const glm::vec3 screen : {glm::vec3(270, 480, 20), glm::vec3(0, 0, 5), glm::vec3(500, 900, 80),
-                                       glm::vec3(100, 700, 300)}) {
+        for (const glm::vec3 screen :
+             {glm::vec3(270, 480, 20), glm::vec3(0, 0, 5), glm::vec3(500, 900, 80), glm::vec3(100, 700, 300)}) {
             const glm::vec3 world = camera->ScreenToWorldPoint(screen);
             const glm::vec4 clip = view.ViewProjection() * glm::vec4(world, 1.0f);
             ASSERT_GT(clip.w, 0.0f);

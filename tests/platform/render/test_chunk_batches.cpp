@@ -2,8 +2,8 @@
 // member changes, and never showing a chunk that is hidden, moved or carried where it was.
 #include <gtest/gtest.h>
 
-#include "platform/engine/GameObject.h"
 #include "RenderTestScene.h"
+#include "platform/engine/GameObject.h"
 
 namespace vc::render::test {
 namespace {
@@ -164,31 +164,33 @@ TEST_P(ChunkBatchFallbackTest, RegionNotWhollyShownMatchesChunksDrawnOneByOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChunkBatchFallbackTest,
-    ::testing::Values(
-        // Above the left end, seeing only the chunk it stands in: the far ones must not show.
-        Fallback{"BeyondTheVisibleDistance",
-                 [](voxel::VoxelEnvironment& environment, engine::Transform& camera) {
-                     environment.SetVisibleChunksDistance(0);
-                     Look(camera, {4.0f, 12.0f, 2.0f}, {30.0f, 0.0f, 14.0f});
-                 },
-                 false},
-        // Close up, most of the region lies outside the picture.
-        Fallback{"PartlyOutsideTheFrustum",
-                 [](voxel::VoxelEnvironment&, engine::Transform& camera) {
-                     Look(camera, {36.0f, 6.0f, 6.0f}, {36.0f, 0.0f, 11.0f});
-                 },
-                 true},
-        Fallback{"OneChunkHidden",
-                 [](voxel::VoxelEnvironment& environment, engine::Transform&) { StreetChunk(environment).SetActive(false); },
-                 false},
-        Fallback{"OneChunkMoved",
-                 [](voxel::VoxelEnvironment& environment, engine::Transform&) {
-                     StreetChunk(environment).transform().localPosition += glm::vec3(0.0f, 3.0f, 0.0f);
-                 },
-                 false}),
-    [](const ::testing::TestParamInfo<Fallback>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChunkBatchFallbackTest,
+                         ::testing::Values(
+                             // Above the left end, seeing only the chunk it stands in: the far ones must not show.
+                             Fallback{"BeyondTheVisibleDistance",
+                                      [](voxel::VoxelEnvironment& environment, engine::Transform& camera) {
+                                          environment.SetVisibleChunksDistance(0);
+                                          Look(camera, {4.0f, 12.0f, 2.0f}, {30.0f, 0.0f, 14.0f});
+                                      },
+                                      false},
+                             // Close up, most of the region lies outside the picture.
+                             Fallback{"PartlyOutsideTheFrustum",
+                                      [](voxel::VoxelEnvironment&, engine::Transform& camera) {
+                                          Look(camera, {36.0f, 6.0f, 6.0f}, {36.0f, 0.0f, 11.0f});
+                                      },
+                                      true},
+                             Fallback{"OneChunkHidden",
+                                      [](voxel::VoxelEnvironment& environment, engine::Transform&) {
+                                          StreetChunk(environment).SetActive(false);
+                                      },
+                                      false},
+                             Fallback{"OneChunkMoved",
+                                      [](voxel::VoxelEnvironment& environment, engine::Transform&) {
+                                          StreetChunk(environment).transform().localPosition +=
+                                              glm::vec3(0.0f, 3.0f, 0.0f);
+                                      },
+                                      false}),
+                         [](const ::testing::TestParamInfo<Fallback>& param) { return std::string(param.param.name); });
 
 TEST_F(ChunkBatchTest, ChangedChunkOfAMergedStreetShowsItsNewColour) {
     BatchSettings batching;

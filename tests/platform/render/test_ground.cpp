@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/engine/MeshRenderer.h"
 #include "RenderTestScene.h"
+#include "platform/engine/MeshRenderer.h"
 
 namespace vc::render::test {
 namespace {

@@ -21,8 +21,8 @@ using UnitFace = std::tuple<int, int, int, int>;
 using Coverage = std::map<UnitFace, std::uint32_t>;
 
 std::uint32_t Packed(voxel::Color32 c) {
-    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b) << 16 |
-           static_cast<std::uint32_t>(c.a) << 24;
+    return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+           static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
 }
 
 // Every unit face the quads cover with its colour; false when two quads cover one face.
@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {Quad(2, 1, 0, 0, 16, 1, kGrey), Quad(2, 1, 16, 0, 16, 1, kGrey), Quad(2, 1, 0, 1, 16, 1, kGrey),
                    Quad(2, 1, 16, 1, 16, 1, kGrey)},
                   1},
-        MergeCase{"LShape", {Quad(2, 1, 0, 0, 16, 2, kGrey), Quad(2, 1, 16, 0, 4, 2, kGrey), Quad(2, 1, 16, 2, 4, 6, kGrey)}, 2},
+        MergeCase{"LShape",
+                  {Quad(2, 1, 0, 0, 16, 2, kGrey), Quad(2, 1, 16, 0, 4, 2, kGrey), Quad(2, 1, 16, 2, 4, 6, kGrey)},
+                  2},
         MergeCase{"DifferentColoursSideBySide", {Quad(2, 1, 10, 0, 6, 3, kRed), Quad(2, 1, 16, 0, 6, 3, kGreen)}, 2},
         MergeCase{"ColourChangesAtTheBorderOnlyInOneRow",
                   {Quad(2, 1, 0, 0, 16, 2, kRed), Quad(2, 1, 16, 0, 16, 1, kRed), Quad(2, 1, 16, 1, 16, 1, kGreen)},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RenderTestScene.h"
+#include "RenderTestWindow.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/BoxModel.h"
 #include "platform/engine/Camera.h"
@@ -13,8 +15,6 @@
 #include "platform/voxel/VoxelEnvironment.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "RenderTestScene.h"
-#include "RenderTestWindow.h"
 
 namespace vc::render {
 namespace {
@@ -73,7 +73,6 @@ protected:
         EXPECT_TRUE(Screenshot(path, window->DrawableSize(), error)) << error;
         return test::DecodePng(path);
     }
-
 };
 
 TEST_F(RenderScene, ScreenshotShowsTheVoxelsOverTheSky) {
@@ -251,8 +250,11 @@ TEST_F(RenderScene, CubesAndTheFunnelFadeOutNearTheLens) {
         double greenLow;
         double greenHigh;
     };
-    const Case cases[] = {{false, 20.0f, 0.99, 1.0}, {false, 5.5f, 0.2, 0.8}, {false, 1.5f, 0.0, 0.0},
-                          {true, 20.0f, 0.95, 1.0}, {true, 1.0f, 0.0, 0.01}};
+    const Case cases[] = {{false, 20.0f, 0.99, 1.0},
+                          {false, 5.5f, 0.2, 0.8},
+                          {false, 1.5f, 0.0, 0.0},
+                          {true, 20.0f, 0.95, 1.0},
+                          {true, 1.0f, 0.0, 0.01}};
     for (const Case& c : cases) {
         wall->SetActive(!c.isFunnel);
         layer->SetActive(c.isFunnel);

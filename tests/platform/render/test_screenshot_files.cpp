@@ -51,7 +51,8 @@ TEST(ScreenshotFiles, PngKeepsEveryPixel) {
     EXPECT_TRUE(std::equal(image.rgba.begin(), image.rgba.end(), pixels));
     stbi_image_free(pixels);
     // Nothing but the picture is left in the folder: no temporary file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(ScreenshotFiles, ImagesThatDoNotAddUpAreRefusedAndKeepTheOldFile) {

@@ -2,9 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include "RenderTestWindow.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
-#include "RenderTestWindow.h"
 
 namespace vc::render {
 namespace {

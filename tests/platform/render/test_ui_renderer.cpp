@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "RenderTestWindow.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/uikit/Button.h"
@@ -15,7 +16,6 @@
 #include "platform/uikit/UiTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "RenderTestWindow.h"
 
 namespace vc::render {
 namespace {
@@ -116,11 +116,12 @@ TEST(UiRendererLayout, FlipsToTopDownAndAlignsBlocks) {
     };
     const uikit::Rect rect{10, 20, 100, 50};
     const glm::vec2 text{40, 10};
-    for (const Case c : {Case{uikit::TextAlignment::UpperLeft, {10, 20}}, Case{uikit::TextAlignment::UpperCenter, {40, 20}},
-                         Case{uikit::TextAlignment::UpperRight, {70, 20}}, Case{uikit::TextAlignment::MiddleLeft, {10, 40}},
-                         Case{uikit::TextAlignment::MiddleCenter, {40, 40}}, Case{uikit::TextAlignment::MiddleRight, {70, 40}},
-                         Case{uikit::TextAlignment::LowerLeft, {10, 60}}, Case{uikit::TextAlignment::LowerCenter, {40, 60}},
-                         Case{uikit::TextAlignment::LowerRight, {70, 60}}}) {
+    for (const Case c :
+         {Case{uikit::TextAlignment::UpperLeft, {10, 20}}, Case{uikit::TextAlignment::UpperCenter, {40, 20}},
+          Case{uikit::TextAlignment::UpperRight, {70, 20}}, Case{uikit::TextAlignment::MiddleLeft, {10, 40}},
+          Case{uikit::TextAlignment::MiddleCenter, {40, 40}}, Case{uikit::TextAlignment::MiddleRight, {70, 40}},
+          Case{uikit::TextAlignment::LowerLeft, {10, 60}}, Case{uikit::TextAlignment::LowerCenter, {40, 60}},
+          Case{uikit::TextAlignment::LowerRight, {70, 60}}}) {
         const glm::vec2 origin = AlignTextBlock(rect, text, c.alignment);
         EXPECT_FLOAT_EQ(origin.x, c.expected.x) << static_cast<int>(c.alignment);
         EXPECT_FLOAT_EQ(origin.y, c.expected.y) << static_cast<int>(c.alignment);
@@ -224,8 +225,9 @@ TEST(UiRenderer, AlignsTextInItsRect) {
         glm::vec2 fraction;
     };
     const uikit::Rect rect{0, 0, kWidth, kHeight};
-    for (const Case c : {Case{uikit::TextAlignment::UpperLeft, {0.0f, 1.0f}}, Case{uikit::TextAlignment::MiddleCenter, {0.5f, 0.5f}},
-                         Case{uikit::TextAlignment::LowerRight, {1.0f, 0.0f}}, Case{uikit::TextAlignment::MiddleLeft, {0.0f, 0.5f}}}) {
+    for (const Case c :
+         {Case{uikit::TextAlignment::UpperLeft, {0.0f, 1.0f}}, Case{uikit::TextAlignment::MiddleCenter, {0.5f, 0.5f}},
+          Case{uikit::TextAlignment::LowerRight, {1.0f, 0.0f}}, Case{uikit::TextAlignment::MiddleLeft, {0.0f, 0.5f}}}) {
         ClearFrame();
         ui->Draw({TextCommand(rect, "HIH", 40, c.alignment)}, {kWidth, kHeight});
         const Found text = FindPixels(ReadBackBuffer({kWidth, kHeight}), rect, IsYellowish);
@@ -324,8 +326,12 @@ TEST(UiRenderer, SkipsCommandsItCannotPlace) {
     notFinite.rect.width = std::numeric_limits<float>::quiet_NaN();
     uikit::DrawCommand nanColor = RectCommand({0, 0, 50, 50}, {std::numeric_limits<float>::quiet_NaN(), 1, 1, 1});
     const std::vector<uikit::DrawCommand> commands{
-        outsideClip, emptyClip, notFinite, TextCommand({0, 0, 50, 50}, "", 20, uikit::TextAlignment::MiddleCenter),
-        TextCommand({0, 0, 50, 50}, "zero", 0, uikit::TextAlignment::MiddleCenter), nanColor};
+        outsideClip,
+        emptyClip,
+        notFinite,
+        TextCommand({0, 0, 50, 50}, "", 20, uikit::TextAlignment::MiddleCenter),
+        TextCommand({0, 0, 50, 50}, "zero", 0, uikit::TextAlignment::MiddleCenter),
+        nanColor};
 
     ClearFrame();
     ui->Draw(commands, {kWidth, kHeight});

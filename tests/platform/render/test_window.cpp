@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "RenderTestWindow.h"
 #include "platform/engine/Camera.h"
 #include "platform/render/Window.h"
-#include "RenderTestWindow.h"
 
 namespace vc::render {
 namespace {
@@ -14,10 +14,10 @@ TEST(Window, OpensUprightFittingTheDisplay) {
         glm::ivec2 size;
     };
     const Case cases[] = {
-        {0, 0, {540, 960}},          // unknown display
-        {1920, 1080, {540, 960}},    // 972 px of room: the full size fits
-        {1366, 768, {388, 691}},     // shrunk to nine tenths of the height
-        {400, 2000, {360, 640}},     // a narrow display limits the width
+        {0, 0, {540, 960}},        // unknown display
+        {1920, 1080, {540, 960}},  // 972 px of room: the full size fits
+        {1366, 768, {388, 691}},   // shrunk to nine tenths of the height
+        {400, 2000, {360, 640}},   // a narrow display limits the width
     };
     for (const Case& c : cases) {
         const glm::ivec2 size = PortraitWindowSize(c.displayWidth, c.displayHeight);

@@ -20,8 +20,8 @@ namespace vc::test {
 inline ::testing::AssertionResult RectNear(const uikit::Rect& actual, const uikit::Rect& expected,
                                            float tolerance = 1e-3f) {
     const auto near = [&](float a, float b) { return a - b <= tolerance && b - a <= tolerance; };
-    if (near(actual.x, expected.x) && near(actual.y, expected.y) &&
-        near(actual.width, expected.width) && near(actual.height, expected.height)) {
+    if (near(actual.x, expected.x) && near(actual.y, expected.y) && near(actual.width, expected.width) &&
+        near(actual.height, expected.height)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "rect " << actual << ", expected " << expected;

@@ -18,7 +18,6 @@ using test::Place;
 
 using test::RectNear;
 
-
 std::vector<DrawCommand> Collect(const Canvas& canvas) {
     std::vector<DrawCommand> commands;
     canvas.CollectDrawCommands(commands);
@@ -57,14 +56,13 @@ TEST(UiDrawList, CommandsFollowTheTreeAndSkipHiddenBranches) {
     Place(popup.AddChild<Text>("Title", "WHEEL"), 0, 700, 800, 100);
 
     EXPECT_EQ(Describe(Collect(canvas)),
-              (std::vector<std::string>{"rect", "text:1.23M", "rect", "image:cash", "text:UPGRADE",
-                                        "image:star", "rect", "text:WHEEL"}));
+              (std::vector<std::string>{"rect", "text:1.23M", "rect", "image:cash", "text:UPGRADE", "image:star",
+                                        "rect", "text:WHEEL"}));
 
     popup.SetActive(false);
     invisible.SetActive(false);
     buy.SetIcon("");
-    EXPECT_EQ(Describe(Collect(canvas)),
-              (std::vector<std::string>{"rect", "text:1.23M", "rect", "text:UPGRADE"}));
+    EXPECT_EQ(Describe(Collect(canvas)), (std::vector<std::string>{"rect", "text:1.23M", "rect", "text:UPGRADE"}));
 
     hud.SetActive(false);
     EXPECT_TRUE(Collect(canvas).empty());
@@ -120,8 +118,8 @@ struct FillCase {
 };
 
 TEST(UiDrawList, ImagesFillFromTheLeftAndSlidersShowTheirValue) {
-    const FillCase cases[] = {{1.0f, 1.0f}, {0.25f, 0.25f}, {2.0f, 1.0f}, {-1.0f, 0.0f},
-                              {std::nanf(""), 0.0f}, {0.0f, 0.0f}};
+    const FillCase cases[] = {{1.0f, 1.0f},  {0.25f, 0.25f},        {2.0f, 1.0f},
+                              {-1.0f, 0.0f}, {std::nanf(""), 0.0f}, {0.0f, 0.0f}};
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.requested);
         Canvas canvas;
@@ -172,8 +170,8 @@ TEST(UiDrawList, ScrollListContentIsClippedToTheViewport) {
     const auto commands = Collect(canvas);
     // Rows 0 to 2 reach into the viewport (y 400..1400); row 2's label, at the row's foot
     // (y 250..350), is cut away with it, and row 3 lies wholly below.
-    EXPECT_EQ(Describe(commands), (std::vector<std::string>{"rect", "rect", "text:Mission 0", "rect",
-                                                            "text:Mission 1", "rect"}));
+    EXPECT_EQ(Describe(commands),
+              (std::vector<std::string>{"rect", "rect", "text:Mission 0", "rect", "text:Mission 1", "rect"}));
     const Rect viewport{100, 400, 800, 1000};
     EXPECT_TRUE(RectNear(commands[0].clipRect, {0, 0, 1080, 1920}));
     for (std::size_t i = 1; i < commands.size(); ++i) {

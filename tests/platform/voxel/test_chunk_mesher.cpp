@@ -229,7 +229,8 @@ TEST_F(ChunkMesherTest, FacesFaceOutwardAndStayInsideTheChunk) {
         const glm::vec3 normal(kFaceShapes[static_cast<std::size_t>(quad.face)].normal);
         for (std::size_t tri = 0; tri < 2; ++tri) {
             const std::uint32_t* i = &kQuadTriangles[tri * 3];
-            const glm::vec3 cross = glm::cross(glm::vec3(corners[i[1]] - corners[i[0]]), glm::vec3(corners[i[2]] - corners[i[0]]));
+            const glm::vec3 cross =
+                glm::cross(glm::vec3(corners[i[1]] - corners[i[0]]), glm::vec3(corners[i[2]] - corners[i[0]]));
             // Counter-clockwise seen from outside: the winding agrees with the normal.
             EXPECT_GT(glm::dot(cross, normal), 0.0f);
         }

@@ -21,7 +21,8 @@ TEST(CubeFaces, StretchedFacesKeepTheirWindingAndCoverTheirRectangle) {
         const glm::vec3 normal(kFaceShapes[static_cast<std::size_t>(direction)].normal);
         for (std::size_t tri = 0; tri < 2; ++tri) {
             const std::uint32_t* i = &kQuadTriangles[tri * 3];
-            const glm::vec3 turn = glm::cross(glm::vec3(corners[i[1]] - corners[i[0]]), glm::vec3(corners[i[2]] - corners[i[0]]));
+            const glm::vec3 turn =
+                glm::cross(glm::vec3(corners[i[1]] - corners[i[0]]), glm::vec3(corners[i[2]] - corners[i[0]]));
             EXPECT_GT(glm::dot(turn, normal), 0.0f) << "front faces are counter-clockwise";
             // Each triangle is half of the 5 x 2 rectangle.
             EXPECT_FLOAT_EQ(glm::length(turn), 10.0f);

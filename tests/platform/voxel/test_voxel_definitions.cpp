@@ -96,12 +96,9 @@ TEST(VoxelDefinitionTable, RenderTypeRules) {
         std::uint8_t opacity;
     };
     const Rule rules[] = {
-        {RenderType::Opaque, true, true, true, kFullyOpaque},
-        {RenderType::Cutout, true, true, true, 2},
-        {RenderType::Transparent, true, true, true, 2},
-        {RenderType::Water, false, true, false, 2},
-        {RenderType::Custom, true, false, false, 0},
-        {RenderType::Empty, false, false, false, 0},
+        {RenderType::Opaque, true, true, true, kFullyOpaque}, {RenderType::Cutout, true, true, true, 2},
+        {RenderType::Transparent, true, true, true, 2},       {RenderType::Water, false, true, false, 2},
+        {RenderType::Custom, true, false, false, 0},          {RenderType::Empty, false, false, false, 0},
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(static_cast<int>(rule.type));

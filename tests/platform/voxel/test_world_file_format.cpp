@@ -98,7 +98,8 @@ protected:
         VoxelDefinition* red = target.voxelDefinitions.Find("Brick");
         for (int x = 0; x < 16; ++x) {
             for (int z = 0; z < 16; ++z) {
-                target.SetVoxel(glm::dvec3(x + 0.5, 64.5, z + 0.5), stone, Color32{90, 90, static_cast<std::uint8_t>(x * 8), 255});
+                target.SetVoxel(glm::dvec3(x + 0.5, 64.5, z + 0.5), stone,
+                                Color32{90, 90, static_cast<std::uint8_t>(x * 8), 255});
             }
         }
         for (int y = 65; y < 70; ++y) {
@@ -133,16 +134,16 @@ TEST_F(WorldFileFormatTest, WritesTheExactVersion14Layout) {
     for (int x = 0; x < 3; ++x) chunk->At(x).SetTextureRotation(2);
 
     Bytes expected = {14, 16};
-    expected.insert(expected.end(), 36, 0);                         // player, rotation, camera
-    expected.insert(expected.end(), {1, 0, 5, 'B', 'r', 'i', 'c', 'k'});  // one definition name
-    expected.insert(expected.end(), {0, 0});                        // no item names
-    expected.insert(expected.end(), {1, 0, 0, 0});                  // one chunk
+    expected.insert(expected.end(), 36, 0);                                                // player, rotation, camera
+    expected.insert(expected.end(), {1, 0, 5, 'B', 'r', 'i', 'c', 'k'});                   // one definition name
+    expected.insert(expected.end(), {0, 0});                                               // no item names
+    expected.insert(expected.end(), {1, 0, 0, 0});                                         // one chunk
     expected.insert(expected.end(), {0, 0, 0x80, 0x41, 0, 0, 0x80, 0x42, 0, 0, 0, 0xC2});  // (16, 64, -32)
-    expected.insert(expected.end(), {2, 0});                        // two runs
+    expected.insert(expected.end(), {2, 0});                                               // two runs
     expected.insert(expected.end(), {0, 0, 10, 20, 30, 0, 0, 3, 0, 0x20});
     expected.insert(expected.end(), {0, 0, 40, 50, 60, 0, 1, 1, 0, 0x00});
-    expected.insert(expected.end(), {0, 0, 0, 0, 0, 0});            // lights, items, properties
-    expected.insert(expected.end(), {0, 0, 0, 0});                  // saved objects, custom data
+    expected.insert(expected.end(), {0, 0, 0, 0, 0, 0});  // lights, items, properties
+    expected.insert(expected.end(), {0, 0, 0, 0});        // saved objects, custom data
     EXPECT_EQ(SavedBytes(*env), expected);
 }
 
@@ -157,7 +158,8 @@ TEST_F(WorldFileFormatTest, RoundTripKeepsVoxelsColoursFlagsAndModifiedFlags) {
     env->cameraMain = engine::GameObject::Create("Camera");
     env->cameraMain->transform().localEulerAngles = {20.0f, 45.0f, 0.0f};
     env->onSavingWorld = [](WorldExtras& extras) {
-        extras.objects.push_back({"Crate", "crate-1", {1, 2, 3}, {0, 90, 0}, {1, 1, 1}, {{"hp", "3"}, {"owner", "ünïcode"}}});
+        extras.objects.push_back(
+            {"Crate", "crate-1", {1, 2, 3}, {0, 90, 0}, {1, 1, 1}, {{"hp", "3"}, {"owner", "ünïcode"}}});
         extras.customData.push_back({"tornado", {1, 2, 3, 0, 255}});
     };
     const Bytes bytes = SavedBytes(*env);
@@ -260,55 +262,103 @@ std::vector<CorruptCase> CorruptCases() {
         cases.push_back({name, file, std::move(expected), exact});
     };
     for (int version : {5, 9}) {
-        add("old version without chunk size", [version](FileFields& s) { s.version = version; },
+        add(
+            "old version without chunk size", [version](FileFields& s) { s.version = version; },
             OlderVersionMessage(version), true);
     }
     for (int version : {10, 13}) {
-        add("old version with chunk size", [version](FileFields& s) { s.version = version; },
+        add(
+            "old version with chunk size", [version](FileFields& s) { s.version = version; },
             OlderVersionMessage(version), true);
     }
-    add("version 99", [](FileFields& s) { s.version = 99; }, "LoadGame() does not support this file format.", true);
-    add("version 4", [](FileFields& s) { s.version = 4; }, "LoadGame() does not support this file format.", true);
-    add("chunk size 8", [](FileFields& s) { s.chunkSize = 8; },
+    add(
+        "version 99", [](FileFields& s) { s.version = 99; }, "LoadGame() does not support this file format.", true);
+    add(
+        "version 4", [](FileFields& s) { s.version = 4; }, "LoadGame() does not support this file format.", true);
+    add(
+        "chunk size 8", [](FileFields& s) { s.chunkSize = 8; },
         "Saved game cannot be loaded. Saved chunk size (8) does not match current scene chunk size!", true);
-    add("old version with chunk size 32", [](FileFields& s) {
-        s.version = 12;
-        s.chunkSize = 32;
-    }, "Saved game cannot be loaded. Saved chunk size (32) does not match current scene chunk size!", true);
-    add("huge definition count", [](FileFields& s) { s.nameCount = 32767; }, "voxel definition count is 32767");
-    add("negative definition count", [](FileFields& s) { s.nameCount = -3; }, "voxel definition count is negative (-3)");
-    add("huge chunk count", [](FileFields& s) { s.chunkCount = std::numeric_limits<std::int32_t>::max(); },
+    add(
+        "old version with chunk size 32",
+        [](FileFields& s) {
+            s.version = 12;
+            s.chunkSize = 32;
+        },
+        "Saved game cannot be loaded. Saved chunk size (32) does not match current scene chunk size!", true);
+    add(
+        "huge definition count", [](FileFields& s) { s.nameCount = 32767; }, "voxel definition count is 32767");
+    add(
+        "negative definition count", [](FileFields& s) { s.nameCount = -3; },
+        "voxel definition count is negative (-3)");
+    add(
+        "huge chunk count", [](FileFields& s) { s.chunkCount = std::numeric_limits<std::int32_t>::max(); },
         "the chunk count is 2147483647");
-    add("negative chunk count", [](FileFields& s) { s.chunkCount = -1; }, "the chunk count is negative");
-    add("huge run count", [](FileFields& s) { s.runCount = 30000; }, "the run count of chunk record 0 of 1 is 30000");
-    add("bad definition index", [](FileFields& s) { s.runs[0].definition = 5; },
+    add(
+        "negative chunk count", [](FileFields& s) { s.chunkCount = -1; }, "the chunk count is negative");
+    add(
+        "huge run count", [](FileFields& s) { s.runCount = 30000; }, "the run count of chunk record 0 of 1 is 30000");
+    add(
+        "bad definition index", [](FileFields& s) { s.runs[0].definition = 5; },
         "run 0 of chunk record 0 of 1 has voxel definition index 5 but the file names only 1 voxel definitions");
-    add("negative definition index", [](FileFields& s) { s.runs[0].definition = -1; }, "voxel definition index -1");
-    add("run past the chunk", [](FileFields& s) {
-        s.runs[0].first = 4090;
-        s.runs[0].length = 7;
-    }, "covers 7 voxels from voxel 4090, which does not fit the chunk's 4096 voxels");
-    add("run of no voxels", [](FileFields& s) { s.runs[0].length = 0; }, "covers 0 voxels from voxel 0");
-    add("negative first voxel", [](FileFields& s) { s.runs[0].first = -1; }, "from voxel -1");
-    add("overlapping runs", [](FileFields& s) { s.runs.push_back(RunFields{0, 1, 1, 1, 5, 2, 0}); },
+    add(
+        "negative definition index", [](FileFields& s) { s.runs[0].definition = -1; }, "voxel definition index -1");
+    add(
+        "run past the chunk",
+        [](FileFields& s) {
+            s.runs[0].first = 4090;
+            s.runs[0].length = 7;
+        },
+        "covers 7 voxels from voxel 4090, which does not fit the chunk's 4096 voxels");
+    add(
+        "run of no voxels", [](FileFields& s) { s.runs[0].length = 0; }, "covers 0 voxels from voxel 0");
+    add(
+        "negative first voxel", [](FileFields& s) { s.runs[0].first = -1; }, "from voxel -1");
+    add(
+        "overlapping runs",
+        [](FileFields& s) {
+            s.runs.push_back(RunFields{0, 1, 1, 1, 5, 2, 0});
+        },
         "run 1 of chunk record 0 of 1 covers voxel 5 a second time");
-    add("NaN chunk position", [](FileFields& s) { s.chunkPositions[0].y = std::nanf(""); },
+    add(
+        "NaN chunk position", [](FileFields& s) { s.chunkPositions[0].y = std::nanf(""); },
         "the position of chunk record 0 of 1 (0, nan, 0) is not a finite number");
-    add("infinite player position", [](FileFields& s) { s.playerPosition.x = std::numeric_limits<float>::infinity(); },
+    add(
+        "infinite player position", [](FileFields& s) { s.playerPosition.x = std::numeric_limits<float>::infinity(); },
         "the player position (inf, 0, 0) is not a finite number");
-    add("chunk outside the world", [](FileFields& s) { s.chunkPositions[0].x = 3.0e9f; }, "lies outside the world");
-    add("repeated chunk", [](FileFields& s) { s.chunkPositions.push_back({5.0f, 70.0f, 3.0f}); },
+    add(
+        "chunk outside the world", [](FileFields& s) { s.chunkPositions[0].x = 3.0e9f; }, "lies outside the world");
+    add(
+        "repeated chunk",
+        [](FileFields& s) {
+            s.chunkPositions.push_back({5.0f, 70.0f, 3.0f});
+        },
         "chunk record 1 of 2 repeats the chunk at (5, 70, 3)");
-    add("name not UTF-8", [](FileFields& s) { s.names[0] = "Bad\xC0\x80"; }, "voxel definition name 0 at byte 40 is not valid UTF-8");
-    add("light with a bad item", [](FileFields& s) { s.lights.push_back({3, 0}); },
+    add(
+        "name not UTF-8", [](FileFields& s) { s.names[0] = "Bad\xC0\x80"; },
+        "voxel definition name 0 at byte 40 is not valid UTF-8");
+    add(
+        "light with a bad item",
+        [](FileFields& s) {
+            s.lights.push_back({3, 0});
+        },
         "light source 0 of chunk record 0 of 1 has item definition index 0 but the file names only 0 item definitions");
-    add("light outside the chunk", [](FileFields& s) {
-        s.items = {"Torch"};
-        s.lights.push_back({4096, 0});
-    }, "has voxel index 4096");
-    add("huge saved object count", [](FileFields& s) { s.objectCount = 20000; }, "the saved object count is 20000");
-    add("bytes after the end", [](FileFields& s) { s.trailing = {1, 2, 3}; }, "3 unexpected bytes follow the end");
-    add("unknown definition", [](FileFields& s) { s.names[0] = "Marble"; },
+    add(
+        "light outside the chunk",
+        [](FileFields& s) {
+            s.items = {"Torch"};
+            s.lights.push_back({4096, 0});
+        },
+        "has voxel index 4096");
+    add(
+        "huge saved object count", [](FileFields& s) { s.objectCount = 20000; }, "the saved object count is 20000");
+    add(
+        "bytes after the end",
+        [](FileFields& s) {
+            s.trailing = {1, 2, 3};
+        },
+        "3 unexpected bytes follow the end");
+    add(
+        "unknown definition", [](FileFields& s) { s.names[0] = "Marble"; },
         "it uses the voxel definition \"Marble\", which this world does not have");
     return cases;
 }
@@ -352,7 +402,8 @@ TEST_F(WorldFileFormatTest, HandBuiltGoodFileLoads) {
 TEST_F(WorldFileFormatTest, RunsOutOfVoxelOrderLoadTheSame) {
     FileFields ordered;
     ordered.names = {"Concrete", "Brick"};
-    ordered.runs = {RunFields{0, 1, 1, 1, 0, 3, 0}, RunFields{1, 2, 2, 2, 10, 5, 0x10}, RunFields{0, 3, 3, 3, 4000, 96, 0}};
+    ordered.runs = {RunFields{0, 1, 1, 1, 0, 3, 0}, RunFields{1, 2, 2, 2, 10, 5, 0x10},
+                    RunFields{0, 3, 3, 3, 4000, 96, 0}};
     FileFields shuffled = ordered;
     shuffled.runs = {ordered.runs[2], ordered.runs[0], ordered.runs[1]};
     ASSERT_TRUE(env->LoadGameFromBytes(false, Build(ordered), false, nullptr)) << env->LastError();

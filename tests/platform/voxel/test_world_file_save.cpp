@@ -73,7 +73,8 @@ TEST_F(WorldFileSaveTest, SaveWritesTheFileAndLogsWhereAndLoadBringsItBack) {
     const std::string path = env->_Modified_GetFullFilename("WorldLevel_1_Level_2_savedWorld");
     EXPECT_TRUE(log.Contains(engine::LogType::Log,
                              "<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>"));
-    EXPECT_EQ(env->StatusMessage(), "<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>");
+    EXPECT_EQ(env->StatusMessage(),
+              "<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"WorldLevel_1_Level_2_savedWorld.bytes"});
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -134,7 +135,8 @@ TEST_F(WorldFileSaveTest, FailedWriteKeepsTheOldFile) {
     const Bytes old = FileBytes(path);
     // A much bigger world, which the file size limit below cuts off mid-write.
     for (int x = 0; x < 64; ++x) {
-        for (int z = 0; z < 64; ++z) Put({x, 64, z}, brick, Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z), 0, 255});
+        for (int z = 0; z < 64; ++z)
+            Put({x, 64, z}, brick, Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(z), 0, 255});
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
