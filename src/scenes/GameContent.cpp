@@ -168,8 +168,9 @@ game::LevelBasedInPlaceObjs ReadPlacedObjects(const ContentNode& node, int world
         node.Field("level").Fail(fmt::format("the world has levels 0 to {}", totalLevels - 1));
     }
     if (auto holder = node.OptionalField("holderPosition")) placed.holderPosition = holder->Vec3In(-kFar, kFar);
-    if (auto holder = node.OptionalField("holderRotation"))
+    if (auto holder = node.OptionalField("holderRotation")) {
         placed.holderRotation = holder->Vec3In(-kFullTurns, kFullTurns);
+    }
     std::size_t objectsPlaced = 0;
     for (const ContentNode& groupNode : node.Elements("groups")) {
         game::InPlaceObject group;

@@ -154,8 +154,9 @@ TornadoContent ReadTornadoContent(const ContentNode& node, const std::vector<int
 
     for (const ContentNode& preset : node.Elements("swirlPresets")) tornado.swirlPresets.push_back(ReadPreset(preset));
     if (tornado.swirlPresets.empty()) node.Field("swirlPresets").Fail("the swirl needs at least one preset");
-    for (const ContentNode& layer : node.Elements("funnelLayers"))
+    for (const ContentNode& layer : node.Elements("funnelLayers")) {
         tornado.funnelLayers.push_back(ReadFunnelLayer(layer));
+    }
 
     const game::LevelBasedTornadoConfig defaults = ReadRecord(node.Field("levelDefaults"), {});
     std::set<std::pair<int, int>> seen;

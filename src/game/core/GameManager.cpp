@@ -32,8 +32,9 @@ void GameManager::GameOver() {
     if (gameState != GameState::Started) return;
     gameState = GameState::GameOver;
     OnGameStateChanged.Raise(gameState);
-    if (SessionManager* session = SessionManager::Instance())
+    if (SessionManager* session = SessionManager::Instance()) {
         session->LogGameEnded(currentLevel, false, CurrentScore());
+    }
 }
 
 void GameManager::GameFinished() {

@@ -102,8 +102,9 @@ void LevelManager::LoadLevel() {
                        : currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex)];
     if (currentLevel >= currentWorld.totalLevels || currentLevel < 0) currentLevel = 0;
 
-    if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get())
+    if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) {
         ApplyWorldDefinitions(*environment, currentWorld);
+    }
 
     didLoadFromSavedData = false;
     UpgradeManager* upgrades = UpgradeManager::instance();
@@ -189,8 +190,9 @@ int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, flo
     }
     double lastInOrder = -1.0;
     for (const auto& [place, column] : columns) {
-        if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach))
+        if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach)) {
             lastInOrder = std::max(lastInOrder, column.corner);
+        }
     }
     int left = 0;
     for (const auto& [place, column] : columns) {

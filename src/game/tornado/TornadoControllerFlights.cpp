@@ -95,8 +95,9 @@ void TornadoController::AttractChunkAll(engine::Collider& collider, int /*layer*
     const int id = object.GetInstanceID();
     if (flights_.IsInFlight(id)) return;
     flights_.RegisterChunk(id, object);
-    if (ChunkController* controller = object.GetComponent<ChunkController>())
+    if (ChunkController* controller = object.GetComponent<ChunkController>()) {
         nonDynamicTakenChunks.emplace_back(controller);
+    }
     flights_.AddFlightRoutine(id, StartCoroutine(Flight(engine::Ref<engine::GameObject>(&object), 0, true)));
 }
 
@@ -202,8 +203,9 @@ engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target
         if (moved != nullptr) moved->SetActive(false);
         CountVoxelsTaken(controller->totalModifiedVoxelsPerChunk);
     }
-    if (const std::optional<engine::RoutineHandle> self = flights_.Finish(id))
+    if (const std::optional<engine::RoutineHandle> self = flights_.Finish(id)) {
         engine::Engine::Current().Routines().Kill(*self);
+    }
 }
 
 // The achievement id goes to the missions once caught objects carry one.

@@ -276,16 +276,18 @@ void ChunkBatches::Rebuild(Region& region) {
         const voxel::VoxelChunk* chunk = region.candidates[c];
         const glm::vec3 offset = region.candidateHomes[c] - region.origin;
         // Chunk quads are whole cells, so only a whole-unit offset packs exactly.
-        if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit))))
+        if (offset != glm::round(offset) || glm::any(glm::greaterThan(glm::abs(offset), glm::vec3(kPackLimit)))) {
             continue;
+        }
         Member member;
         member.chunk = chunk;
         member.life = chunk->Lifetime();
         member.revision = chunk->meshRevision;
         member.home = region.candidateHomes[c];
         for (const voxel::ChunkQuad& quad : chunk->mesh.quads) ++member.quadCount[static_cast<std::size_t>(quad.face)];
-        for (int d = 0; d < 6; ++d)
+        for (int d = 0; d < 6; ++d) {
             perDirection[static_cast<std::size_t>(d)] += member.quadCount[static_cast<std::size_t>(d)];
+        }
         region.boundsMin = glm::min(region.boundsMin, member.home - kHalfChunk);
         region.boundsMax = glm::max(region.boundsMax, member.home + kHalfChunk);
         region.members.push_back(std::move(member));
@@ -371,8 +373,9 @@ void ChunkBatches::BuildMerged(Region& region) {
             std::size_t start = end - 1;
             while (start > begin && mergeOutput_[start - 1].plane == mergeOutput_[end - 1].plane) --start;
             runs.push_back({mergeOutput_[start].plane, next, static_cast<std::uint32_t>(end - start)});
-            for (std::size_t q = start; q < end; ++q)
+            for (std::size_t q = start; q < end; ++q) {
                 WriteQuad(vertices + static_cast<std::size_t>(next++) * 4, mergeOutput_[q]);
+            }
             end = start;
         }
     };

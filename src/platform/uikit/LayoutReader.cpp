@@ -134,8 +134,9 @@ void ReadLayoutMembers(const ContentNode& node, Element& element) {
         }
     }
     if (node.Has("anchor")) {
-        if (node.Has("anchorMin") || node.Has("anchorMax"))
+        if (node.Has("anchorMin") || node.Has("anchorMax")) {
             node.Field("anchor").Fail("give \"anchor\" or the two ends, not both");
+        }
         const glm::vec2 anchor = Fraction2(node, "anchor");
         element.SetAnchors(anchor, anchor);
     }

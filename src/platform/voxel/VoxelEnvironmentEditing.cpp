@@ -195,8 +195,9 @@ bool VoxelEnvironment::ReleasePlaceholder(VoxelChunk* chunk, int voxelIndex) {
     if (placeholder == nullptr) return true;
     if (placeholderPool.IsActive(placeholder) || placeholderPool.IsIdle(placeholder)) {
         // Back under the pool root, so it outlives the chunk's object.
-        if (engine::GameObject* root = placeholderPool.Root())
+        if (engine::GameObject* root = placeholderPool.Root()) {
             placeholder->transform().SetParent(&root->transform(), false);
+        }
         placeholderPool.GiveBack(placeholder);
     } else {
         engine::Object::Destroy(&placeholder->gameObject());

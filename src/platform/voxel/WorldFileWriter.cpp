@@ -70,8 +70,9 @@ class SavedKinds {
 public:
     explicit SavedKinds(const VoxelDefinitionTable& definitions)
         : saved_(static_cast<std::size_t>(definitions.Count())) {
-        for (int i = 0; i < definitions.Count(); ++i)
+        for (int i = 0; i < definitions.Count(); ++i) {
             saved_[static_cast<std::size_t>(i)] = !definitions.At(i)->doNotSave;
+        }
     }
     bool operator()(const Voxel& voxel) const {
         return voxel.hasContent != 0 && voxel.typeIndex < saved_.size() && saved_[voxel.typeIndex] != 0;
