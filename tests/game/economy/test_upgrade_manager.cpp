@@ -52,16 +52,7 @@ class UpgradeManagerTest : public TornadoTest {
 protected:
     void SetUp() override {
         TornadoTest::SetUp();
-        LevelBasedUpgradeConfig ladder;
-        ladder.gameLevel = 2;
-        ladder.worldIndex = 1;
-        ladder.increaseMultiplier = 1.5f;
-        ladder.radiusBasePrice = 10.0f;
-        ladder.maxRadiusUpgradesCount = 3;
-        ladder.speedBasePrice = 20.0f;
-        ladder.maxSpeedUpgradesCount = 2;
-        ladder.incomBasePrice = 30.0f;
-        ladder.maxIncomeUpgradesCount = 4;
+        LevelBasedUpgradeConfig ladder = SmallUpgradeLadder(2, 1);
         LevelBasedUpgradeConfig other = ladder;
         other.gameLevel = 3;
         other.radiusBasePrice = 999.0f;

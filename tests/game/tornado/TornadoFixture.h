@@ -31,6 +31,22 @@
 
 namespace vc::game::test {
 
+// A short upgrade ladder for one level: prices 10, 20 and 30, rising by half each step, and
+// three, two and four steps of radius, speed and income.
+inline LevelBasedUpgradeConfig SmallUpgradeLadder(int gameLevel, int worldIndex) {
+    LevelBasedUpgradeConfig ladder;
+    ladder.gameLevel = gameLevel;
+    ladder.worldIndex = worldIndex;
+    ladder.increaseMultiplier = 1.5f;
+    ladder.radiusBasePrice = 10.0f;
+    ladder.maxRadiusUpgradesCount = 3;
+    ladder.speedBasePrice = 20.0f;
+    ladder.maxSpeedUpgradesCount = 2;
+    ladder.incomBasePrice = 30.0f;
+    ladder.maxIncomeUpgradesCount = 4;
+    return ladder;
+}
+
 // A small game scene around the tornado: the managers it talks to, a voxel world on the
 // game's chunk grid, and the tornado as the game builds it, standing at `TornadoAt()`.
 // The game is in play (state Started) and the tornado attracting.

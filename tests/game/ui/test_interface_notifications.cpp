@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/core/GameManager.h"
-#include "game/core/MoneyManager.h"
 #include "game/economy/LevelBasedUpgradeConfig.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/levels/LevelManager.h"
@@ -19,16 +18,7 @@ class InterfaceNotificationsTest : public TornadoTest {
 protected:
     void SetUp() override {
         TornadoTest::SetUp();
-        LevelBasedUpgradeConfig ladder;
-        ladder.gameLevel = 0;
-        ladder.worldIndex = 0;
-        ladder.increaseMultiplier = 1.5f;
-        ladder.radiusBasePrice = 10.0f;
-        ladder.maxRadiusUpgradesCount = 3;
-        ladder.speedBasePrice = 20.0f;
-        ladder.maxSpeedUpgradesCount = 2;
-        ladder.incomBasePrice = 30.0f;
-        ladder.maxIncomeUpgradesCount = 4;
+        LevelBasedUpgradeConfig ladder = SmallUpgradeLadder(0, 0);
         upgrades->levelBasedUpgradeConfigs = {ladder};
         tornado->startingMoney = 100.0f;
         upgrades->SetUpgradeData(0, 0, false, false);
@@ -98,7 +88,9 @@ TEST_F(InterfaceNotificationsTest, PaidVoxelsReachTheMoneyTextOnceAtTheFramesEnd
     EXPECT_EQ(moneyHeard.size(), 25u) << "each paid voxel is news";
     EXPECT_EQ(hudMoney->text, "before") << "shown once, at the end of the frame";
     RunFrames(1);
-    EXPECT_EQ(hudMoney->text, MoneyManager::Instance()->FormatEveryThirdPower(tornado->money, "N2", false));
+    // No money formatter in this scene: the menu writes plain two decimals.
+    ASSERT_FLOAT_EQ(tornado->money, 25.0f);
+    EXPECT_EQ(hudMoney->text, "25.00");
     EXPECT_TRUE(menu->Model(UpgradeType::Radius)->upgradeButton->interactable()) << "25 buys the radius' 15";
     ASSERT_TRUE(tornado->SubMoney(20.0f));
     RunFrames(1);
