@@ -11,24 +11,8 @@ namespace {
 
 using content::ContentNode;
 
-glm::vec4 ReadColor(const ContentNode& node) {
-    const std::vector<ContentNode> channels = node.Elements();
-    if (channels.size() != 4) node.Fail("a colour is four numbers from 0 to 1: red, green, blue, alpha");
-    glm::vec4 color;
-    for (int i = 0; i < 4; ++i) {
-        const float value = channels[static_cast<std::size_t>(i)].Float();
-        if (value < 0.0f || value > 1.0f) channels[static_cast<std::size_t>(i)].Fail("must be from 0 to 1");
-        color[i] = value;
-    }
-    return color;
-}
-
 // The tornado's counts stay well inside what a phone can hold and loop over.
 constexpr int kMostObjects = 100000;
-
-int IntInOr(const ContentNode& node, std::string_view name, int fallback, int minimum, int maximum) {
-    return node.Has(name) ? node.IntIn(name, minimum, maximum) : fallback;
-}
 
 glm::vec2 Vec2In(const ContentNode& node, std::string_view name, float minimum, float maximum) {
     const ContentNode field = node.Field(name);
@@ -52,16 +36,16 @@ game::LevelBasedTornadoConfig ReadRecord(const ContentNode& node, game::LevelBas
     r.baseIncomeForCube = node.FloatInOr("baseIncomeForCube", r.baseIncomeForCube, 0.0f, kLarge);
     r.incomMultiplier = node.FloatInOr("incomMultiplier", r.incomMultiplier, 0.0f, kLarge);
     r.maxNumberOfAttractableObjToDynamic =
-        IntInOr(node, "maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1, kMostObjects);
+        node.IntInOr("maxNumberOfAttractableObjToDynamic", r.maxNumberOfAttractableObjToDynamic, 1, kMostObjects);
     r.minNumberOfAttractableObjToDynamic =
-        IntInOr(node, "minNumberOfAttractableObjToDynamic", r.minNumberOfAttractableObjToDynamic, 1, kMostObjects);
+        node.IntInOr("minNumberOfAttractableObjToDynamic", r.minNumberOfAttractableObjToDynamic, 1, kMostObjects);
     if (r.minNumberOfAttractableObjToDynamic > r.maxNumberOfAttractableObjToDynamic) {
         node.Fail("minNumberOfAttractableObjToDynamic must not exceed maxNumberOfAttractableObjToDynamic");
     }
-    r.maxCubesAttract = IntInOr(node, "maxCubesAttract", r.maxCubesAttract, 1, kMostObjects);
-    r.topMaxCubesToAttract = IntInOr(node, "topMaxCubesToAttract", r.topMaxCubesToAttract, 1, kMostObjects);
-    r.minSpacingValue = IntInOr(node, "minSpacingValue", r.minSpacingValue, 0, kMostObjects);
-    r.maxSpacingValue = IntInOr(node, "maxSpacingValue", r.maxSpacingValue, r.minSpacingValue, kMostObjects);
+    r.maxCubesAttract = node.IntInOr("maxCubesAttract", r.maxCubesAttract, 1, kMostObjects);
+    r.topMaxCubesToAttract = node.IntInOr("topMaxCubesToAttract", r.topMaxCubesToAttract, 1, kMostObjects);
+    r.minSpacingValue = node.IntInOr("minSpacingValue", r.minSpacingValue, 0, kMostObjects);
+    r.maxSpacingValue = node.IntInOr("maxSpacingValue", r.maxSpacingValue, r.minSpacingValue, kMostObjects);
     r.maxWaitTimeForVoxel = node.FloatInOr("maxWaitTimeForVoxel", r.maxWaitTimeForVoxel, 0.5f, 60.0f);
     r.particleColorMultiplier = node.FloatInOr("particleColorMultiplier", r.particleColorMultiplier, 0.0f, 10.0f);
     r.particlesToAttractMultiplier =
@@ -115,7 +99,7 @@ FunnelLayer ReadFunnelLayer(const ContentNode& node) {
     if (auto shape = node.OptionalField("shape")) layer.shape = ReadShapeKind(*shape);
     layer.radius = node.FloatIn("radius", 0.1f, 1000.0f);
     layer.height = node.FloatIn("height", 0.1f, 1000.0f);
-    layer.color = ReadColor(node.Field("color"));
+    layer.color = node.Field("color").Color();
     layer.dissolve = node.FloatIn("dissolve", 0.0f, 1.0f);
     layer.noiseScale = node.FloatIn("noiseScale", 0.0f, 1000.0f);
     layer.noisePower = node.FloatIn("noisePower", 0.0f, 1000.0f);

@@ -13,10 +13,6 @@ using content::ContentNode;
 
 constexpr float kLargestPrice = 1.0e12f;
 
-float FloatInOr(const ContentNode& node, std::string_view name, float fallback, float minimum, float maximum) {
-    return node.Has(name) ? node.FloatIn(name, minimum, maximum) : fallback;
-}
-
 int StepsOr(const ContentNode& node, std::string_view name, int fallback) {
     if (!node.Has(name)) return fallback;
     const int steps = node.IntAtLeast(name, 0);
@@ -25,20 +21,20 @@ int StepsOr(const ContentNode& node, std::string_view name, int fallback) {
 }
 
 game::LevelBasedUpgradeConfig ReadLadder(const ContentNode& node, game::LevelBasedUpgradeConfig ladder) {
-    ladder.increaseMultiplier = FloatInOr(node, "increaseMultiplier", ladder.increaseMultiplier, 0.0f, 10.0f);
-    ladder.camYPosMultiplier = FloatInOr(node, "camYPosMultiplier", ladder.camYPosMultiplier, 0.0f, 100.0f);
-    ladder.maxRadius = FloatInOr(node, "maxRadius", ladder.maxRadius, 0.0f, 10000.0f);
-    ladder.radiusBasePrice = FloatInOr(node, "radiusBasePrice", ladder.radiusBasePrice, 0.0f, kLargestPrice);
+    ladder.increaseMultiplier = node.FloatInOr("increaseMultiplier", ladder.increaseMultiplier, 0.0f, 10.0f);
+    ladder.camYPosMultiplier = node.FloatInOr("camYPosMultiplier", ladder.camYPosMultiplier, 0.0f, 100.0f);
+    ladder.maxRadius = node.FloatInOr("maxRadius", ladder.maxRadius, 0.0f, 10000.0f);
+    ladder.radiusBasePrice = node.FloatInOr("radiusBasePrice", ladder.radiusBasePrice, 0.0f, kLargestPrice);
     ladder.radiusPriceMultiplier =
-        FloatInOr(node, "radiusPriceMultiplier", ladder.radiusPriceMultiplier, 0.0f, kLargestPrice);
+        node.FloatInOr("radiusPriceMultiplier", ladder.radiusPriceMultiplier, 0.0f, kLargestPrice);
     ladder.maxRadiusUpgradesCount = StepsOr(node, "maxRadiusUpgradesCount", ladder.maxRadiusUpgradesCount);
-    ladder.speedBasePrice = FloatInOr(node, "speedBasePrice", ladder.speedBasePrice, 0.0f, kLargestPrice);
+    ladder.speedBasePrice = node.FloatInOr("speedBasePrice", ladder.speedBasePrice, 0.0f, kLargestPrice);
     ladder.speedPriceMultiplier =
-        FloatInOr(node, "speedPriceMultiplier", ladder.speedPriceMultiplier, 0.0f, kLargestPrice);
+        node.FloatInOr("speedPriceMultiplier", ladder.speedPriceMultiplier, 0.0f, kLargestPrice);
     ladder.maxSpeedUpgradesCount = StepsOr(node, "maxSpeedUpgradesCount", ladder.maxSpeedUpgradesCount);
-    ladder.incomBasePrice = FloatInOr(node, "incomBasePrice", ladder.incomBasePrice, 0.0f, kLargestPrice);
+    ladder.incomBasePrice = node.FloatInOr("incomBasePrice", ladder.incomBasePrice, 0.0f, kLargestPrice);
     ladder.incomPriceMultiplier =
-        FloatInOr(node, "incomPriceMultiplier", ladder.incomPriceMultiplier, 0.0f, kLargestPrice);
+        node.FloatInOr("incomPriceMultiplier", ladder.incomPriceMultiplier, 0.0f, kLargestPrice);
     ladder.maxIncomeUpgradesCount = StepsOr(node, "maxIncomeUpgradesCount", ladder.maxIncomeUpgradesCount);
     return ladder;
 }

@@ -203,6 +203,10 @@ float ContentNode::FloatInOr(std::string_view name, float fallback, float minimu
     return Has(name) ? FloatIn(name, minimum, maximum) : fallback;
 }
 
+int ContentNode::IntInOr(std::string_view name, int fallback, int minimum, int maximum) const {
+    return Has(name) ? IntIn(name, minimum, maximum) : fallback;
+}
+
 glm::vec3 ContentNode::Vec3In(float minimum, float maximum) const {
     const std::vector<ContentNode> parts = Elements();
     if (parts.size() != 3) Fail(fmt::format("expected [x, y, z], found {} numbers", parts.size()));

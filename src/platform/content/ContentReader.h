@@ -80,6 +80,7 @@ public:
     glm::vec3 Vec3In(float minimum, float maximum) const;
     // A member that may be left out, checked when present.
     float FloatInOr(std::string_view name, float fallback, float minimum, float maximum) const;
+    int IntInOr(std::string_view name, int fallback, int minimum, int maximum) const;
 
     [[noreturn]] void Fail(const std::string& detail) const;
 
