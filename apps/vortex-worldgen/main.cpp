@@ -13,6 +13,7 @@
 #include "worldgen/LevelsJson.h"
 #include "worldgen/RecipeError.h"
 #include "worldgen/RecipeReader.h"
+#include "worldgen/RecipeSize.h"
 #include "worldgen/WorldExport.h"
 #include "worldgen/WorldgenOptions.h"
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     wg::Recipe recipe;
     try {
         recipe = wg::LoadRecipeFile(options.recipePath);
+        if (options.chunks) {
+            recipe = wg::ResizedRecipe(recipe, options.chunks->first, options.chunks->second, options.recipePath);
+        }
     } catch (const wg::RecipeError& error) {
         Log::Error(fmt::format("vortex-worldgen: {}", error.what()));
         return 1;

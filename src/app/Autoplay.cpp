@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/FrameTimes.h"
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -181,6 +182,16 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
     if (gameManager->gameState == game::GameState::Started) BeginLevel(engine);
 }
 
+void Autoplay::RecordFrameTime(double milliseconds) {
+    if (done_) return;
+    if (current_) {
+        current_->frameMs.push_back(milliseconds);
+        if (current_->finished) current_->transitionFrameMs.push_back(milliseconds);
+    } else if (waitingForNextLevel_ && !levels_.empty()) {
+        levels_.back().transitionFrameMs.push_back(milliseconds);
+    }
+}
+
 void Autoplay::Finish(engine::Engine& engine) {
     if (current_) {
         Measure(engine, *current_);
@@ -216,6 +227,13 @@ nlohmann::ordered_json TimelineJson(const std::vector<TimelineSample>& samples) 
                         {"incomeStep", s.incomeStep}});
     }
     return list;
+}
+
+nlohmann::ordered_json FrameTimesJson(const std::vector<double>& frameMs) {
+    const FrameTimeSummary summary = SummarizeFrameTimes(frameMs);
+    return {{"median", Rounded(summary.median, 0.001)},
+            {"p99", Rounded(summary.p99, 0.001)},
+            {"worst", Rounded(summary.worst, 0.001)}};
 }
 
 nlohmann::ordered_json PurchasesJson(const std::vector<PurchaseRecord>& purchases) {
@@ -254,6 +272,7 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"policy", record.policy},
                                     {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
                                     {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},
+                                    {"frameMs", FrameTimesJson(record.frameMs)},
                                     {"timeline", TimelineJson(record.timeline)},
                                     {"purchases", PurchasesJson(record.purchases)}});
     }

@@ -48,6 +48,11 @@ struct LevelRecord {
     float moneyFromVoxels = 0.0f;
     std::vector<TimelineSample> timeline;
     std::vector<PurchaseRecord> purchases;
+    // Wall time of each simulated frame of the level (the update, no drawing) in milliseconds,
+    // the frame it finished in included; and of the frames from that one until the next level
+    // was set up (the finished panel, continue, the transition and the next level's set-up).
+    std::vector<double> frameMs;
+    std::vector<double> transitionFrameMs;
 };
 
 // Plays the game without a person: a player that taps, buys and orbits, and an observer that
@@ -61,6 +66,8 @@ public:
     // Before and after every frame.
     void BeforeFrame(engine::Engine& engine) { player_.BeforeFrame(engine); }
     void AfterFrame(engine::Engine& engine);
+    // Between the two: the wall time the frame's update took.
+    void RecordFrameTime(double milliseconds);
     bool Done() const { return done_; }
     // At the end of the run, after the pause calls if the run was sent away: closes the level
     // in play as unfinished and prints the summary.

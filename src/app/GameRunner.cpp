@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <system_error>
 
 #include "app/Autoplay.h"
@@ -243,10 +244,15 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
 bool GameRunner::PlayFrame(Session& session) {
     engine::Engine& engine = session.engine;
     if (session.autoplay) session.autoplay->BeforeFrame(engine);
+    const auto updateStarted = std::chrono::steady_clock::now();
     engine.Frame(session.pacer.FrameSeconds(session.frame));
+    const std::chrono::duration<double, std::milli> update = std::chrono::steady_clock::now() - updateStarted;
     ++session.frame;
     session.lines.AfterFrame(engine, session.frame);
-    if (session.autoplay) session.autoplay->AfterFrame(engine);
+    if (session.autoplay) {
+        session.autoplay->RecordFrameTime(update.count());
+        session.autoplay->AfterFrame(engine);
+    }
     if (session.radiusSteps) session.radiusSteps->AfterFrame(engine);
     if (session.shots) {
         // A run for pictures draws only the frames it keeps.
@@ -279,6 +285,7 @@ int GameRunner::Finish(Session& session, StopReason reason) {
     if (reason == StopReason::SentAway && !SendToBackground(engine)) session.status = 1;
     if (session.autoplay) {
         session.autoplay->Finish(engine);
+        playedLevels_ = session.autoplay->Levels();
         if (options_.reportPath && !WriteReport(session)) session.status = 1;
     }
     engine.SendApplicationQuit();

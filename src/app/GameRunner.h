@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Autoplay.h"
 #include "app/RunOptions.h"
 #include "app/StopRules.h"
 
@@ -45,6 +47,9 @@ public:
     // Returns the process exit status.
     int Run();
 
+    // After an autoplayed run: the levels as autoplay saw them, every frame's time included.
+    const std::vector<LevelRecord>& PlayedLevels() const { return playedLevels_; }
+
     // Asks a running loop to stop as a phone stops a game it sends away: pause, then quit.
     static void RequestStop();
 
@@ -78,6 +83,7 @@ private:
     std::string executablePath_;
     std::FILE* out_;
     GameViewFactory viewFactory_;
+    std::vector<LevelRecord> playedLevels_;
 };
 
 }  // namespace vc::app

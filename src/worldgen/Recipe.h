@@ -145,6 +145,10 @@ struct Recipe {
     ReachRecipe reach;
 };
 
+// The chunk grid a city may have along each side, both ends included.
+inline constexpr int kLeastCityChunks = 6;
+inline constexpr int kMostCityChunks = 32;
+
 // Tallest building body the recipes may ask for, so every city fits its chunk layers.
 inline constexpr int kMaxBuildingHeight = 160;
 

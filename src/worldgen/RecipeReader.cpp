@@ -37,9 +37,6 @@ const std::vector<std::pair<std::string, RoofStyle>> kRoofs = {
 const std::vector<std::pair<std::string, Material>> kLotMaterials = {
     {"paving", Material::Paving}, {"grass", Material::Grass}, {"sand", Material::Sand}, {"asphalt", Material::Asphalt}};
 
-constexpr int kMinChunks = 6;
-constexpr int kMaxChunks = 32;
-
 GroundRecipe ReadGround(JsonFieldReader in) {
     GroundRecipe ground;
     ground.deepColours = in.Colours("deepColours");
@@ -266,8 +263,8 @@ Recipe ParseRecipe(const json& document, const std::string& file) {
     Recipe recipe;
     recipe.name = in.String("name");
     recipe.worldIndex = in.Int("worldIndex", 0, 63);
-    recipe.chunksX = in.Int("chunksX", kMinChunks, kMaxChunks);
-    recipe.chunksZ = in.Int("chunksZ", kMinChunks, kMaxChunks);
+    recipe.chunksX = in.Int("chunksX", kLeastCityChunks, kMostCityChunks);
+    recipe.chunksZ = in.Int("chunksZ", kLeastCityChunks, kMostCityChunks);
     recipe.ground = ReadGround(in.Object("ground"));
     recipe.roads = ReadRoads(in.Object("roads"), std::min(recipe.chunksX, recipe.chunksZ) * kChunkSize);
     if (auto water = in.OptionalObject("water")) recipe.water = ReadWater(std::move(*water), recipe);

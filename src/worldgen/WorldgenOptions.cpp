@@ -1,6 +1,7 @@
 #include "worldgen/WorldgenOptions.h"
 
 #include "platform/engine/CommandLine.h"
+#include "worldgen/Recipe.h"
 
 namespace vc::worldgen {
 namespace {
@@ -12,6 +13,9 @@ engine::CommandLine OptionTable(WorldgenOptions& o) {
         .Required("--seed", "N", "seed; the same recipe and seed give the same city",
                   engine::WholeNumber<std::uint32_t>(o.seed, 0, 4'294'967'295u))
         .Required("--out", "FILE.bytes", "world file to write (version 14)", engine::Text(o.outPath, "a file name"))
+        .Option("--chunks", "XxZ",
+                "grow the city to X x Z chunks, its districts in proportion (benchmarks of larger cities)",
+                engine::WholeNumberPair(o.chunks, 'x', kLeastCityChunks, kMostCityChunks, "XxZ in chunks"))
         .Option("--levels-out", "FILE", "levels of the world: tornado start, camera start, voxels per level",
                 engine::Text(o.levelsOutPath, "a file name"))
         .Option("--preview-out", "FILE", "top-down picture of the city (PNG)",

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vc::worldgen {
@@ -10,6 +12,8 @@ struct WorldgenOptions {
     std::string recipePath;
     std::uint32_t seed = 0;
     std::string outPath;
+    // The city on a larger chunk grid than its recipe's (X then Z), for trials at scale.
+    std::optional<std::pair<int, int>> chunks;
     std::string levelsOutPath;   // empty: no levels file
     std::string previewOutPath;  // empty: no preview picture
     int previewScale = 2;

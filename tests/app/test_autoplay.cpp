@@ -72,6 +72,12 @@ TEST(Autoplay, PlaysTheFirstLevelToItsEndAndTheNextIsSetUp) {
     // Nothing was lost or counted twice.
     EXPECT_EQ(level["voxelsTaken"].get<int>() + level["voxelsLeft"].get<int>() + level["voxelsOnTheWay"].get<int>(),
               level["levelStartTotal"].get<int>());
+    // Every frame of the level was timed: the figures are real times and in order.
+    const nlohmann::json& frames = level["frameMs"];
+    ASSERT_TRUE(frames.is_object()) << level.dump();
+    EXPECT_GT(frames["median"].get<double>(), 0.0);
+    EXPECT_LE(frames["median"].get<double>(), frames["p99"].get<double>());
+    EXPECT_LE(frames["p99"].get<double>(), frames["worst"].get<double>());
 }
 
 // Between two levels the player reads the finished level's panel, presses continue and rides the
@@ -213,6 +219,7 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     record.moneyFromVoxels = 44.5f;
     record.timeline = {TimelineSample{1, 56.5f, 12.0f, 44.5f, 10, 2, 1, 3}};
     record.purchases = {PurchaseRecord{0.5, "speed", 1, 910.0f}};
+    record.frameMs = {0.5, 0.25, 3.0};
     const nlohmann::json report = nlohmann::json::parse(AutoplayReportJson({record}));
     const nlohmann::json& level = report["levels"][0];
     EXPECT_EQ(level["world"], 1);
@@ -233,6 +240,9 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     EXPECT_EQ(level["timeline"], nlohmann::json::parse(R"([{"t": 1, "money": 56.5, "moneyFromTaps": 12.0,
         "moneyFromVoxels": 44.5, "voxelsTaken": 10, "radiusStep": 2, "speedStep": 1, "incomeStep": 3}])"));
     EXPECT_EQ(level["purchases"], nlohmann::json::parse(R"([{"t": 0.5, "type": "speed", "step": 1, "price": 910.0}])"));
+    EXPECT_DOUBLE_EQ(level["frameMs"]["median"].get<double>(), 0.5);
+    EXPECT_NEAR(level["frameMs"]["p99"].get<double>(), 2.95, 1e-9);
+    EXPECT_DOUBLE_EQ(level["frameMs"]["worst"].get<double>(), 3.0);
 }
 
 }  // namespace

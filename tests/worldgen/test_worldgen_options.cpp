@@ -20,6 +20,14 @@ TEST(WorldgenOptions, ReadsEveryOption) {
     EXPECT_TRUE(parse.options.previewIsometric);
 }
 
+TEST(WorldgenOptions, ReadsALargerChunkGrid) {
+    const auto parse =
+        ParseWorldgenOptions({"--recipe", "a.json", "--seed", "1", "--out", "a.bytes", "--chunks", "28x20"});
+    ASSERT_EQ(parse.error, "");
+    ASSERT_TRUE(parse.options.chunks.has_value());
+    EXPECT_EQ(*parse.options.chunks, (std::pair{28, 20}));
+}
+
 TEST(WorldgenOptions, OptionalOutputsStayOff) {
     const auto parse = ParseWorldgenOptions({"--seed=0", "--recipe=r.json", "--out=w.bytes"});
     ASSERT_EQ(parse.error, "");
@@ -27,6 +35,7 @@ TEST(WorldgenOptions, OptionalOutputsStayOff) {
     EXPECT_EQ(parse.options.levelsOutPath, "");
     EXPECT_EQ(parse.options.previewOutPath, "");
     EXPECT_FALSE(parse.options.previewIsometric);
+    EXPECT_FALSE(parse.options.chunks.has_value());
 }
 
 TEST(WorldgenOptions, HelpAndVersionNeedNothingElse) {
@@ -65,6 +74,8 @@ TEST(WorldgenOptions, BadArgumentsAreRefused) {
         {with({"--preview-scale", "9"}), "--preview-scale takes a whole number from 1 to 8, not \"9\""},
         {with({"--preview-scale", "0"}), "--preview-scale takes a whole number from 1 to 8, not \"0\""},
         {with({"--preview-isometric=yes"}), "--preview-isometric takes no value"},
+        {with({"--chunks", "33x20"}), "--chunks takes XxZ in chunks from 6 to 32, not \"33x20\""},
+        {with({"--chunks", "20"}), "--chunks takes XxZ in chunks from 6 to 32, not \"20\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseWorldgenOptions(c.arguments).error, c.error);
