@@ -1,63 +1,34 @@
-// Load and save of the largest generated city (Downtown) through the game's own path: the
-// world definitions of the city, the chunk set-up of every chunk read, and an atomic save;
-// beside a plain read and a plain write of the same bytes in the same run.
+// Load and save of the cities through the game's own path: the world definitions of the city,
+// the chunk set-up of every chunk read, and an atomic save; beside a plain read and a plain
+// write of the same bytes in the same run. The load of every city (the four shipped and Downtown
+// grown to 17, 20 and 28 chunks a side), into an empty world and over the city already loaded.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "BenchCities.h"
+#include "LoadedCity.h"
 #include "game/levels/ChunkController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
-#include "game/tornado/TornadoController.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/voxel/VoxelEnvironment.h"
-#include "scenes/GameContent.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct City {
-    City() {
-        vc::engine::Log::SetEchoToStderr(false);
-        folder = fs::temp_directory_path() / "vc-city-bench";
-        fs::create_directories(folder);
-        vc::engine::Application::SetPersistentDataPath(folder);
-        const fs::path content = VC_BUILD_CONTENT_DIR;
-        vc::game::SetContentFolder(content);
-        world = vc::scenes::LoadGameContent(content).worlds.at(0);
-        asset = vc::game::LoadWorldAsset(world).value();
-        engine = std::make_unique<vc::engine::Engine>();
-        vc::engine::GameObject::Create("Tornado")->AddComponent<vc::game::TornadoController>();
-        env = vc::engine::GameObject::Create("World")->AddComponent<vc::voxel::VoxelEnvironment>();
-        env->enableStatusMessages = false;
-        env->chunkGridOriginY = 8;
-        vc::game::ApplyWorldDefinitions(*env, world);
-        vc::game::InstallChunkSetUp(*env);
-        if (!env->Modified_LoadGameBinary(true, &asset, false, nullptr)) throw std::runtime_error(env->LastError());
-    }
-    ~City() {
-        engine.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path folder;
-    vc::game::WorldConfig world;
-    vc::voxel::TextAsset asset;
-    std::unique_ptr<vc::engine::Engine> engine;
-    vc::voxel::VoxelEnvironment* env = nullptr;
-};
+using vc::bench::City;
 
 City& TheCity() {
-    static City city;
+    static City city(VC_BUILD_CONTENT_DIR, 0, true);
     return city;
 }
 
@@ -65,16 +36,83 @@ void SetRate(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 
-void BM_CityLoad(benchmark::State& state) {
-    City& city = TheCity();
-    for (auto _ : state) {
-        // A later load drops the old chunks first, as a reload of the level would.
-        if (!city.env->Modified_LoadGameBinary(false, &city.asset, false, nullptr)) state.SkipWithError("load failed");
-    }
-    SetRate(state, city.asset.bytes.size());
-    state.counters["chunks"] = city.env->ChunkCount();
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The whole file into memory, as a reference for what the disk and the copy cost.
+double PlainReadSeconds(const fs::path& file) {
+    const auto start = Clock::now();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(bytes.data());
+    return SecondsSince(start);
 }
-BENCHMARK(BM_CityLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file read and loaded as a level does it, then the plain read of the same file, both timed
+// in every iteration: `read_vs_load` is the share of the load the bytes alone would take.
+void ReportLoad(benchmark::State& state, const City& city, double loadSeconds, double readSeconds) {
+    SetRate(state, city.asset.bytes.size());
+    state.counters["chunks"] = static_cast<double>(city.env->ChunkCount());
+    state.counters["MB"] = static_cast<double>(city.asset.bytes.size()) / 1e6;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = readSeconds / iterations * 1e3;
+    state.counters["read_vs_load"] = loadSeconds > 0.0 ? readSeconds / loadSeconds : 0.0;
+}
+
+bool LoadFromFile(City& city, bool firstLoad) {
+    const std::optional<vc::voxel::TextAsset> asset = vc::game::LoadWorldAsset(city.world);
+    return asset && city.env->Modified_LoadGameBinary(firstLoad, &*asset, false, nullptr);
+}
+
+// Into an empty world, as the game's start does; the world's set-up and tear-down are not timed.
+void BM_CityLoad(benchmark::State& state, const std::string& content, int worldIndex) {
+    double loadSeconds = 0.0;
+    double readSeconds = 0.0;
+    std::unique_ptr<City> city;
+    for (auto _ : state) {
+        state.PauseTiming();
+        city.reset();
+        city = std::make_unique<City>(content, worldIndex, false);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        if (!LoadFromFile(*city, true)) state.SkipWithError("load failed");
+        loadSeconds += SecondsSince(start);
+        state.PauseTiming();
+        readSeconds += PlainReadSeconds(city->worldFile);
+        state.ResumeTiming();
+    }
+    ReportLoad(state, *city, loadSeconds, readSeconds);
+}
+
+// Over the same city already loaded: its chunks go before the file's come in.
+void BM_CityReload(benchmark::State& state, const std::string& content, int worldIndex) {
+    City city(content, worldIndex, true);
+    double loadSeconds = 0.0;
+    double readSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!LoadFromFile(city, false)) state.SkipWithError("load failed");
+        loadSeconds += SecondsSince(start);
+        state.PauseTiming();
+        readSeconds += PlainReadSeconds(city.worldFile);
+        state.ResumeTiming();
+    }
+    ReportLoad(state, city, loadSeconds, readSeconds);
+}
+
+int RegisterCityLoads() {
+    for (const vc::bench::BenchCity& city : vc::bench::BenchCities()) {
+        benchmark::RegisterBenchmark(("BM_CityLoad/" + city.name).c_str(), BM_CityLoad, city.contentDir, city.world)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_CityReload/" + city.name).c_str(), BM_CityReload, city.contentDir, city.world)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return 0;
+}
+const int kCityLoadsRegistered = RegisterCityLoads();
 
 void BM_CitySave(benchmark::State& state) {
     City& city = TheCity();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCities.h"
 #include "app/FrameTimes.h"
 #include "app/GameRunner.h"
 #include "app/RunOptions.h"
@@ -74,15 +75,15 @@ void BM_LevelFrames(benchmark::State& state, const std::string& contentDir, int 
     state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(state.iterations());
 }
 
-const std::string kShipped = VC_BUILD_CONTENT_DIR;
-const std::string kGrown = VC_BENCH_CONTENT_DIR;
-
-BENCHMARK_CAPTURE(BM_LevelFrames, Downtown, kShipped, 0)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrames, Suburb, kShipped, 1)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrames, Harbour, kShipped, 2)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrames, Oasis, kShipped, 3)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrames, Downtown17, kGrown + "/downtown-17", 0)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrames, Downtown20, kGrown + "/downtown-20", 0)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LevelFrames, Downtown28, kGrown + "/downtown-28", 0)->Iterations(2)->Unit(benchmark::kMillisecond);
+int RegisterLevelFrames() {
+    for (const vc::bench::BenchCity& city : vc::bench::BenchCities()) {
+        benchmark::RegisterBenchmark(("BM_LevelFrames/" + city.name).c_str(), BM_LevelFrames, city.contentDir,
+                                     city.world)
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}
+const int kLevelFramesRegistered = RegisterLevelFrames();
 
 }  // namespace

@@ -1,15 +1,22 @@
 // Meshing cost per chunk: a typical city chunk (road and sidewalk under a building with walls,
 // floors and windows, its neighbours present), a solid chunk buried among solid neighbours, and
 // a checkerboard (the most faces a chunk can have). Also one refresh: mesh and collider together.
+// And every chunk of a real city (Downtown): meshed alone, and meshed then merged across chunk
+// borders region by region as the renderer's batches do; `per_solid_voxel` is the figure.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "BenchCities.h"
+#include "LoadedCity.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/QuadMerge.h"
 #include "platform/voxel/ChunkMesher.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
@@ -139,5 +146,90 @@ void BM_RefreshAfterEdit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RefreshAfterEdit)->Unit(benchmark::kMicrosecond);
+
+// The chunks of a loaded city by region of the renderer's batches (4 x 4 x 4 chunks).
+struct CityRegions {
+    static constexpr int kRegionChunks = 4;
+
+    explicit CityRegions(const vc::bench::BenchCity& source) : city(source.contentDir, source.world, true) {
+        for (const VoxelChunk* chunk : city.env->GetChunks()) {
+            const ChunkCoord c = chunk->Coord();
+            const ChunkCoord region{FloorDiv(c.x), FloorDiv(c.y), FloorDiv(c.z)};
+            regions[region].push_back(chunk);
+            solidVoxels += chunk->CountNonEmpty();
+        }
+    }
+    static int FloorDiv(int v) { return v >= 0 ? v / kRegionChunks : -((-v + kRegionChunks - 1) / kRegionChunks); }
+
+    vc::bench::City city;
+    std::map<ChunkCoord, std::vector<const VoxelChunk*>> regions;
+    long long solidVoxels = 0;
+};
+
+CityRegions& Downtown() {
+    static CityRegions regions(vc::bench::BenchCities().front());
+    return regions;
+}
+
+void ReportCity(benchmark::State& state, const CityRegions& city, std::int64_t quads) {
+    const auto solid = static_cast<double>(city.solidVoxels);
+    state.counters["solid_voxels"] = solid;
+    state.counters["chunks"] = static_cast<double>(city.city.env->ChunkCount());
+    state.counters["quads"] = static_cast<double>(quads);
+    // Seconds per solid voxel, shown with its prefix ("14.2ns").
+    state.counters["per_solid_voxel"] =
+        benchmark::Counter(solid, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Every chunk of the city meshed on its own.
+void BM_MeshCity(benchmark::State& state) {
+    CityRegions& city = Downtown();
+    vc::voxel::ChunkMesher mesher;
+    vc::voxel::ChunkMesh mesh;
+    std::int64_t quads = 0;
+    for (auto _ : state) {
+        quads = 0;
+        for (const auto& [region, chunks] : city.regions) {
+            for (const VoxelChunk* chunk : chunks) {
+                mesher.Build(*chunk, city.city.env->NeighboursOf(*chunk), city.city.env->voxelDefinitions, mesh);
+                quads += static_cast<std::int64_t>(mesh.QuadCount());
+            }
+        }
+        benchmark::DoNotOptimize(quads);
+    }
+    ReportCity(state, city, quads);
+}
+BENCHMARK(BM_MeshCity)->Unit(benchmark::kMillisecond);
+
+// Every chunk meshed, then each region's quads merged across its chunks' borders.
+void BM_MeshCityMerged(benchmark::State& state) {
+    CityRegions& city = Downtown();
+    vc::voxel::ChunkMesher mesher;
+    vc::voxel::ChunkMesh mesh;
+    vc::render::QuadMerger merger;
+    std::vector<vc::render::PlaneQuad> input;
+    std::vector<vc::render::PlaneQuad> merged;
+    std::int64_t quads = 0;
+    for (auto _ : state) {
+        quads = 0;
+        for (const auto& [region, chunks] : city.regions) {
+            input.clear();
+            for (const VoxelChunk* chunk : chunks) {
+                mesher.Build(*chunk, city.city.env->NeighboursOf(*chunk), city.city.env->voxelDefinitions, mesh);
+                const ChunkCoord c = chunk->Coord();
+                const glm::ivec3 low =
+                    glm::ivec3(c.x - region.x * CityRegions::kRegionChunks, c.y - region.y * CityRegions::kRegionChunks,
+                               c.z - region.z * CityRegions::kRegionChunks) *
+                    vc::voxel::kChunkSize;
+                for (const vc::voxel::ChunkQuad& quad : mesh.quads) input.push_back(vc::render::PlaneQuadOf(quad, low));
+            }
+            merger.Merge(input, merged);
+            quads += static_cast<std::int64_t>(merged.size());
+        }
+        benchmark::DoNotOptimize(quads);
+    }
+    ReportCity(state, city, quads);
+}
+BENCHMARK(BM_MeshCityMerged)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,6 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using vc::bench::kFrame;
 
+// The phone's picture in pixels.
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr float kAspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+
 // The game as `vortex` runs it, in an offscreen window, played until the level has started and
 // its chunks are built.
 struct DrawnGame {
@@ -46,8 +51,8 @@ struct DrawnGame {
         vc::engine::Log::SetEchoToStderr(false);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         vc::render::WindowOptions options;
-        options.width = 720;
-        options.height = 1280;
+        options.width = kWidth;
+        options.height = kHeight;
         window = vc::render::Window::Open(options, error);
         if (!window) return;
         renderer = vc::render::SceneRenderer::Create(error, batching);
@@ -90,7 +95,7 @@ struct DrawnGame {
         const float reach = glm::length(high - low) * 0.5f;
         // Far enough that the city's bounding sphere fits the narrow (horizontal) field of view,
         // and no fog or visible-distance limit hides any of it.
-        const float distance = reach / std::sin(glm::radians(camera->fieldOfView * 0.5f * 720.0f / 1280.0f));
+        const float distance = reach / std::sin(glm::radians(camera->fieldOfView * 0.5f * kAspect));
         camera->transform().SetPosition(middle + glm::normalize(glm::vec3(0.0f, 1.0f, -0.6f)) * distance);
         camera->transform().LookAt(middle);
         camera->farClipPlane = distance * 3.0f;
@@ -112,6 +117,13 @@ struct DrawnGame {
 // `everyFrame` runs before each frame is drawn, inside the timing.
 template <class BeforeFrame>
 void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, BeforeFrame everyFrame) {
+    // The figures are for the phone's picture, not for whatever size the driver gave.
+    if (const glm::ivec2 size = game.window->DrawableSize(); size != glm::ivec2(kWidth, kHeight)) {
+        state.SkipWithError(("the picture is " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", not " +
+                             std::to_string(kWidth) + " x " + std::to_string(kHeight))
+                                .c_str());
+        return;
+    }
     // One frame first, outside the timing: the first upload of every batch is start-up, not play.
     game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
     glFinish();
@@ -137,6 +149,9 @@ void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, Befo
     }
     const vc::render::RenderStats& stats = game.renderer->Stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // llvmpipe's rasteriser threads as asked (LP_NUM_THREADS); 0 when not set: all the machine has.
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.counters["lp_threads"] = threads != nullptr ? std::atof(threads) : 0.0;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["chunks"] = stats.chunks;
     state.counters["cubes"] = stats.cubes;
@@ -260,7 +275,7 @@ void BM_RebuildCityRegions(benchmark::State& state) {
     game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
     vc::render::ChunkBatches batches(batching);
     const vc::engine::Camera* camera = vc::engine::Camera::main();
-    const vc::render::CameraView view = vc::render::MakeCameraView(camera, 720.0f / 1280.0f);
+    const vc::render::CameraView view = vc::render::MakeCameraView(camera, kAspect);
     const vc::render::Frustum frustum = vc::render::MakeFrustum(view.ViewProjection());
     const std::vector<vc::voxel::VoxelChunk*> chunks = game.env->GetChunks();
     std::vector<const vc::voxel::VoxelChunk*> loose;
@@ -320,7 +335,7 @@ void BM_RenderTornadoFillingPicture(benchmark::State& state) {
         return;
     }
     vc::engine::Camera* camera = vc::engine::Camera::main();
-    const float halfWidth = std::atan(std::tan(glm::radians(camera->fieldOfView * 0.5f)) * 720.0f / 1280.0f);
+    const float halfWidth = std::atan(std::tan(glm::radians(camera->fieldOfView * 0.5f)) * kAspect);
     // The funnel's outline at mid-height is close to half its top radius.
     const float distance = radius * 0.45f / std::tan(halfWidth);
     const glm::vec3 middle = foot + glm::vec3(0.0f, height * 0.5f, 0.0f);
