@@ -45,12 +45,13 @@ LevelRun Run(int world, int level, const std::string& policy, double seconds, bo
 
 std::vector<LevelRun> FourWorlds() {
     std::vector<LevelRun> runs;
-    for (int world = 0; world < 4; ++world)
+    for (int world = 0; world < 4; ++world) {
         for (int level = 0; level < 4; ++level) {
             runs.push_back(Run(world, level, "human", 90.0 + 7.0 * level, true, 26));
             runs.push_back(Run(world, level, "tapper", 230.0 + 15.0 * level, true, 0));
             runs.push_back(Run(world, level, "idle", 600.0, false, 0));
         }
+    }
     return runs;
 }
 

@@ -48,8 +48,9 @@ struct MeshWorld {
              {ChunkCoord{10, 4, 10}, ChunkCoord{11, 4, 10}, ChunkCoord{9, 4, 10}, ChunkCoord{10, 5, 10},
               ChunkCoord{10, 3, 10}, ChunkCoord{10, 4, 11}, ChunkCoord{10, 4, 9}}) {
             VoxelChunk* chunk = env->GetChunk(c, true);
-            for (int i = 0; i < vc::voxel::kChunkVoxelCount; ++i)
+            for (int i = 0; i < vc::voxel::kChunkVoxelCount; ++i) {
                 env->SetVoxel(chunk, i, brick, Color32{150, 60, 40, 255});
+            }
         }
         solid = env->GetChunk(ChunkCoord{10, 4, 10});
         checker = env->GetChunk(ChunkCoord{20, 4, 20}, true);

@@ -37,7 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vc::bench::kFrame;
 
 // The phone's picture in pixels.
 constexpr int kWidth = 720;
