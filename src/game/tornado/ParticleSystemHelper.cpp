@@ -51,9 +51,9 @@ void ParticleSystemHelper::LateUpdate() {
     if (!isStaticPS) return;
     engine::ParticleSystem* system = ps.Get();
     if (system == nullptr) return;
-    // Written in place: copying tens of thousands of particles out and back every frame
-    // only to zero one field would cost far more than this pass.
-    for (glm::vec3& velocity : system->Velocities()) velocity = glm::vec3(0.0f);
+    // In place, and free while nothing gave them a velocity: still particles are most of a
+    // busy level's, and copying them out and back only to zero one field cost every frame.
+    system->HoldStill();
 }
 
 void ParticleSystemHelper::EmitVoxel(glm::vec3 startPos, glm::vec3 startRot, float size, float lifetime,

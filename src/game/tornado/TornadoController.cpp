@@ -146,10 +146,7 @@ void TornadoController::Update() {
     if (isUsingTornadoVoxelFX && particleStream_.TickDue(dt)) ReleaseTick();
 }
 
-void TornadoController::ReleaseTick() {
-    const int count = particleStream_.ReleaseCount(IsFever());
-    for (int i = 0; i < count; ++i) SpawnParticleFXVoxel();
-}
+void TornadoController::ReleaseTick() { ReleaseParticleFXVoxels(particleStream_.ReleaseCount(IsFever())); }
 
 void TornadoController::ToggleInTransitionState(bool state) {
     inTransition = state;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -249,7 +250,10 @@ private:
     class QueuedChunks;
 
     engine::Routine ChunkConversion(engine::Ref<ChunkController> vc, float timeToWait);
-    engine::Routine TornadoFXVoxelAttraction();
+    // Releases up to `count` still particles into the swirl, and pays each once its swirl time
+    // is over. `self` names the routine once it has started.
+    void ReleaseParticleFXVoxels(int count);
+    engine::Routine TornadoFXVoxelAttraction(int count, std::shared_ptr<const engine::RoutineHandle> self);
     engine::Routine Flight(engine::Ref<engine::GameObject> target, int unused, bool isChunk);
     engine::Routine ObjectFlight(engine::Ref<engine::GameObject> target, int achievementID);
 

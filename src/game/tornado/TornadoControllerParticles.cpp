@@ -1,10 +1,12 @@
 // The particle route, as the game sees it: a converted chunk leaves the city as still particles,
 // and each particle released into the swirl pays and counts once its swirl time is over.
 #include <algorithm>
+#include <memory>
 
 #include "game/levels/ChunkController.h"
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/voxel/VoxelEnvironment.h"
@@ -29,23 +31,44 @@ void TornadoController::SpawnStaticFXParticles(ChunkController* vc) {
     vc->gameObject().SetActive(false);
 }
 
-void TornadoController::SpawnParticleFXVoxel() { StartCoroutine(TornadoFXVoxelAttraction()); }
+void TornadoController::SpawnParticleFXVoxel() { ReleaseParticleFXVoxels(1); }
 
 void TornadoController::SpawnParticleFXVoxel(int /*ignored*/) { SpawnParticleFXVoxel(); }
 
 bool TornadoController::SwapParticleFromStaticToDynamic() { return particleStream_.SwapParticleFromStaticToDynamic(); }
 
-engine::Routine TornadoController::TornadoFXVoxelAttraction() {
-    if (!particleStream_.SwapParticleFromStaticToDynamic()) co_return;
-    numberOfCubesAttracted += 1;
-    particleStream_.BeginPayment();
+void TornadoController::ReleaseParticleFXVoxels(int count) {
+    if (count <= 0) return;
+    // One routine for the whole release rather than one per voxel: a busy level has thousands
+    // swirling, and the scheduler would allocate, check and free each of them.
+    auto self = std::make_shared<engine::RoutineHandle>();
+    *self = StartCoroutine(TornadoFXVoxelAttraction(count, self));
+}
+
+engine::Routine TornadoController::TornadoFXVoxelAttraction(int count,
+                                                            std::shared_ptr<const engine::RoutineHandle> self) {
+    int released = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!particleStream_.SwapParticleFromStaticToDynamic()) continue;
+        numberOfCubesAttracted += 1;
+        particleStream_.BeginPayment();
+        ++released;
+    }
+    if (released == 0) co_return;
+    // They all swirl for the same time and pay in the order they were released.
     co_await engine::WaitForSeconds{particleStream_.SwirlLifetime()};
-    particleStream_.EndPayment();
-    if (tornadoFXTr == nullptr) co_return;
-    PayWithCoin();
-    numberOfCubesAttracted -= 1;
-    dynamicObjCount -= 1;
-    CountVoxelsTaken(1);
+    const engine::Scheduler& routines = engine::Engine::Current().Routines();
+    for (int i = 0; i < released; ++i) {
+        // A payment may end the level and with it the tornado's routines: the voxels after it
+        // are then not paid.
+        if (i > 0 && !routines.IsRunning(*self)) co_return;
+        particleStream_.EndPayment();
+        if (tornadoFXTr == nullptr) continue;
+        PayWithCoin();
+        numberOfCubesAttracted -= 1;
+        dynamicObjCount -= 1;
+        CountVoxelsTaken(1);
+    }
 }
 
 void TornadoController::PayWithCoin() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -65,6 +66,11 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Clear() { Truncate(0); }
+
+void ParticleSystem::HoldStill() {
+    if (moving_) std::fill(velocities_.begin(), velocities_.end(), glm::vec3(0.0f));
+    moving_ = false;
+}
 
 bool ParticleSystem::Emit(const glm::vec3& position, const glm::vec3& velocity, const glm::u8vec4& color, float size,
                           float lifetime) {
@@ -204,6 +210,7 @@ bool ParticleSystem::SetParticle(int index, const Particle& particle) {
     const auto i = static_cast<std::size_t>(index);
     positions_[i] = particle.position;
     velocities_[i] = particle.velocity;
+    if (particle.velocity != glm::vec3(0.0f)) moving_ = true;
     rotations_[i] = particle.rotation3D;
     colors_[i] = particle.startColor;
     sizes_[i] = particle.startSize;
@@ -241,6 +248,7 @@ bool ParticleSystem::RemoveParticle(int index) {
 void ParticleSystem::Append(const Particle& p) {
     positions_.push_back(p.position);
     velocities_.push_back(p.velocity);
+    if (p.velocity != glm::vec3(0.0f)) moving_ = true;
     rotations_.push_back(p.rotation3D);
     colors_.push_back(p.startColor);
     sizes_.push_back(p.startSize);
@@ -259,6 +267,7 @@ void ParticleSystem::Truncate(int count) {
     remaining_.resize(n);
     startLifetimes_.resize(n);
     tags_.resize(n);
+    if (n == 0) moving_ = false;
 }
 
 void ParticleSystem::Update() {
@@ -280,6 +289,7 @@ void ParticleSystem::Simulate(float deltaSeconds) {
 
     // Motion, swirl and ageing in one pass over each array, so a frame over tens of
     // thousands of particles reads every value once.
+    float leastRemaining = 0.0f;
     if (swirl.enabled) {
         const glm::vec3 axis = swirl.axisFollowsTransform ? gameObject().transform().Position() : swirl.axisPosition;
         glm::vec2 scale(1.0f);
@@ -287,9 +297,13 @@ void ParticleSystem::Simulate(float deltaSeconds) {
             const glm::vec3 lossy = glm::abs(gameObject().transform().LossyScale());
             scale = glm::vec2(lossy.x, lossy.y);
         }
-        Swirl(dt, axis, scale);
+        leastRemaining = Swirl(dt, axis, scale);
     } else {
-        Move(dt);
+        leastRemaining = Move(dt);
+    }
+    if (leastRemaining > 0.0f) {
+        simulating_ = false;
+        return;
     }
 
     // Expired particles leave the arrays before any handler runs, so a handler that emits,
@@ -305,18 +319,29 @@ void ParticleSystem::Simulate(float deltaSeconds) {
     simulating_ = false;
 }
 
-void ParticleSystem::Move(float dt) {
+float ParticleSystem::Move(float dt) {
     const std::size_t n = positions_.size();
+    float* left = remaining_.data();
+    float least = std::numeric_limits<float>::infinity();
+    if (!moving_) {
+        // Adding zero velocities would leave every position as it is.
+        for (std::size_t i = 0; i < n; ++i) {
+            left[i] -= dt;
+            least = std::min(least, left[i]);
+        }
+        return least;
+    }
     glm::vec3* pos = positions_.data();
     const glm::vec3* vel = velocities_.data();
-    float* left = remaining_.data();
     for (std::size_t i = 0; i < n; ++i) {
         pos[i] += vel[i] * dt;
         left[i] -= dt;
+        least = std::min(least, left[i]);
     }
+    return least;
 }
 
-void ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
+float ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
     // One rotation for the whole step: every particle turns by the same angle.
     const float angle = swirl.orbitalSpeed * dt;
     const float c = std::cos(angle);
@@ -330,9 +355,11 @@ void ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
     glm::vec3* pos = positions_.data();
     const glm::vec3* vel = velocities_.data();
     float* left = remaining_.data();
+    float least = std::numeric_limits<float>::infinity();
     if (radialStep == 0.0f) {
         for (std::size_t i = 0; i < n; ++i) {
             left[i] -= dt;
+            least = std::min(least, left[i]);
             // Read once, written once: the compiler cannot tell the arrays apart.
             const glm::vec3 p = pos[i] + vel[i] * dt;
             const float dx = p.x - axis.x;
@@ -340,10 +367,11 @@ void ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
             // A turn about +y by the right-hand rule, the same as a positive yaw of a transform.
             pos[i] = glm::vec3(axis.x + dx * c + dz * s, p.y + rise, axis.z - dx * s + dz * c);
         }
-        return;
+        return least;
     }
     for (std::size_t i = 0; i < n; ++i) {
         left[i] -= dt;
+        least = std::min(least, left[i]);
         const glm::vec3 p = pos[i] + vel[i] * dt;
         const float dx = p.x - axis.x;
         const float dz = p.z - axis.z;
@@ -358,6 +386,7 @@ void ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
         const float k = r > 1e-6f ? target / r : 1.0f;
         pos[i] = glm::vec3(axis.x + rx * k, p.y + rise, axis.z + rz * k);
     }
+    return least;
 }
 
 void ParticleSystem::CollectExpired(std::vector<Particle>& expired) {

@@ -51,6 +51,9 @@ public:
     void Stop(bool clear = false);
     // Removes every particle without expiry calls.
     void Clear();
+    // Zeroes every particle's velocity: they stay where they are (a swirl still carries them)
+    // until one is given a velocity again. Costs nothing while they already stand still.
+    void HoldStill();
 
     // One particle; false when full or when a value is unusable (logged).
     bool Emit(const glm::vec3& position, const glm::vec3& velocity, const glm::u8vec4& color, float size,
@@ -76,7 +79,11 @@ public:
     // Direct array access for hot loops in game code. Spans are invalidated by any emission
     // or removal.
     std::span<glm::vec3> Positions() { return positions_; }
-    std::span<glm::vec3> Velocities() { return velocities_; }
+    // Written velocities move their particles from the next step on.
+    std::span<glm::vec3> Velocities() {
+        moving_ = true;
+        return velocities_;
+    }
     std::span<glm::u8vec4> Colors() { return colors_; }
     std::span<float> Sizes() { return sizes_; }
     std::span<float> RemainingLifetimes() { return remaining_; }
@@ -101,9 +108,10 @@ private:
     int FreeSlots() const { return maxParticles_ - particleCount(); }
     void Append(const Particle& particle);
     void Truncate(int count);
-    // Each moves by the velocity and ages; Swirl also carries particles around the axis.
-    void Move(float dt);
-    void Swirl(float dt, glm::vec3 axis, glm::vec2 scale);
+    // Each moves by the velocity and ages; Swirl also carries particles around the axis. Both
+    // return the least remaining lifetime, so a step without expiries skips the search.
+    float Move(float dt);
+    float Swirl(float dt, glm::vec3 axis, glm::vec2 scale);
     void CollectExpired(std::vector<Particle>& expired);
 
     std::vector<glm::vec3> positions_;
@@ -122,6 +130,9 @@ private:
     std::int64_t refusedEmissions_ = 0;
     bool playing_ = true;
     bool simulating_ = false;
+    // False while every velocity is zero: a step then only ages the particles. Still particles
+    // (taken voxels waiting in the tornado) are most of a busy level's.
+    bool moving_ = false;
 };
 
 }  // namespace vc::engine

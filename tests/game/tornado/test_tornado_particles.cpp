@@ -293,6 +293,45 @@ TEST_F(TornadoParticlesTest, AReleaseWithNoStillParticleLeftDoesNothing) {
     EXPECT_EQ(tornado->numberOfCubesAttracted, 0);
 }
 
+// A release tick's voxels swirl together and pay one after the other at their swirl time; when a
+// payment switches the tornado off, the voxels after it are not paid.
+TEST_F(TornadoParticlesTest, ATicksVoxelsPayTogetherAndStopWithTheTornado) {
+    for (const bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff ? "switched off at the first payment" : "left on");
+        tornado->gameObject().SetActive(true);
+        tornado->ResetAllTornadoStuff();
+        tornado->isUsingTornadoVoxelFX = true;
+        StillParticles().Clear();
+        SwirlParticles().Clear();
+        SwirlParticles().main.startLifetime = 1.0f;
+        tornado->money = 0.0f;
+        levels->voxelsTaken = 0;
+        tornado->SpawnStaticFXParticles(MakeChunk(switchOff ? 1 : 0, 4, 0, 3));
+        tornado->currentMinParticlesToAttract = 3;
+        tornado->currentMaxParticlesToAttract = 3;
+        ASSERT_EQ(TickCount(), 3);
+        ManualRelease();
+        EXPECT_EQ(tornado->numberOfCubesAttracted, 3);
+
+        int payments = 0;
+        const engine::ScopedSubscription progress = LevelManager::OnLevelProgress.AddScoped([&](float, int) {
+            payments += 1;
+            if (switchOff) tornado->gameObject().SetActive(false);
+        });
+        RunFrames(58);
+        EXPECT_EQ(payments, 0) << "not before their swirl time";
+        RunFrames(3);
+        const int paid = switchOff ? 1 : 3;
+        EXPECT_EQ(payments, paid);
+        EXPECT_EQ(levels->voxelsTaken, paid);
+        EXPECT_FLOAT_EQ(tornado->money, 4.0f * static_cast<float>(paid));
+        EXPECT_EQ(tornado->numberOfCubesAttracted, 3 - paid);
+        RunSeconds(2.0);
+        EXPECT_EQ(levels->voxelsTaken, paid) << "nothing paid twice or late";
+    }
+    tornado->gameObject().SetActive(true);
+}
+
 TEST_F(TornadoParticlesTest, EveryConvertedVoxelIsCountedExactlyOnceThroughABatch) {
     for (const bool fever : {false, true}) {
         SCOPED_TRACE(fever ? "fever" : "no fever");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -79,6 +80,59 @@ TEST_F(ParticleTest, ExpiryFiresOncePerParticleWithItsData) {
         // The step on which the lifetime runs out, never earlier.
         EXPECT_EQ(stepOfExpiry[tag], 4 + 2 * tag) << tag;
     }
+}
+
+// Still particles only age; whichever way a velocity comes back, the particle moves again.
+TEST_F(ParticleTest, HeldStillParticlesAgeInPlaceUntilGivenAVelocity) {
+    ParticleSystem& system = System();
+    Record(system);
+    ASSERT_TRUE(system.Emit({1, 2, 3}, {4, 0, 0}, kRed, 1.0f, 1.0f));
+    ASSERT_TRUE(system.Emit({5, 5, 5}, {0, 0, 0}, kRed, 1.0f, 3.0f));
+    system.HoldStill();
+    EXPECT_EQ(system.GetParticle(0).velocity, glm::vec3(0.0f));
+    system.Simulate(0.5f);
+    EXPECT_EQ(system.GetParticle(0).position, glm::vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(system.GetParticle(0).remainingLifetime, 0.5f);
+    EXPECT_FLOAT_EQ(system.GetParticle(1).remainingLifetime, 2.5f);
+
+    // Each gives one particle an upward velocity of 2 and names it.
+    struct Case {
+        const char* how;
+        std::function<int()> giveVelocity;
+    };
+    const Case cases[] = {
+        {"emitted moving",
+         [&] {
+             system.Emit({9, 9, 9}, {0, 2, 0}, kRed, 1.0f, 10.0f);
+             return system.particleCount() - 1;
+         }},
+        {"written through the array",
+         [&] {
+             system.Velocities()[0] = glm::vec3(0, 2, 0);
+             return 0;
+         }},
+        {"set as a particle",
+         [&] {
+             Particle p = system.GetParticle(0);
+             p.velocity = glm::vec3(0, 2, 0);
+             system.SetParticle(0, p);
+             return 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        system.HoldStill();
+        const int index = c.giveVelocity();
+        const float before = system.GetParticle(index).position.y;
+        system.Simulate(0.125f);
+        EXPECT_FLOAT_EQ(system.GetParticle(index).position.y, before + 0.25f);
+    }
+    // Ageing alone still finds the ones whose time ran out.
+    system.HoldStill();
+    expired.clear();
+    system.Simulate(0.5f);
+    ASSERT_EQ(expired.size(), 1u);
+    EXPECT_EQ(expired[0].startLifetime, 1.0f);
 }
 
 TEST_F(ParticleTest, UpdateUsesFrameTimeAndSimulationSpeed) {
