@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -289,7 +288,7 @@ void ParticleSystem::Simulate(float deltaSeconds) {
 
     // Motion, swirl and ageing in one pass over each array, so a frame over tens of
     // thousands of particles reads every value once.
-    float leastRemaining = 0.0f;
+    std::size_t expiring = 0;
     if (swirl.enabled) {
         const glm::vec3 axis = swirl.axisFollowsTransform ? gameObject().transform().Position() : swirl.axisPosition;
         glm::vec2 scale(1.0f);
@@ -297,11 +296,11 @@ void ParticleSystem::Simulate(float deltaSeconds) {
             const glm::vec3 lossy = glm::abs(gameObject().transform().LossyScale());
             scale = glm::vec2(lossy.x, lossy.y);
         }
-        leastRemaining = Swirl(dt, axis, scale);
+        expiring = Swirl(dt, axis, scale);
     } else {
-        leastRemaining = Move(dt);
+        expiring = Move(dt);
     }
-    if (leastRemaining > 0.0f) {
+    if (expiring == 0) {
         simulating_ = false;
         return;
     }
@@ -319,29 +318,29 @@ void ParticleSystem::Simulate(float deltaSeconds) {
     simulating_ = false;
 }
 
-float ParticleSystem::Move(float dt) {
+std::size_t ParticleSystem::Move(float dt) {
     const std::size_t n = positions_.size();
     float* left = remaining_.data();
-    float least = std::numeric_limits<float>::infinity();
+    std::size_t expired = 0;
     if (!moving_) {
         // Adding zero velocities would leave every position as it is.
         for (std::size_t i = 0; i < n; ++i) {
             left[i] -= dt;
-            least = std::min(least, left[i]);
+            expired += left[i] <= 0.0f ? 1u : 0u;
         }
-        return least;
+        return expired;
     }
     glm::vec3* pos = positions_.data();
     const glm::vec3* vel = velocities_.data();
     for (std::size_t i = 0; i < n; ++i) {
         pos[i] += vel[i] * dt;
         left[i] -= dt;
-        least = std::min(least, left[i]);
+        expired += left[i] <= 0.0f ? 1u : 0u;
     }
-    return least;
+    return expired;
 }
 
-float ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
+std::size_t ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
     // One rotation for the whole step: every particle turns by the same angle.
     const float angle = swirl.orbitalSpeed * dt;
     const float c = std::cos(angle);
@@ -355,11 +354,11 @@ float ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
     glm::vec3* pos = positions_.data();
     const glm::vec3* vel = velocities_.data();
     float* left = remaining_.data();
-    float least = std::numeric_limits<float>::infinity();
+    std::size_t expired = 0;
     if (radialStep == 0.0f) {
         for (std::size_t i = 0; i < n; ++i) {
             left[i] -= dt;
-            least = std::min(least, left[i]);
+            expired += left[i] <= 0.0f ? 1u : 0u;
             // Read once, written once: the compiler cannot tell the arrays apart.
             const glm::vec3 p = pos[i] + vel[i] * dt;
             const float dx = p.x - axis.x;
@@ -367,11 +366,11 @@ float ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
             // A turn about +y by the right-hand rule, the same as a positive yaw of a transform.
             pos[i] = glm::vec3(axis.x + dx * c + dz * s, p.y + rise, axis.z - dx * s + dz * c);
         }
-        return least;
+        return expired;
     }
     for (std::size_t i = 0; i < n; ++i) {
         left[i] -= dt;
-        least = std::min(least, left[i]);
+        expired += left[i] <= 0.0f ? 1u : 0u;
         const glm::vec3 p = pos[i] + vel[i] * dt;
         const float dx = p.x - axis.x;
         const float dz = p.z - axis.z;
@@ -386,7 +385,7 @@ float ParticleSystem::Swirl(float dt, glm::vec3 axis, glm::vec2 scale) {
         const float k = r > 1e-6f ? target / r : 1.0f;
         pos[i] = glm::vec3(axis.x + rx * k, p.y + rise, axis.z + rz * k);
     }
-    return least;
+    return expired;
 }
 
 void ParticleSystem::CollectExpired(std::vector<Particle>& expired) {

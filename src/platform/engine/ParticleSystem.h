@@ -109,9 +109,9 @@ private:
     void Append(const Particle& particle);
     void Truncate(int count);
     // Each moves by the velocity and ages; Swirl also carries particles around the axis. Both
-    // return the least remaining lifetime, so a step without expiries skips the search.
-    float Move(float dt);
-    float Swirl(float dt, glm::vec3 axis, glm::vec2 scale);
+    // return how many particles' time ran out, so a step without expiries skips the search.
+    std::size_t Move(float dt);
+    std::size_t Swirl(float dt, glm::vec3 axis, glm::vec2 scale);
     void CollectExpired(std::vector<Particle>& expired);
 
     std::vector<glm::vec3> positions_;
