@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <malloc.h>
 #include <ctime>
 
 #include <algorithm>
@@ -26,17 +27,16 @@ namespace {
 class WindowView final : public app::GameView {
 public:
     WindowView(std::unique_ptr<render::Window> window, std::unique_ptr<render::SceneRenderer> renderer,
-               std::unique_ptr<render::UiRenderer> ui)
+               std::unique_ptr<render::UiRenderer> ui, double vsyncSeconds)
         : window_(std::move(window)),
           renderer_(std::move(renderer)),
           ui_(std::move(ui)),
-          events_(window_->WindowSize(), window_->DrawableSize()) {}
+          events_(window_->WindowSize(), window_->DrawableSize()),
+          vsyncSeconds_(vsyncSeconds) {}
 
-    bool PumpEvents() override {
-        const render::WindowEvents events = events_.Poll(*window_);
-        if (events.screenshot) pictureWanted_ = true;
-        return !events.quit;
-    }
+    app::ViewEvents PumpEvents() override { return Hear(events_.Poll(*window_)); }
+    app::ViewEvents WaitForEvents(double seconds) override { return Hear(events_.Wait(*window_, seconds)); }
+    double VsyncSeconds() const override { return vsyncSeconds_; }
 
     void Draw(engine::Engine& engine) override {
         DrawScene(engine);
@@ -54,6 +54,37 @@ public:
     }
 
 private:
+    // What the window itself answers (a picture, fullscreen, memory); the rest goes to the run.
+    app::ViewEvents Hear(const render::WindowEvents& events) {
+        if (events.screenshot) pictureWanted_ = true;
+        if (events.toggleFullscreen) ToggleFullscreen();
+        app::ViewEvents heard;
+        heard.closed = events.quit;
+        heard.back = events.back;
+        heard.app = events.app;
+        for (const engine::AppEvent event : events.app) {
+            if (event == engine::AppEvent::LowMemory) ReleaseMemory();
+        }
+        return heard;
+    }
+
+    void ToggleFullscreen() {
+        const bool on = !window_->IsFullscreen();
+        if (std::string error; !window_->SetFullscreen(on, error)) {
+            engine::Log::Warning(fmt::format("The window could not {} fullscreen: {}", on ? "go" : "leave", error));
+        }
+    }
+
+    // What a phone game does when the system runs short: let go of what can be made again. The
+    // chunk meshes and region batches are rebuilt from the voxel world as they are drawn.
+    void ReleaseMemory() {
+        const std::size_t bytes = renderer_->ReleaseCaches();
+        malloc_trim(0);
+        engine::Log::Warning(fmt::format(
+            "Low memory: let go of {:.1f} MiB of chunk meshes and batches; they are rebuilt as they are drawn",
+            static_cast<double>(bytes) / (1024.0 * 1024.0)));
+    }
+
     void DrawScene(engine::Engine& engine) {
         const glm::ivec2 size = window_->DrawableSize();
         renderer_->Render(engine, Sky(engine), size);
@@ -98,26 +129,41 @@ private:
     // Kept to reuse their memory from frame to frame.
     std::vector<uikit::DrawCommand> commands_;
     render::WorldTextLayout worldTexts_;
+    double vsyncSeconds_ = 0.0;
     bool pictureWanted_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<app::GameView> OpenWindowView(std::string& error) { return OpenSizedWindowView(0, 0, error); }
-
-std::unique_ptr<app::GameView> OpenSizedWindowView(int width, int height, std::string& error) {
+std::unique_ptr<app::GameView> OpenWindowView(const app::ViewRequest& request, std::string& error) {
     render::WindowOptions options;
-    options.width = width;
-    options.height = height;
+    options.width = request.width;
+    options.height = request.height;
+    options.fullscreen = request.fullscreen;
+    if (request.exactPixels) {
+        options.resizable = false;
+        options.highDpi = false;
+    }
     std::unique_ptr<render::Window> window = render::Window::Open(options, error);
     if (!window) return nullptr;
+    const glm::ivec2 size = window->DrawableSize();
+    if (request.exactPixels && size != glm::ivec2(request.width, request.height)) {
+        // A picture of another size than asked for would pass for the right one.
+        error = fmt::format(
+            "the window came out {} x {} pixels, not the {} x {} of the pictures (a display smaller than the "
+            "picture? SDL_VIDEODRIVER=offscreen draws any size)",
+            size.x, size.y, request.width, request.height);
+        return nullptr;
+    }
     std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(error);
     if (!renderer) return nullptr;
     std::unique_ptr<render::UiRenderer> ui = render::UiRenderer::Create(error);
     if (!ui) return nullptr;
-    const glm::ivec2 size = window->DrawableSize();
-    engine::Log::Info(fmt::format("Window {} x {} pixels, {}", size.x, size.y, window->Description()));
-    return std::make_unique<WindowView>(std::move(window), std::move(renderer), std::move(ui));
+    const double vsyncSeconds = window->SetVsync(request.vsync);
+    const std::string pacing =
+        vsyncSeconds > 0.0 ? fmt::format("vsync at {:.0f} Hz", 1.0 / vsyncSeconds) : std::string("no vsync");
+    engine::Log::Info(fmt::format("Window {} x {} pixels, {}, {}", size.x, size.y, pacing, window->Description()));
+    return std::make_unique<WindowView>(std::move(window), std::move(renderer), std::move(ui), vsyncSeconds);
 }
 
 }  // namespace vc::vortex

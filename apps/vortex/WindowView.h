@@ -7,9 +7,9 @@
 namespace vc::vortex {
 
 // The game's window: an SDL window with the scene renderer, the world's sky and the window's
-// mouse and touch input. Null with the reason when no window or GL 3.3 context can be had.
-std::unique_ptr<app::GameView> OpenWindowView(std::string& error);
-// The same with the window's size in points; 0 x 0 picks the upright phone shape.
-std::unique_ptr<app::GameView> OpenSizedWindowView(int width, int height, std::string& error);
+// mouse, touch and keys (F11 fullscreen, F12 a picture, Esc back), and what the system says of
+// the app's life. Null with the reason when no window or GL 3.3 context can be had, and when a
+// window for pictures does not come out at the size asked for.
+std::unique_ptr<app::GameView> OpenWindowView(const app::ViewRequest& request, std::string& error);
 
 }  // namespace vc::vortex

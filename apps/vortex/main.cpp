@@ -45,10 +45,6 @@ int main(int argc, char** argv) {
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ignored);
     if (executable.empty()) executable = program;
     vc::app::GameRunner runner(parsed.options, executable.string());
-    if (!parsed.options.headless) {
-        const auto size = parsed.options.windowSize.value_or(std::pair{0, 0});
-        runner.SetViewFactory(
-            [size](std::string& error) { return vc::vortex::OpenSizedWindowView(size.first, size.second, error); });
-    }
+    if (!parsed.options.headless) runner.SetViewFactory(vc::vortex::OpenWindowView);
     return runner.Run();
 }

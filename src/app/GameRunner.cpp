@@ -5,15 +5,18 @@
 #include <atomic>
 #include <chrono>
 #include <system_error>
+#include <tuple>
 
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
 #include "app/RadiusStepGiver.h"
 #include "app/ShotTaker.h"
 #include "app/StateLines.h"
+#include "game/core/TimeController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PausePanel.h"
 #include "platform/anticheat/CheatDetectors.h"
 #include "platform/content/ContentReader.h"
 #include "platform/engine/AppPrefs.h"
@@ -29,6 +32,13 @@ namespace vc::app {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+
+// How long one wait for the window's news lasts while the game is away, so that a stop signal
+// is heard soon.
+constexpr double kAwayWaitSeconds = 0.25;
+// With vsync the swap sets the pace; the pacer only keeps a driver that takes the swap interval
+// and never waits from spinning, a little above the display's rate so it never costs a refresh.
+constexpr double kVsyncGuardShare = 0.9;
 
 // Makes the data folder when it is missing; false with the reason when the path cannot be one.
 // The saves would otherwise live in memory only and the player's progress go with the process.
@@ -90,13 +100,17 @@ struct GameRunner::Start {
 struct GameRunner::Session {
     // Prints the scene the run starts in.
     Session(engine::Engine& runEngine, GameView* runView, FramePacer runPacer, std::FILE* out)
-        : engine(runEngine), view(runView), pacer(runPacer), lines(out, runEngine) {}
+        : engine(runEngine), view(runView), pacer(runPacer), lines(out, runEngine), lifecycle(runEngine) {}
 
     engine::Engine& engine;
     // Null in a headless run.
     GameView* view;
     FramePacer pacer;
     StateLines lines;
+    // The game's pause, focus and quit calls, each sent once per change.
+    engine::AppLifecycle lifecycle;
+    // What the last save in the background said.
+    bool lastSaveFailed = false;
     std::optional<ShotTaker> shots;
     std::optional<RadiusStepGiver> radiusSteps;
     std::optional<Autoplay> autoplay;
@@ -106,8 +120,24 @@ struct GameRunner::Session {
 
 void GameRunner::RequestStop() { stopRequested.store(true); }
 
+bool PlaysInRealTime(const RunOptions& options) { return !options.frames && !options.seconds && !options.autoplay; }
+
+ViewRequest ViewRequestFor(const RunOptions& options) {
+    ViewRequest request;
+    if (options.screenshotPath || options.shotsFolder) {
+        std::tie(request.width, request.height) = options.shotSize.value_or(kStoreShotSize);
+        request.exactPixels = true;
+    } else if (options.windowSize) {
+        std::tie(request.width, request.height) = *options.windowSize;
+    }
+    request.fullscreen = options.fullscreen;
+    request.vsync = PlaysInRealTime(options) && !options.noVsync;
+    return request;
+}
+
 int GameRunner::Run() {
     stopRequested.store(false);
+    engine::Application::ForgetQuitRequest();
     Start start;
     int status = 0;
     if (const std::optional<int> refused = StartUp(start)) {
@@ -195,7 +225,7 @@ std::optional<int> GameRunner::OpenView(Start& start) const {
     // The window opens before the scenes are built, so the interface lays out for its size.
     if (!options_.headless && viewFactory_) {
         std::string error;
-        start.view = viewFactory_(error);
+        start.view = viewFactory_(ViewRequestFor(options_), error);
         if (!start.view) {
             fmt::print(stderr, "vortex: no window: {} (--headless runs without one)\n", error);
             return 1;
@@ -219,9 +249,17 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
     fmt::print(out_, "Vortex City {} (data: {})\n", engine::Application::version(), start.dataDir.string());
     engine.Scenes().LoadScene(scenes::kFirstSceneIndex);
 
-    // Autoplay runs as fast as it can, and so does a run told when to end.
-    const bool paced = !options_.frames && !options_.seconds && !options_.autoplay;
-    Session session(engine, start.view.get(), FramePacer(options_.fixedDt, paced, paced && start.view != nullptr),
+    // Autoplay runs as fast as it can, and so does a run told when to end. In real time a window
+    // waits for the display's refresh, or (--no-vsync) for nothing; everything else waits one
+    // fixed frame time per frame.
+    const bool paced = PlaysInRealTime(options_);
+    double spacing = paced ? options_.fixedDt : 0.0;
+    if (paced && start.view != nullptr) {
+        const double refresh = start.view->VsyncSeconds();
+        if (refresh > 0.0) spacing = kVsyncGuardShare * refresh;
+        if (options_.noVsync) spacing = 0.0;
+    }
+    Session session(engine, start.view.get(), FramePacer(options_.fixedDt, paced && start.view != nullptr, spacing),
                     out_);
     if (options_.shotsFolder) session.shots.emplace(*options_.shotsFolder);
     if (options_.radiusStep) session.radiusSteps.emplace(*options_.radiusStep);
@@ -230,15 +268,45 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
                                  options_.policy);
     }
 
-    const StopRules stops(options_, out_, stopRequested, session.view, session.autoplay ? &*session.autoplay : nullptr);
+    const StopRules stops(options_, out_, stopRequested, session.autoplay ? &*session.autoplay : nullptr);
     StopReason reason = StopReason::None;
     while ((reason = stops.BeforeFrame(engine, session.frame)) == StopReason::None) {
+        if (session.view != nullptr && (reason = HearView(session)) != StopReason::None) break;
+        // Away, the game neither plays nor draws: the loop only waits for the window's news.
+        if (session.lifecycle.InBackground()) continue;
         if (!PlayFrame(session)) {
             reason = StopReason::Finished;
             break;
         }
     }
     return Finish(session, reason);
+}
+
+StopReason GameRunner::HearView(Session& session) const {
+    const ViewEvents events = session.lifecycle.InBackground() ? session.view->WaitForEvents(kAwayWaitSeconds)
+                                                               : session.view->PumpEvents();
+    // In order: a phone may send the game away and back within one look.
+    for (const engine::AppEvent event : events.app) {
+        switch (event) {
+            case engine::AppEvent::Background:
+                if (!session.lifecycle.InBackground()) SendToBackground(session);
+                break;
+            case engine::AppEvent::Foreground: BringBack(session); break;
+            case engine::AppEvent::Terminating: return StopReason::SentAway;
+            default: session.lifecycle.Handle(event); break;
+        }
+    }
+    if (events.closed) return StopReason::SentAway;
+    if (events.back) {
+        // The pause panel opens, a second press quits; before the game scene has the panel the
+        // key quits at once.
+        if (game::PausePanel* panel = game::PausePanel::Existing()) {
+            panel->Back();
+        } else {
+            engine::Application::Quit();
+        }
+    }
+    return StopReason::None;
 }
 
 bool GameRunner::PlayFrame(Session& session) {
@@ -282,13 +350,13 @@ int GameRunner::Finish(Session& session, StopReason reason) {
         session.status = 1;
     }
     if (session.view && options_.screenshotPath && !TakeScreenshot(session)) session.status = 1;
-    if (reason == StopReason::SentAway && !SendToBackground(engine)) session.status = 1;
+    if (reason == StopReason::SentAway && !SendToBackground(session)) session.status = 1;
     if (session.autoplay) {
         session.autoplay->Finish(engine);
         playedLevels_ = session.autoplay->Levels();
         if (options_.reportPath && !WriteReport(session)) session.status = 1;
     }
-    engine.SendApplicationQuit();
+    session.lifecycle.Quit();
     fmt::print(out_, "quit after {} frames, {:.2f} s of game time\n", session.frame, engine.GetTime().time);
     std::fflush(out_);
     return session.status;
@@ -304,16 +372,16 @@ bool GameRunner::TakeScreenshot(Session& session) const {
     return true;
 }
 
-bool GameRunner::SendToBackground(engine::Engine& engine) const {
-    // What a phone does when the game is sent away and later closed.
+bool GameRunner::SendToBackground(Session& session) const {
+    if (session.lifecycle.InBackground()) return !session.lastSaveFailed;
     fmt::print(out_, "pause: the game is sent to the background\n");
     std::fflush(out_);
-    engine.SendApplicationFocus(false);
+    session.lifecycle.Pause();
     anticheat::CheatDetectors::SetPaused(true);
-    engine.SendApplicationPause(true);
     const auto* levels = game::LevelManager::Existing();
+    const bool saved = levels == nullptr || levels->lastSaveError.empty();
+    session.lastSaveFailed = !saved;
     if (levels == nullptr) return true;
-    const bool saved = levels->lastSaveError.empty();
     if (saved) {
         fmt::print(out_, "pause: the level is saved\n");
     } else {
@@ -322,6 +390,17 @@ bool GameRunner::SendToBackground(engine::Engine& engine) const {
     }
     std::fflush(out_);
     return saved;
+}
+
+void GameRunner::BringBack(Session& session) const {
+    if (!session.lifecycle.Resume()) return;
+    anticheat::CheatDetectors::SetPaused(false);
+    // The game's own time goes on from where it stopped; the time away is the clock's to count.
+    session.pacer.Restart();
+    const auto* clock = game::TimeController::Existing();
+    fmt::print(out_, "resume: the game is back after {:.0f} s away\n",
+               clock != nullptr ? clock->GetTimePassed().TotalSeconds() : 0.0);
+    std::fflush(out_);
 }
 
 bool GameRunner::WriteReport(const Session& session) const {

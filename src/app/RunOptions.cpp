@@ -86,6 +86,11 @@ engine::CommandLine OptionTable(GivenOptions& given) {
                 engine::WholeNumberPair(o.safeArea, ',', 0, 1000, "TOP,BOTTOM in pixels"))
         .Option("--window", "WxH", "open the window W x H points large (960x540 tries a phone lying down)",
                 engine::WholeNumberPair(o.windowSize, 'x', 64, 8192, "WIDTHxHEIGHT in points"))
+        .Flag("--fullscreen", "open the window covering the display (F11 switches while playing)", o.fullscreen)
+        .Flag("--no-vsync",
+              "in real time, draw as fast as the machine can instead of waiting for the display's refresh "
+              "(for measuring)",
+              o.noVsync)
         .Option("--radius-step", "N",
                 "give the first level played N radius steps free, one every two seconds of play once it starts, "
                 "to see a grown tornado (e.g. with --frames 1500)",
@@ -93,7 +98,11 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--shots", "DIR",
                 "play the world by itself and write DIR/loading.png, playing.png, level-finished.png and "
                 "finished.png as it reaches each; draws only those frames",
-                engine::Text(o.shotsFolder, "a folder"));
+                engine::Text(o.shotsFolder, "a folder"))
+        .Option("--shot-size", "WxH",
+                "with --screenshot or --shots: the pictures' size in pixels, the window is made that size "
+                "(default 1080x1920)",
+                engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"));
     return table;
 }
 
@@ -107,6 +116,12 @@ std::string BrokenRule(const GivenOptions& given) {
     if (o.shotsFolder && o.headless) return "--shots draws the window: drop --headless";
     if (o.safeArea && o.headless) return "--safe-area is for the window: drop --headless";
     if (o.windowSize && o.headless) return "--window is for the window: drop --headless";
+    if (o.fullscreen && o.headless) return "--fullscreen is for the window: drop --headless";
+    if (o.noVsync && o.headless) return "--no-vsync is for the window: drop --headless";
+    const bool pictures = o.screenshotPath || o.shotsFolder;
+    if (o.shotSize && !pictures) return "--shot-size sizes the pictures of --screenshot and --shots: add one";
+    if (o.windowSize && pictures) return "pictures are made at --shot-size: use it instead of --window";
+    if (o.fullscreen && pictures) return "pictures are made at --shot-size: drop --fullscreen";
     return {};
 }
 

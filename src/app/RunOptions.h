@@ -18,6 +18,9 @@ std::optional<AutoplayPolicy> PolicyNamed(const std::string& name);
 // number of levels plays, the whole world.
 inline constexpr int kWholeWorldLevels = 1000;
 
+// The pictures' size when --shot-size is not given: what a store page shows of a phone.
+inline constexpr std::pair<int, int> kStoreShotSize{1080, 1920};
+
 // What a run of the game was asked to do on its command line.
 struct RunOptions {
     bool headless = false;
@@ -49,6 +52,14 @@ struct RunOptions {
     std::optional<std::pair<int, int>> safeArea;
     // With a window: its size in points, width then height, to try other screen shapes.
     std::optional<std::pair<int, int>> windowSize;
+    // With a window: it opens covering the display (F11 toggles it while playing).
+    bool fullscreen = false;
+    // With a window in real time: the swap does not wait for the display's refresh and nothing
+    // else limits the frame rate, for measuring.
+    bool noVsync = false;
+    // With --screenshot or --shots: the pictures' size in pixels, width then height; the window
+    // is made that size. Store-like upright pictures when not given.
+    std::optional<std::pair<int, int>> shotSize;
     // For pictures of a grown tornado: radius steps given free in the first level played.
     std::optional<int> radiusStep;
     bool showHelp = false;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Autoplay.h"
-#include "app/GameRunner.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 
 namespace vc::app {
@@ -21,8 +21,7 @@ StopReason StopRules::BeforeFrame(engine::Engine& engine, int framesPlayed) cons
     if (options_.pauseAt && time >= *options_.pauseAt - kTimeSlack) return StopReason::SentAway;
     if (options_.frames && framesPlayed >= *options_.frames) return StopReason::Finished;
     if (options_.seconds && time >= *options_.seconds - kTimeSlack) return StopReason::Finished;
-    if (stopRequested_.load()) return StopReason::SentAway;
-    if (view_ != nullptr && !view_->PumpEvents()) return StopReason::SentAway;
+    if (stopRequested_.load() || engine::Application::IsQuitRequested()) return StopReason::SentAway;
     if (autoplay_ == nullptr) return StopReason::None;
     if (autoplay_->Done()) return StopReason::Finished;
     if (!options_.seconds && !options_.frames && time >= kAutoplayTimeLimit) {

@@ -11,6 +11,7 @@
 #include "game/ui/CustomButton.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/UiCanvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/uikit/Button.h"
@@ -115,6 +116,9 @@ struct HudParts {
     uikit::Button* play = nullptr;
     uikit::Button* gameOverReplay = nullptr;
     uikit::Button* next = nullptr;
+    uikit::Element* pausePanel = nullptr;
+    uikit::Button* pauseResume = nullptr;
+    uikit::Button* pauseQuit = nullptr;
 };
 
 void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudParts& hud) {
@@ -223,6 +227,9 @@ HudParts FindHudParts(const uikit::Element& root, const ContentNode& layout) {
     hud.play = &parts.Button("MenuPanel/Safe/Play");
     hud.gameOverReplay = &parts.Button("GameOverPanel/Safe/Replay");
     hud.next = &parts.Button("GameFinishedPanel/Safe/Card/Next");
+    hud.pausePanel = &parts.Element("PausePanel");
+    hud.pauseResume = &parts.Button("PausePanel/Safe/Card/Resume");
+    hud.pauseQuit = &parts.Button("PausePanel/Safe/Card/Quit");
     FindUpgradeButtons(parts, layout.Field("upgradeButtons"), hud);
     FindProgressBar(parts, layout.Field("progressBar"), hud);
     return hud;
@@ -308,6 +315,13 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     hud.gameOverReplay->onClick = [manager] { manager->ReplayLevel(); };
     hud.next->onClick = [manager] { manager->NextLevel(); };
     hud.finishedContinue->onClick = [manager] { manager->ContinueToNextLevel(); };
+
+    auto* pause = canvasObject.AddComponent<game::PausePanel>();
+    pause->panel = hud.pausePanel;
+    pause->resumeButton = hud.pauseResume;
+    pause->quitButton = hud.pauseQuit;
+    hud.pauseResume->onClick = [pause] { pause->Resume(); };
+    hud.pauseQuit->onClick = [pause] { pause->Quit(); };
 }
 
 void AttachTapHint(engine::GameObject& canvasObject, game::PlayerController& player) {

@@ -18,8 +18,8 @@ uikit::LayoutTypes HudLayoutTypes();
 
 // Builds the game scene's interface from the layout document ("hud.json") on the canvas
 // object: a UiCanvas holding every panel, the menu manager's elements and settings, the upgrade
-// and panel buttons wired to the game, and the animated progress bar when the layout asks for
-// it. Throws content::ContentError naming the element path the game needs and did not find.
+// and panel buttons wired to the game, the pause panel, and the animated progress bar when the
+// layout asks for it. Throws content::ContentError naming the element path the game needs and did not find.
 void BuildHud(const content::ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu);
 
 // Builds the layout aside and looks for every element the game needs, throwing as BuildHud

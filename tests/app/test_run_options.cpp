@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/GameRunner.h"
@@ -11,6 +15,7 @@
 #include "game/core/SavedKeys.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/AppPrefs.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "support/GameProcess.h"
 #include "support/LogCapture.h"
@@ -98,6 +103,17 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--radius-step"}, "--radius-step needs a whole number from 0 to 100"},
         {{"--radius-step", "101"}, "--radius-step takes a whole number from 0 to 100, not \"101\""},
         {{"--radius-step", "-1"}, "--radius-step takes a whole number from 0 to 100, not \"-1\""},
+        {{"--headless", "--fullscreen"}, "--fullscreen is for the window: drop --headless"},
+        {{"--fullscreen=1"}, "--fullscreen takes no value"},
+        {{"--headless", "--no-vsync"}, "--no-vsync is for the window: drop --headless"},
+        {{"--shot-size", "1080x1920"}, "--shot-size sizes the pictures of --screenshot and --shots: add one"},
+        {{"--screenshot", "a.png", "--shot-size", "1080"},
+         "--shot-size takes WIDTHxHEIGHT in pixels from 64 to 8192, not \"1080\""},
+        {{"--shots", "out", "--shot-size", "8193x100"},
+         "--shot-size takes WIDTHxHEIGHT in pixels from 64 to 8192, not \"8193x100\""},
+        {{"--screenshot", "a.png", "--window", "960x540"},
+         "pictures are made at --shot-size: use it instead of --window"},
+        {{"--shots", "out", "--fullscreen"}, "pictures are made at --shot-size: drop --fullscreen"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
@@ -114,9 +130,42 @@ TEST(RunOptions, TheEndsOfEveryRangeAreAccepted) {
         {"--autoplay", "--levels", "1000"},
         {"--safe-area", "0,1000", "--window", "64x8192"},
         {"--safe-area", "1000,0", "--window", "8192x64"},
+        {"--screenshot", "a.png", "--shot-size", "64x8192"},
+        {"--shots", "out", "--shot-size", "8192x64"},
     };
     for (const auto& line : lines) {
         EXPECT_EQ(ParseRunOptions(line).error, "") << line.front() << " " << line[1];
+    }
+}
+
+// Pictures at their size (store-like by default), the play window at --window's or the phone
+// shape, and vsync only for a run in real time that did not turn it off.
+TEST(RunOptions, TheWindowARunAsksFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ViewRequest request;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, false, false, true}},
+        {{"--window", "960x540", "--fullscreen"}, {960, 540, false, true, true}},
+        {{"--no-vsync"}, {0, 0, false, false, false}},
+        {{"--frames", "600"}, {0, 0, false, false, false}},
+        {{"--seconds", "3", "--window", "320x640"}, {320, 640, false, false, false}},
+        {{"--frames", "600", "--screenshot", "a.png"}, {1080, 1920, true, false, false}},
+        {{"--screenshot", "a.png"}, {1080, 1920, true, false, true}},
+        {{"--shots", "out"}, {1080, 1920, true, false, false}},
+        {{"--shots", "out", "--shot-size", "720x1280"}, {720, 1280, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseRunOptions(c.arguments);
+        ASSERT_EQ(parsed.error, "");
+        const ViewRequest request = ViewRequestFor(parsed.options);
+        const std::string line = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(request.width, c.request.width) << line;
+        EXPECT_EQ(request.height, c.request.height) << line;
+        EXPECT_EQ(request.exactPixels, c.request.exactPixels) << line;
+        EXPECT_EQ(request.fullscreen, c.request.fullscreen) << line;
+        EXPECT_EQ(request.vsync, c.request.vsync) << line;
     }
 }
 
@@ -138,7 +187,9 @@ TEST(RunOptions, TheUsageShowsEachOptionWithItsRange) {
     for (std::string word; in >> word;) flat += word + " ";
     for (const char* shown :
          {"--headless ", "--frames N ", "; N from 0 to 10000000", "--fixed-dt DT ", "; DT from 0.001 to 1",
-          "--safe-area T,B ", "; T,B each from 0 to 1000", "--policy P ", "--shots DIR ", "--version ", "--help "}) {
+          "--safe-area T,B ", "; T,B each from 0 to 1000", "--policy P ", "--shots DIR ", "--shot-size WxH ",
+          "(default 1080x1920); WxH each from 64 to 8192", "--fullscreen ", "--no-vsync ", "--version ",
+          "--help "}) {
         EXPECT_NE(flat.find(shown), std::string::npos) << shown << "\n" << usage;
     }
 }
@@ -312,6 +363,13 @@ struct ViewLog {
     int pumps = 0;
     int draws = 0;
     int closeAtPump = -1;
+    // What the window hears at a look (numbered with the waits), and the looks that bring Esc.
+    std::map<int, std::vector<engine::AppEvent>> appAtPump;
+    std::set<int> backAtPump;
+    // The waits of a game in the background, the draws done before each, and what each does.
+    int waits = 0;
+    std::vector<int> drawsAtWait;
+    std::function<void(int wait)> onWait;
     std::vector<std::string> screenshots;
     std::vector<int> framesAtDraw;
 };
@@ -319,7 +377,22 @@ struct ViewLog {
 class FakeView final : public GameView {
 public:
     explicit FakeView(ViewLog& log) : log_(log) {}
-    bool PumpEvents() override { return ++log_.pumps != log_.closeAtPump; }
+    ViewEvents PumpEvents() override {
+        ViewEvents events;
+        events.closed = ++log_.pumps == log_.closeAtPump;
+        if (const auto found = log_.appAtPump.find(log_.pumps); found != log_.appAtPump.end()) {
+            events.app = found->second;
+        }
+        events.back = log_.backAtPump.contains(log_.pumps);
+        return events;
+    }
+    ViewEvents WaitForEvents(double /*seconds*/) override {
+        ++log_.waits;
+        log_.drawsAtWait.push_back(log_.draws);
+        if (log_.onWait) log_.onWait(log_.waits);
+        return PumpEvents();
+    }
+    double VsyncSeconds() const override { return 0.0; }
     void Draw(engine::Engine& engine) override {
         ++log_.draws;
         log_.framesAtDraw.push_back(engine.GetTime().frameCount);
@@ -343,7 +416,8 @@ WindowRun RunInFakeWindow(RunOptions options, ViewLog& views, const test::TempFo
     options.dataDir = folder.path().string();
     std::FILE* out = std::tmpfile();
     GameRunner runner(options, "", out);
-    runner.SetViewFactory([&views, windowOpens](std::string& error) -> std::unique_ptr<GameView> {
+    runner.SetViewFactory([&views, windowOpens](const ViewRequest& /*request*/,
+                                                std::string& error) -> std::unique_ptr<GameView> {
         if (!windowOpens) {
             error = "no display";
             return nullptr;
@@ -389,6 +463,128 @@ TEST(GameRunner, ClosingTheWindowStopsAsAPhoneStopsTheGame) {
     EXPECT_EQ(views.draws, 7);
     EXPECT_NE(run.text.find("pause: the game is sent to the background"), std::string::npos) << run.text;
     EXPECT_NE(run.text.find("quit after 7 frames"), std::string::npos) << run.text;
+}
+
+// The wall clock of a test, moved by hand, put back when the test ends.
+class ManualClockScope {
+public:
+    ManualClockScope() { engine::Clock::SetCurrent(&clock); }
+    ~ManualClockScope() { engine::Clock::SetCurrent(nullptr); }
+    ManualClockScope(const ManualClockScope&) = delete;
+    ManualClockScope& operator=(const ManualClockScope&) = delete;
+    engine::ManualClock clock;
+};
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The level's saved cities in a data folder.
+std::vector<std::string> SavedWorlds(const std::filesystem::path& dataDir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dataDir / "worlds", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with("_savedWorld.bytes")) names.push_back(name);
+    }
+    return names;
+}
+
+// A frame time that starts the level (about 2.3 s of game time) within 50 frames.
+constexpr double kQuickFrame = 0.05;
+
+TEST(GameRunner, AStayInTheBackgroundSavesOnceStopsTheFramesAndCountsTheTimeAway) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    ManualClockScope wall;
+    RunOptions options;
+    options.frames = 160;
+    options.fixedDt = kQuickFrame;
+    ViewLog views;
+    views.appAtPump[120] = {engine::AppEvent::FocusLost, engine::AppEvent::Background};
+    views.appAtPump[123] = {engine::AppEvent::Background};
+    views.appAtPump[125] = {engine::AppEvent::Foreground, engine::AppEvent::FocusGained};
+    std::vector<std::string> savedWhileAway;
+    views.onWait = [&](int wait) {
+        if (wait != 1) return;
+        savedWhileAway = SavedWorlds(folder.path());
+        wall.clock.Advance(std::chrono::hours(2));
+    };
+    const WindowRun run = RunInFakeWindow(options, views, folder);
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_EQ(savedWhileAway.size(), 1u) << "the city is on disk while the game is away";
+    EXPECT_EQ(Occurrences(run.text, "pause: the level is saved"), 1) << run.text;
+    // Away, the loop only waits: five looks, no frame and no drawing.
+    EXPECT_EQ(views.waits, 5);
+    EXPECT_EQ(views.drawsAtWait, std::vector<int>(5, 119));
+    EXPECT_EQ(views.draws, 160);
+    // The clock counts the time away; the game's own time goes on where it stopped.
+    std::smatch away;
+    ASSERT_TRUE(std::regex_search(run.text, away, std::regex(R"(resume: the game is back after (\d+) s away)")))
+        << run.text;
+    EXPECT_GE(std::stoi(away[1]), 7200);
+    EXPECT_LE(std::stoi(away[1]), 7201) << "the saved moment has whole seconds";
+    EXPECT_NE(run.text.find("quit after 160 frames, 8.00 s of game time"), std::string::npos) << run.text;
+
+    // The next start plays on from the city saved in the background.
+    RunOptions again;
+    again.headless = true;
+    again.frames = 60;
+    again.fixedDt = kQuickFrame;
+    const WindowRun next = RunInFakeWindow(again, views, folder);
+    EXPECT_NE(next.text.find("(saved world)"), std::string::npos) << next.text;
+}
+
+TEST(GameRunner, TheSystemEndingTheAppSavesAndQuitsOnceWhereverItIs) {
+    struct Case {
+        const char* what;
+        std::map<int, std::vector<engine::AppEvent>> app;
+    };
+    using engine::AppEvent;
+    const Case cases[] = {
+        {"while playing", {{80, {AppEvent::Terminating}}}},
+        {"while in the background", {{80, {AppEvent::Background}}, {82, {AppEvent::Terminating}}}},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        test::LogCapture log;
+        RunOptions options;
+        options.frames = 1000;
+        options.fixedDt = kQuickFrame;
+        ViewLog views;
+        views.appAtPump = c.app;
+        const WindowRun run = RunInFakeWindow(options, views, folder);
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(Occurrences(run.text, "pause: the level is saved"), 1) << c.what << "\n" << run.text;
+        EXPECT_NE(run.text.find("quit after 79 frames"), std::string::npos) << c.what << "\n" << run.text;
+        EXPECT_EQ(SavedWorlds(folder.path()).size(), 1u) << c.what;
+    }
+}
+
+// Esc opens the pause panel, under which the game stands still; Esc again quits with the save.
+// Before the game scene has its panel, Esc quits at once.
+TEST(GameRunner, EscPausesThenQuitsWithTheSave) {
+    test::TempFolder folder;
+    test::LogCapture log;
+    RunOptions options;
+    options.frames = 1000;
+    options.fixedDt = kQuickFrame;
+    ViewLog views;
+    views.backAtPump = {80, 90};
+    const WindowRun run = RunInFakeWindow(options, views, folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.text.find("pause: the level is saved"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("quit after 90 frames, 3.95 s of game time"), std::string::npos) << run.text;
+
+    test::TempFolder early;
+    ViewLog start;
+    start.backAtPump = {2};
+    const WindowRun first = RunInFakeWindow(options, start, early);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_NE(first.text.find("quit after 2 frames"), std::string::npos) << first.text;
 }
 
 TEST(GameRunner, NoWindowIsAClearErrorAndHeadlessNeedsNone) {

@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        if (!vortex::OpenWindowView(error)) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << error;
+        if (!vortex::OpenWindowView({}, error)) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << error;
     }
 
     // Runs `vortex` for some frames in its window and returns the last one's picture.

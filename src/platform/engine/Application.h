@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,16 @@ public:
     static const char* identifier() { return "city.vortex.game"; }
     static const char* version() { return VC_VERSION; }
     static const char* productName() { return "Vortex City"; }
+
+    // Asks the host to end the run as a player closing the game would: it saves, then quits.
+    // The run loop reads the request before each frame.
+    static void Quit() { quitRequested_.store(true); }
+    static bool IsQuitRequested() { return quitRequested_.load(); }
+    // A new run starts without the last one's request.
+    static void ForgetQuitRequest() { quitRequested_.store(false); }
+
+private:
+    static inline std::atomic<bool> quitRequested_{false};
 };
 
 }  // namespace vc::engine

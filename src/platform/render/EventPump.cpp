@@ -18,11 +18,26 @@ WindowEvents EventPump::Poll(Window& window) {
     WindowEvents result;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(event, result);
-    if (result.resized) {
-        const glm::ivec2 drawable = window.UpdateScreenSize();
-        SetSizes(window.WindowSize(), drawable);
-    }
+    FinishPoll(window, result);
     return result;
+}
+
+WindowEvents EventPump::Wait(Window& window, double seconds) {
+    WindowEvents result;
+    SDL_Event event;
+    const int milliseconds = static_cast<int>(std::clamp(seconds, 0.0, 10.0) * 1000.0);
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+        Handle(event, result);
+        while (SDL_PollEvent(&event) != 0) Handle(event, result);
+    }
+    FinishPoll(window, result);
+    return result;
+}
+
+void EventPump::FinishPoll(Window& window, const WindowEvents& result) {
+    if (!result.resized) return;
+    const glm::ivec2 drawable = window.UpdateScreenSize();
+    SetSizes(window.WindowSize(), drawable);
 }
 
 glm::vec2 EventPump::FromWindowPoint(int x, int y) const {
@@ -46,22 +61,68 @@ int EventPump::FingerFor(std::int64_t touchFinger) {
     return id;
 }
 
+void EventPump::CancelTouches() {
+    if (mouseHeld_ || !fingers_.empty()) engine::Input::CancelAll();
+    mouseHeld_ = false;
+    fingers_.clear();
+}
+
+void EventPump::HandleWindowEvent(std::uint8_t windowEvent, WindowEvents& result) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: result.resized = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The system took the touches away, as a phone does when a call comes in.
+            CancelTouches();
+            result.app.push_back(engine::AppEvent::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: result.app.push_back(engine::AppEvent::FocusGained); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            CancelTouches();
+            result.app.push_back(engine::AppEvent::Background);
+            break;
+        // A window that was never away sends these too (at its start, after a maximise); the
+        // lifecycle ignores a return from nowhere.
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: result.app.push_back(engine::AppEvent::Foreground); break;
+        default: break;
+    }
+}
+
+void EventPump::HandleKey(const SDL_Event& event, WindowEvents& result) {
+    if (event.key.repeat != 0) return;
+    switch (event.key.keysym.sym) {
+        case SDLK_F12: result.screenshot = true; break;
+        case SDLK_F11: result.toggleFullscreen = true; break;
+        // Android reports its back key as AC_BACK.
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            // The pause panel opens over the game: a drag must not go on under it.
+            CancelTouches();
+            result.back = true;
+            break;
+        default: break;
+    }
+}
+
 void EventPump::Handle(const SDL_Event& event, WindowEvents& result) {
     switch (event.type) {
         case SDL_QUIT: result.quit = true; break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
-                result.resized = true;
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // The system took the touches away, as a phone does when a call comes in.
-                if (mouseHeld_ || !fingers_.empty()) engine::Input::CancelAll();
-                mouseHeld_ = false;
-                fingers_.clear();
-            }
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window.event, result); break;
+        case SDL_KEYDOWN: HandleKey(event, result); break;
+        // On a phone, "will" comes while the app can still act: that is when it saves. The return
+        // counts once the app is in front again ("did"), so the "will" of it changes nothing.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            CancelTouches();
+            result.app.push_back(engine::AppEvent::Background);
             break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) result.screenshot = true;
-            break;
+        case SDL_APP_WILLENTERFOREGROUND: break;
+        case SDL_APP_DIDENTERFOREGROUND: result.app.push_back(engine::AppEvent::Foreground); break;
+        case SDL_APP_TERMINATING: result.app.push_back(engine::AppEvent::Terminating); break;
+        case SDL_APP_LOWMEMORY: result.app.push_back(engine::AppEvent::LowMemory); break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches come as their own events; SDL's copies of them as mouse events are skipped.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseHeld_) break;

@@ -232,6 +232,14 @@ void SceneRenderer::DrawSky(const CameraView& camera, const SkyColors& sky) {
     glEnable(GL_CULL_FACE);
 }
 
+std::size_t SceneRenderer::ReleaseCaches() {
+    const std::size_t bytes = chunks_.GpuBytes() + batches_->GpuBytes();
+    // Every copy was last used at or before the frame just drawn.
+    chunks_.DropIdle(frame_ + 1, 0);
+    batches_->Clear();
+    return bytes;
+}
+
 void SceneRenderer::DrawChunks(const CameraView& camera, const Lighting& lighting) {
     const int uploadsBefore = chunks_.Uploads();
     const std::size_t bytesBefore = chunks_.UploadedBytes();

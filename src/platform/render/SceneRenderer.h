@@ -78,6 +78,9 @@ public:
     const RenderStats& Stats() const { return stats_; }
     const ChunkMeshCache& Chunks() const { return chunks_; }
     const ChunkBatches& Batches() const { return *batches_; }
+    // For a system short of memory: drops the GPU copies of chunk meshes and the region batches,
+    // which are made again from the voxel world as they are drawn; returns the bytes let go.
+    std::size_t ReleaseCaches();
 
 private:
     struct FunnelDraw {

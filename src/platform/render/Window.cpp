@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -16,18 +18,57 @@ namespace {
 constexpr int kPortraitWidth = 540;
 constexpr int kPortraitHeight = 960;
 
+void ReleaseVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+// The drivers that draw with no display at all.
+bool IsDisplaylessDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool DriverHasADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && !IsDisplaylessDriver(driver);
+}
+
+// When no display answers, SDL falls back to its offscreen driver unasked, and the player would
+// get a window nobody can see that plays on. Only a driver named in SDL_VIDEODRIVER may do
+// without a display.
+bool CheckDisplay(std::string& error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view current = driver != nullptr ? driver : "";
+    if (!IsDisplaylessDriver(current)) return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked != nullptr && std::string_view(asked).find(current) != std::string_view::npos) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool named = (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+    const std::string which = named ? fmt::format("DISPLAY={} WAYLAND_DISPLAY={} did not answer", x11 ? x11 : "",
+                                                  wayland ? wayland : "")
+                                    : std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    error = fmt::format("no display could be opened ({}); SDL_VIDEODRIVER=offscreen draws without one", which);
+    return false;
+}
+
 // SDL keeps one count of video users; each window holds one.
 bool AcquireVideo(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("video could not start: {}", SDL_GetError());
         return false;
     }
+    if (!CheckDisplay(error)) {
+        ReleaseVideo();
+        return false;
+    }
     return true;
 }
 
-void ReleaseVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+Uint32 WindowFlags(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return flags;
 }
 
 }  // namespace
@@ -62,8 +103,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
         size = PortraitWindowSize(usable.w, usable.h);
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    const Uint32 flags = WindowFlags(options);
     {
         DriverLeakScope driverSetup;
         window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -116,6 +156,38 @@ glm::ivec2 Window::UpdateScreenSize() {
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::SetFullscreen(bool on, std::string& error) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+double Window::SetVsync(bool on) {
+    // Offscreen there is no refresh to wait for: a swap interval would be taken and ignored.
+    if (!on || !DriverHasADisplay()) {
+        SDL_GL_SetSwapInterval(0);
+        return 0.0;
+    }
+    if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) {
+        engine::Log::Warning(fmt::format("The driver does not wait for the display's refresh: {}", SDL_GetError()));
+        SDL_GL_SetSwapInterval(0);
+        return 0.0;
+    }
+    return RefreshSeconds();
+}
+
+double Window::RefreshSeconds() const {
+    constexpr double kUsualRefresh = 1.0 / 60.0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return kUsualRefresh;
+    return 1.0 / static_cast<double>(mode.refresh_rate);
+}
 
 std::string Window::Description() const {
     auto text = [](GLenum name) {

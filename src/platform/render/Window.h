@@ -14,6 +14,11 @@ struct WindowOptions {
     int width = 0;
     int height = 0;
     bool resizable = true;
+    // Opens covering the display (desktop fullscreen: the display keeps its mode).
+    bool fullscreen = false;
+    // False for pictures of an exact size: the drawable then has as many pixels as the window
+    // has points, whatever the display's scale.
+    bool highDpi = true;
 };
 
 // The portrait size a window opens at on a display whose usable area is the given size: 540 x 960,
@@ -26,7 +31,8 @@ glm::ivec2 PortraitWindowSize(int displayWidth, int displayHeight);
 // it needs no display at all, which is how tests and CI draw.
 class Window {
 public:
-    // Null with a reason when video, the window or a 3.3 core context cannot be had.
+    // Null with a reason when video, the window or a 3.3 core context cannot be had, and when no
+    // display answers unless SDL_VIDEODRIVER asked for a driver that needs none.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -40,6 +46,17 @@ public:
     // Re-reads the drawable size after a resize and tells engine::Screen; returns the new size.
     glm::ivec2 UpdateScreenSize();
     void Swap();
+
+    // Desktop fullscreen on or off; false with SDL's reason in `error` when refused.
+    bool SetFullscreen(bool on, std::string& error);
+    bool IsFullscreen() const;
+    // Makes each swap wait for the display's refresh, adaptively where the driver offers it (a
+    // frame that missed the refresh is shown at once, not a whole refresh later), or not at all.
+    // Returns the seconds of one refresh while the swap waits, 0 when it does not: turned off,
+    // refused by the driver, or a driver with no display to wait for.
+    double SetVsync(bool on);
+    // The seconds of one refresh of the display the window is on (1/60 when it does not say).
+    double RefreshSeconds() const;
     // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ...": for the log.
     std::string Description() const;
 

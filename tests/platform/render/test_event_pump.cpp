@@ -165,5 +165,97 @@ TEST_F(EventPumpTest, F12AsksForAPictureOncePerPressAndOtherKeysDoNothing) {
     EXPECT_TRUE(result.screenshot);
 }
 
+TEST_F(EventPumpTest, F11AndEscAndThePhonesBackKeyAreSeenOncePerPress) {
+    const auto key = [](SDL_Keycode code, Uint8 repeat) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat;
+        return event;
+    };
+    Send(key(SDLK_F11, 1));
+    Send(key(SDLK_ESCAPE, 1));
+    EXPECT_FALSE(result.toggleFullscreen || result.back) << "a held key's repeats are not new presses";
+    Send(key(SDLK_F11, 0));
+    EXPECT_TRUE(result.toggleFullscreen);
+    EXPECT_FALSE(result.back);
+    for (const SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        result = {};
+        Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+        Send(key(back, 0));
+        EXPECT_TRUE(result.back) << back;
+        EXPECT_FALSE(pump.MouseHeld()) << "a drag does not go on under the pause panel";
+    }
+}
+
+// The window's and SDL's application events, as the lifecycle hears them.
+TEST_F(EventPumpTest, WindowAndApplicationEventsBecomeTheAppsLifecycleInOrder) {
+    using engine::AppEvent;
+    const auto window = [](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    };
+    const auto app = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        return event;
+    };
+    struct Case {
+        SDL_Event event;
+        std::vector<AppEvent> heard;
+    };
+    const Case cases[] = {
+        {window(SDL_WINDOWEVENT_FOCUS_LOST), {AppEvent::FocusLost}},
+        {window(SDL_WINDOWEVENT_FOCUS_GAINED), {AppEvent::FocusGained}},
+        {window(SDL_WINDOWEVENT_MINIMIZED), {AppEvent::Background}},
+        {window(SDL_WINDOWEVENT_HIDDEN), {AppEvent::Background}},
+        {window(SDL_WINDOWEVENT_RESTORED), {AppEvent::Foreground}},
+        {window(SDL_WINDOWEVENT_SHOWN), {AppEvent::Foreground}},
+        {window(SDL_WINDOWEVENT_MAXIMIZED), {AppEvent::Foreground}},
+        {window(SDL_WINDOWEVENT_MOVED), {}},
+        {app(SDL_APP_WILLENTERBACKGROUND), {AppEvent::Background}},
+        {app(SDL_APP_DIDENTERBACKGROUND), {AppEvent::Background}},
+        {app(SDL_APP_WILLENTERFOREGROUND), {}},
+        {app(SDL_APP_DIDENTERFOREGROUND), {AppEvent::Foreground}},
+        {app(SDL_APP_TERMINATING), {AppEvent::Terminating}},
+        {app(SDL_APP_LOWMEMORY), {AppEvent::LowMemory}},
+    };
+    for (const Case& c : cases) {
+        result = {};
+        Send(c.event);
+        EXPECT_EQ(result.app, c.heard) << "event " << c.event.type << "/" << int{c.event.window.event};
+        EXPECT_FALSE(result.quit);
+    }
+    result = {};
+    Send(app(SDL_APP_WILLENTERBACKGROUND));
+    Send(app(SDL_APP_DIDENTERFOREGROUND));
+    EXPECT_EQ(result.app, (std::vector<AppEvent>{AppEvent::Background, AppEvent::Foreground}));
+}
+
+TEST_F(EventPumpTest, GoingToTheBackgroundCancelsTheTouchesHeld) {
+    for (const bool windowEvent : {true, false}) {
+        Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+        Send(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+        NextFrame();
+        SDL_Event away{};
+        if (windowEvent) {
+            away.type = SDL_WINDOWEVENT;
+            away.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        } else {
+            away.type = SDL_APP_WILLENTERBACKGROUND;
+        }
+        Send(away);
+        NextFrame();
+        ASSERT_EQ(engine::Input::touchCount(), 2);
+        EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Canceled);
+        EXPECT_EQ(engine::Input::GetTouch(1).phase, engine::TouchPhase::Canceled);
+        EXPECT_FALSE(pump.MouseHeld());
+        EXPECT_EQ(pump.FingersDown(), 0);
+        NextFrame();
+    }
+}
+
 }  // namespace
 }  // namespace vc::render

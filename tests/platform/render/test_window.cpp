@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "RenderTestWindow.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/EventPump.h"
 #include "platform/render/Window.h"
 
 namespace vc::render {
@@ -39,6 +48,94 @@ TEST(Window, OffscreenWindowHasAContextAndSetsTheScreenSize) {
     ASSERT_NE(second, nullptr) << error;
     second.reset();
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(72, 128));
+}
+
+// Sets an environment variable for the length of a test and puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// With no display and no driver asked for, SDL would fall back to its offscreen driver, and a
+// player would get a window nobody sees that plays on.
+TEST(Window, WithoutADisplayAndNoDriverAskedForTheWindowIsRefused) {
+    const ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+    const ScopedVariable x11("DISPLAY", nullptr);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    std::string error;
+    auto window = Window::Open(WindowOptions{}, error);
+    if (window) {
+        const std::string used = SDL_GetCurrentVideoDriver();
+        ASSERT_NE(used, "offscreen");
+        GTEST_SKIP() << "this machine has a display without DISPLAY or WAYLAND_DISPLAY (" << used << ")";
+    }
+    EXPECT_NE(error.find("no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << error;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "video is let go again";
+
+    // Asked for by name, the offscreen driver is what the caller wants.
+    const ScopedVariable offscreen("SDL_VIDEODRIVER", "offscreen");
+    window = Window::Open(WindowOptions{}, error);
+    EXPECT_NE(window, nullptr) << error;
+}
+
+TEST(Window, OffscreenThereIsNoRefreshToWaitForAndFullscreenSwitches) {
+    VC_OPEN_TEST_WINDOW_OR_SKIP(window, 72, 128);
+    EXPECT_EQ(window->SetVsync(true), 0.0) << "an offscreen swap never waits";
+    EXPECT_EQ(window->SetVsync(false), 0.0);
+    EXPECT_GT(window->RefreshSeconds(), 0.0);
+    EXPECT_LE(window->RefreshSeconds(), 1.0 / 20.0);
+
+    std::string error;
+    EXPECT_FALSE(window->IsFullscreen());
+    ASSERT_TRUE(window->SetFullscreen(true, error)) << error;
+    EXPECT_TRUE(window->IsFullscreen());
+    ASSERT_TRUE(window->SetFullscreen(false, error)) << error;
+    EXPECT_FALSE(window->IsFullscreen());
+}
+
+// Events pushed into SDL's queue, as the system would, come out of the pump, and a wait for
+// them returns as soon as one is there.
+TEST(Window, ApplicationEventsInSdlsQueueReachThePumpAndEndItsWait) {
+    VC_OPEN_TEST_WINDOW_OR_SKIP(window, 72, 128);
+    engine::Engine engine;
+    EventPump pump(window->WindowSize(), window->DrawableSize());
+    pump.Poll(*window);
+    EXPECT_TRUE(pump.Wait(*window, 0.01).app.empty()) << "nothing came";
+
+    SDL_Event event{};
+    event.type = SDL_APP_WILLENTERBACKGROUND;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    event.type = SDL_APP_LOWMEMORY;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    EXPECT_EQ(pump.Poll(*window).app, (std::vector<engine::AppEvent>{engine::AppEvent::Background,
+                                                                      engine::AppEvent::LowMemory}));
+
+    event.type = SDL_APP_DIDENTERFOREGROUND;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    EXPECT_EQ(pump.Wait(*window, 5.0).app, std::vector<engine::AppEvent>{engine::AppEvent::Foreground});
 }
 
 }  // namespace
