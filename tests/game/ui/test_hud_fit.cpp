@@ -99,7 +99,7 @@ TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
     canvas->root().Find("GamePlayPanel/Safe/CityDestroyed")->SetActive(true);
     for (const char* path : {"MenuPanel/Safe/Play", "GameOverPanel/Safe/Replay", "GameFinishedPanel/Safe/Card",
                              "GamePlayPanel/Safe/CityDestroyed/Card", "GamePlayPanel/Safe/CityDestroyed/Banner",
-                             "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message"}) {
+                             "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message", "PausePanel/Safe/Card"}) {
         EXPECT_TRUE(Inside(RectOf(path), whole)) << screen.name << ": " << path;
     }
     EXPECT_TRUE(uikit::Intersect(RectOf("GamePlayPanel/Safe/CityDestroyed/Card"),
@@ -113,7 +113,8 @@ TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
 TEST_P(HudFitTest, TheFinishedCardsKeepTheirLinesApart) {
     const ScreenCase& screen = GetParam();
     Fit(screen.width, screen.height);
-    for (const char* cardPath : {"GameFinishedPanel/Safe/Card", "GamePlayPanel/Safe/CityDestroyed/Card"}) {
+    for (const char* cardPath :
+         {"GameFinishedPanel/Safe/Card", "GamePlayPanel/Safe/CityDestroyed/Card", "PausePanel/Safe/Card"}) {
         const uikit::Element* card = canvas->root().Find(cardPath);
         ASSERT_NE(card, nullptr) << cardPath;
         std::vector<const uikit::Element*> lines;

@@ -15,11 +15,14 @@
 #include "game/tornado/TornadoController.h"
 #include "game/ui/CoinTextController.h"
 #include "game/ui/DynamicProgressBarController.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/UiCanvas.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "scenes/HudLayout.h"
 #include "support/GameFixture.h"
 
@@ -350,6 +353,75 @@ TEST_F(PlayScreenTest, TheFinishedPanelsNextButtonStartsTheNextRound) {
     RunSeconds(3.0);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::Started) << "the scene was loaded again and play began";
     EXPECT_TRUE(MenuManager::instance()->gamePlayPanel->activeSelf());
+}
+
+// Esc (or a phone's back key) opens the pause panel: over the play screen, taking every tap,
+// with the game standing still under it until RESUME.
+TEST_F(PlayScreenTest, UnderThePausePanelTheGameStandsStillUntilResumeIsTapped) {
+    StartUp();
+    PausePanel* pause = PausePanel::Existing();
+    ASSERT_NE(pause, nullptr) << "the game scene's interface has its pause panel";
+    ASSERT_FALSE(pause->panel->activeInHierarchy());
+    LevelManager& levels = *LevelManager::instance();
+    TornadoController& tornado = *TornadoController::instance();
+    RunSeconds(2.0);
+    const double gameTime = Engine().GetTime().time;
+    const int voxels = levels.voxelsTaken;
+    const float money = tornado.money;
+    const int taps = PlayerController::instance()->tapCount;
+
+    pause->Back();
+    ASSERT_TRUE(pause->panel->activeInHierarchy());
+    const glm::vec2 middle(static_cast<float>(engine::Screen::width()) * 0.5f,
+                           static_cast<float>(engine::Screen::height()) * 0.3f);
+    engine::Input::PressFinger(0, middle);
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunFrames(120);
+    EXPECT_EQ(Engine().GetTime().time, gameTime) << "no game time passes";
+    EXPECT_EQ(levels.voxelsTaken, voxels);
+    EXPECT_EQ(tornado.money, money);
+    EXPECT_EQ(PlayerController::instance()->tapCount, taps) << "taps land on the panel";
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+
+    engine::Input::PressFinger(0, CentreOf(*pause->resumeButton));
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunFrames(1);
+    EXPECT_FALSE(pause->panel->activeInHierarchy());
+    EXPECT_FALSE(pause->IsOpen());
+    RunSeconds(1.0);
+    EXPECT_GT(Engine().GetTime().time, gameTime + 0.9) << "the game goes on";
+}
+
+TEST_F(PlayScreenTest, QuitOnThePausePanelOrASecondBackAsksTheAppToEnd) {
+    StartUp();
+    PausePanel* pause = PausePanel::Existing();
+    ASSERT_NE(pause, nullptr);
+    pause->Back();
+    RunFrames(1);
+    engine::Input::PressFinger(0, CentreOf(*pause->quitButton));
+    RunFrames(1);
+    engine::Input::ReleaseFinger(0);
+    RunFrames(1);
+    EXPECT_TRUE(engine::Application::IsQuitRequested()) << "a tap on QUIT";
+    EXPECT_TRUE(pause->panel->activeInHierarchy()) << "up until the host ends the run";
+
+    engine::Application::ForgetQuitRequest();
+    pause->Back();
+    EXPECT_TRUE(engine::Application::IsQuitRequested()) << "the back key a second time";
+    engine::Application::ForgetQuitRequest();
+}
+
+TEST_F(PlayScreenTest, APausePanelGoneWithItsSceneGivesTheGameItsTimeBack) {
+    StartUp();
+    PausePanel::Existing()->Back();
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    GameManager::instance()->GameFinished();
+    MenuManager& menu = *MenuManager::instance();
+    menu.NextLevel();
+    RunFrames(3);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 }  // namespace
