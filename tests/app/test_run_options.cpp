@@ -587,6 +587,33 @@ TEST(GameRunner, EscPausesThenQuitsWithTheSave) {
     EXPECT_NE(first.text.find("quit after 2 frames"), std::string::npos) << first.text;
 }
 
+// With no display, SDL would open its offscreen driver unasked and the game would play on in a
+// window nobody sees, exiting 0.
+TEST(GameRunner, WithNoDisplayAndNoDriverAskedForTheGameSaysSoAndExitsWithStatusOne) {
+    test::TempFolder folder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    test::GameProcessOptions run;
+    run.arguments = {"--frames", "2", "--data-dir", folder.path().string()};
+    test::GameProcess game(run);
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+    }
+    ASSERT_TRUE(game.Started());
+    game.Drain();
+    const int status = game.Wait();
+    if (status == 0 && game.Text().find("offscreen video") == std::string::npos) {
+        GTEST_SKIP() << "this machine shows windows without DISPLAY or WAYLAND_DISPLAY:\n" << game.Text();
+    }
+    EXPECT_EQ(status, 1) << game.Text();
+    EXPECT_NE(game.Text().find("vortex: no window: no display could be opened"), std::string::npos) << game.Text();
+    EXPECT_NE(game.Text().find("SDL_VIDEODRIVER=offscreen draws without one"), std::string::npos) << game.Text();
+}
+
 TEST(GameRunner, NoWindowIsAClearErrorAndHeadlessNeedsNone) {
     test::TempFolder folder;
     test::LogCapture log;

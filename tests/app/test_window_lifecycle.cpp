@@ -21,6 +21,7 @@
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Clock.h"
 #include "support/LogCapture.h"
+#include "support/PngFile.h"
 #include "support/TempFolder.h"
 
 namespace vc::app {
@@ -126,10 +127,11 @@ protected:
         if (pusher.joinable()) pusher.join();
     }
 
-    RunResult Play(int frames) {
-        const ParseResult parsed =
-            ParseRunOptions({"--frames", std::to_string(frames), "--fixed-dt", std::to_string(kQuickFrame), "--seed",
-                             "5", "--data-dir", DataDir().string()});
+    RunResult Play(int frames, std::vector<std::string> more = {}) {
+        std::vector<std::string> arguments{"--frames", std::to_string(frames), "--fixed-dt", std::to_string(kQuickFrame),
+                                           "--seed",   "5",                    "--data-dir", DataDir().string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const ParseResult parsed = ParseRunOptions(arguments);
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         std::FILE* out = std::tmpfile();
         GameRunner runner(parsed.options, "", out);
@@ -241,6 +243,28 @@ TEST_F(WindowLifecycleTest, EscOpensThePausePanelAndASecondEscQuitsWithTheSave) 
         << "the game stood still under the panel\n"
         << run.text;
     EXPECT_EQ(SavedWorlds(), 1);
+}
+
+// The panel as a player sees it: the game dimmed behind a card with its two buttons.
+TEST_F(WindowLifecycleTest, ThePausePanelIsDrawnOverTheGame) {
+    script.pushAtLook[100] = {KeyDown(SDLK_ESCAPE)};
+    const std::filesystem::path shot = folder.path() / "paused.png";
+    const RunResult run = Play(110, {"--screenshot", shot.string(), "--shot-size", "360x640"});
+    ASSERT_EQ(run.status, 0) << run.text;
+    const raster::Image picture = test::DecodePng(shot);
+    ASSERT_EQ(picture.width, 360);
+    // The layout is 1080 wide, a third of it here: the card is 300 pixels wide about the middle,
+    // RESUME's middle 25 pixels above the picture's and QUIT's 45 below.
+    const test::Rgb card = test::PixelAt(picture, 45, 320);
+    EXPECT_GT(card.r, 220);
+    EXPECT_GT(card.g, 220);
+    EXPECT_GT(card.b, 220);
+    const test::Rgb resume = test::PixelAt(picture, 120, 295);
+    EXPECT_GT(resume.g, resume.r + 60) << "green RESUME";
+    const test::Rgb quit = test::PixelAt(picture, 120, 365);
+    EXPECT_GT(quit.r, quit.g + 80) << "red QUIT";
+    const test::Rgb dimmed = test::PixelAt(picture, 8, 40);
+    EXPECT_LT(dimmed.r, 140) << "the game is dimmed behind the card";
 }
 
 TEST_F(WindowLifecycleTest, LowMemoryLetsTheMeshesGoAndTheGameDrawsOn) {

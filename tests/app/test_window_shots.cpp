@@ -51,11 +51,15 @@ protected:
         if (!vortex::OpenWindowView({}, error)) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << error;
     }
 
-    // Runs `vortex` for some frames in its window and returns the last one's picture.
-    Picture Run(int frames) {
+    // Runs `vortex` for some frames in its window and returns the last one's picture, of a phone's
+    // size unless told (the store-like size costs a sanitizer build seconds per test).
+    Picture Run(int frames, const std::string& shotSize = "360x640") {
         const std::filesystem::path shot = folder.path() / "shot.png";
-        const ParseResult parsed = ParseRunOptions({"--frames", std::to_string(frames), "--seed", "5", "--screenshot",
-                                                    shot.string(), "--data-dir", (folder.path() / "data").string()});
+        std::vector<std::string> arguments{"--frames",     std::to_string(frames), "--seed", "5",
+                                           "--screenshot", shot.string(),          "--data-dir",
+                                           (folder.path() / "data").string()};
+        if (!shotSize.empty()) arguments.insert(arguments.end(), {"--shot-size", shotSize});
+        const ParseResult parsed = ParseRunOptions(arguments);
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         std::FILE* out = std::tmpfile();
         GameRunner runner(parsed.options, "", out);
@@ -83,6 +87,15 @@ protected:
     test::LogCapture log;
     std::unique_ptr<uikit::Canvas> canvas;
 };
+
+TEST_F(WindowShotTest, PicturesAreExactlyTheSizeAskedForStoreLikeUnlessTold) {
+    const Picture store = Run(2, "");
+    EXPECT_EQ(store.width, 1080);
+    EXPECT_EQ(store.height, 1920);
+    const Picture lying = Run(2, "640x360");
+    EXPECT_EQ(lying.width, 640);
+    EXPECT_EQ(lying.height, 360);
+}
 
 TEST_F(WindowShotTest, WhileLoadingTheLoadingScreenCoversTheWindowAndItsBarFills) {
     const Picture picture = Run(40);
