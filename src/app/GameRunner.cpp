@@ -283,8 +283,8 @@ int GameRunner::Play(engine::Engine& engine, Start& start) {
 }
 
 StopReason GameRunner::HearView(Session& session) const {
-    const ViewEvents events = session.lifecycle.InBackground() ? session.view->WaitForEvents(kAwayWaitSeconds)
-                                                               : session.view->PumpEvents();
+    const ViewEvents events =
+        session.lifecycle.InBackground() ? session.view->WaitForEvents(kAwayWaitSeconds) : session.view->PumpEvents();
     // In order: a phone may send the game away and back within one look.
     for (const engine::AppEvent event : events.app) {
         switch (event) {

@@ -188,8 +188,7 @@ TEST(RunOptions, TheUsageShowsEachOptionWithItsRange) {
     for (const char* shown :
          {"--headless ", "--frames N ", "; N from 0 to 10000000", "--fixed-dt DT ", "; DT from 0.001 to 1",
           "--safe-area T,B ", "; T,B each from 0 to 1000", "--policy P ", "--shots DIR ", "--shot-size WxH ",
-          "(default 1080x1920); WxH each from 64 to 8192", "--fullscreen ", "--no-vsync ", "--version ",
-          "--help "}) {
+          "(default 1080x1920); WxH each from 64 to 8192", "--fullscreen ", "--no-vsync ", "--version ", "--help "}) {
         EXPECT_NE(flat.find(shown), std::string::npos) << shown << "\n" << usage;
     }
 }
@@ -416,14 +415,14 @@ WindowRun RunInFakeWindow(RunOptions options, ViewLog& views, const test::TempFo
     options.dataDir = folder.path().string();
     std::FILE* out = std::tmpfile();
     GameRunner runner(options, "", out);
-    runner.SetViewFactory([&views, windowOpens](const ViewRequest& /*request*/,
-                                                std::string& error) -> std::unique_ptr<GameView> {
-        if (!windowOpens) {
-            error = "no display";
-            return nullptr;
-        }
-        return std::make_unique<FakeView>(views);
-    });
+    runner.SetViewFactory(
+        [&views, windowOpens](const ViewRequest& /*request*/, std::string& error) -> std::unique_ptr<GameView> {
+            if (!windowOpens) {
+                error = "no display";
+                return nullptr;
+            }
+            return std::make_unique<FakeView>(views);
+        });
     WindowRun run;
     run.status = runner.Run();
     run.text = ReadAll(out);

@@ -128,8 +128,9 @@ protected:
     }
 
     RunResult Play(int frames, std::vector<std::string> more = {}) {
-        std::vector<std::string> arguments{"--frames", std::to_string(frames), "--fixed-dt", std::to_string(kQuickFrame),
-                                           "--seed",   "5",                    "--data-dir", DataDir().string()};
+        std::vector<std::string> arguments{
+            "--frames", std::to_string(frames), "--fixed-dt",      std::to_string(kQuickFrame), "--seed",
+            "5",        "--data-dir",           DataDir().string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
         const ParseResult parsed = ParseRunOptions(arguments);
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;

@@ -55,9 +55,9 @@ protected:
     // size unless told (the store-like size costs a sanitizer build seconds per test).
     Picture Run(int frames, const std::string& shotSize = "360x640") {
         const std::filesystem::path shot = folder.path() / "shot.png";
-        std::vector<std::string> arguments{"--frames",     std::to_string(frames), "--seed", "5",
-                                           "--screenshot", shot.string(),          "--data-dir",
-                                           (folder.path() / "data").string()};
+        std::vector<std::string> arguments{
+            "--frames",     std::to_string(frames), "--seed",     "5",
+            "--screenshot", shot.string(),          "--data-dir", (folder.path() / "data").string()};
         if (!shotSize.empty()) arguments.insert(arguments.end(), {"--shot-size", shotSize});
         const ParseResult parsed = ParseRunOptions(arguments);
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;

@@ -43,9 +43,9 @@ bool CheckDisplay(std::string& error) {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool named = (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-    const std::string which = named ? fmt::format("DISPLAY={} WAYLAND_DISPLAY={} did not answer", x11 ? x11 : "",
-                                                  wayland ? wayland : "")
-                                    : std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string which =
+        named ? fmt::format("DISPLAY={} WAYLAND_DISPLAY={} did not answer", x11 ? x11 : "", wayland ? wayland : "")
+              : std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
     error = fmt::format("no display could be opened ({}); SDL_VIDEODRIVER=offscreen draws without one", which);
     return false;
 }

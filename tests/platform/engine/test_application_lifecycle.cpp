@@ -45,10 +45,7 @@ TEST_F(AppLifecycleTest, TheGameHearsEachChangeOnceInAPhonesOrder) {
          {E::FocusLost, E::Background, E::Foreground, E::FocusGained},
          {"game:Blur", "game:Pause", "game:Resume", "game:Focus"},
          false},
-        {"sent away while focused: focus goes first",
-         {E::Background},
-         {"game:Blur", "game:Pause"},
-         true},
+        {"sent away while focused: focus goes first", {E::Background}, {"game:Blur", "game:Pause"}, true},
         {"another window takes the focus: no pause",
          {E::FocusLost, E::FocusLost, E::FocusGained},
          {"game:Blur", "game:Focus"},
@@ -74,8 +71,8 @@ TEST_F(AppLifecycleTest, TheGameHearsEachChangeOnceInAPhonesOrder) {
 TEST_F(AppLifecycleTest, StepsSayWhatChanged) {
     Send({AppEvent::FocusLost, AppEvent::Background, AppEvent::Background, AppEvent::LowMemory, AppEvent::Foreground,
           AppEvent::Foreground, AppEvent::Terminating});
-    EXPECT_EQ(steps, (std::vector<AppStep>{AppStep::FocusChanged, AppStep::Paused, AppStep::Nothing,
-                                           AppStep::LowMemory, AppStep::Resumed, AppStep::Nothing, AppStep::Quit}));
+    EXPECT_EQ(steps, (std::vector<AppStep>{AppStep::FocusChanged, AppStep::Paused, AppStep::Nothing, AppStep::LowMemory,
+                                           AppStep::Resumed, AppStep::Nothing, AppStep::Quit}));
     EXPECT_EQ(CountOf("game:Quit"), 0) << "ending the run is the host's to do, after its save";
 }
 

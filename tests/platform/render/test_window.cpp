@@ -89,8 +89,7 @@ TEST(Window, WithoutADisplayAndNoDriverAskedForTheWindowIsRefused) {
         ASSERT_NE(used, "offscreen");
         GTEST_SKIP() << "this machine has a display without DISPLAY or WAYLAND_DISPLAY (" << used << ")";
     }
-    EXPECT_NE(error.find("no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
-              std::string::npos)
+    EXPECT_NE(error.find("no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos)
         << error;
     EXPECT_NE(error.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << error;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "video is let go again";
@@ -130,8 +129,8 @@ TEST(Window, ApplicationEventsInSdlsQueueReachThePumpAndEndItsWait) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     event.type = SDL_APP_LOWMEMORY;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    EXPECT_EQ(pump.Poll(*window).app, (std::vector<engine::AppEvent>{engine::AppEvent::Background,
-                                                                      engine::AppEvent::LowMemory}));
+    EXPECT_EQ(pump.Poll(*window).app,
+              (std::vector<engine::AppEvent>{engine::AppEvent::Background, engine::AppEvent::LowMemory}));
 
     event.type = SDL_APP_DIDENTERFOREGROUND;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
