@@ -289,7 +289,8 @@ StopReason GameRunner::HearView(Session& session) const {
     for (const engine::AppEvent event : events.app) {
         switch (event) {
             case engine::AppEvent::Background:
-                if (!session.lifecycle.InBackground()) SendToBackground(session);
+                // A save that failed ends the run with status 1, as at the end of a run.
+                if (!session.lifecycle.InBackground() && !SendToBackground(session)) session.status = 1;
                 break;
             case engine::AppEvent::Foreground: BringBack(session); break;
             case engine::AppEvent::Terminating: return StopReason::SentAway;
