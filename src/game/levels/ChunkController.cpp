@@ -9,6 +9,31 @@
 #include "platform/voxel/VoxelEnvironment.h"
 
 namespace vc::game {
+namespace {
+
+// Which definition indices are dynamic, looked up once per chunk rather than once per voxel.
+struct StrandedTypes {
+    std::vector<bool> dynamic;
+    bool Holds(int typeIndex) const {
+        return typeIndex < static_cast<int>(dynamic.size()) && dynamic[static_cast<std::size_t>(typeIndex)];
+    }
+};
+
+StrandedTypes StrandedTypesNow() {
+    StrandedTypes types;
+    const LevelManager* levels = LevelManager::Existing();
+    const voxel::VoxelEnvironment* environment = levels != nullptr ? levels->voxelEnvironment.Get() : nullptr;
+    if (environment == nullptr) return types;
+    const voxel::VoxelDefinitionTable& definitions = environment->voxelDefinitions;
+    types.dynamic.resize(static_cast<std::size_t>(definitions.Count()));
+    for (int index = 0; index < definitions.Count(); ++index) {
+        const voxel::VoxelDefinition* definition = definitions.At(index);
+        types.dynamic[static_cast<std::size_t>(index)] = definition != nullptr && definition->isDynamic;
+    }
+    return types;
+}
+
+}  // namespace
 
 void ChunkController::Awake() {
     if (meshCollider == nullptr) meshCollider = GetComponent<voxel::ChunkCollider>();
@@ -42,17 +67,22 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
         canTakeAll = true;
     }
 
-    for (int y = firstLayer; y < voxel::kChunkSize; ++y) {
-        for (int z = 0; z < voxel::kChunkSize; ++z) {
-            for (int x = 0; x < voxel::kChunkSize; ++x) {
-                const int index = voxel::VoxelIndexOf(x, y, z);
-                if (voxel::VoxelEnvironment::IsEmpty(newChunk, index) || IsStrandedDynamic(*newChunk, index)) continue;
-                voxelList.push_back(voxel::VoxelIndex{voxel::VoxelEnvironment::GetVoxelPosition(*newChunk, index),
-                                                      engine::Ref<voxel::VoxelChunk>(newChunk), index});
-                ++totalModifiedVoxelsPerChunk;
-            }
-        }
+    // Voxel order is layer by layer, so the layers left out are the first indices.
+    const StrandedTypes stranded = StrandedTypesNow();
+    MakePendingRecords();
+    int collected = 0;
+    for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
+        const voxel::Voxel& voxel = newChunk->At(index);
+        if (voxel.IsEmpty() || stranded.Holds(voxel.typeIndex)) continue;
+        pendingCells_.set(static_cast<std::size_t>(index));
+        ++collected;
     }
+    if (collected > 0) {
+        pendingChunk_ = newChunk;
+        pendingCorner_ = newChunk->position;
+        hasPendingCells_ = true;
+    }
+    totalModifiedVoxelsPerChunk += collected;
 
     OnChunkSetUp.Raise(this);
 }
@@ -69,15 +99,43 @@ int ChunkController::CountCollectableVoxels(const voxel::VoxelChunk& chunk, int 
     const double height = chunk.position.y;
     if (height < kMinTakeableHeight) return 0;
     const int firstLayer = height <= kGroundChunkMaxHeight ? GroundLayersLeftOut(worldIndex) : 0;
+    const StrandedTypes stranded = StrandedTypesNow();
     int count = 0;
     for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
-        if (!chunk.IsEmptyAt(index) && !IsStrandedDynamic(chunk, index)) ++count;
+        const voxel::Voxel& voxel = chunk.At(index);
+        if (!voxel.IsEmpty() && !stranded.Holds(voxel.typeIndex)) ++count;
     }
     return count;
 }
 
+const std::vector<voxel::VoxelIndex>& ChunkController::VoxelList() const {
+    MakePendingRecords();
+    return voxelList_;
+}
+
+void ChunkController::ClearVoxelList() {
+    voxelList_.clear();
+    pendingCells_.reset();
+    pendingChunk_ = nullptr;
+    hasPendingCells_ = false;
+}
+
+void ChunkController::MakePendingRecords() const {
+    if (!hasPendingCells_) return;
+    hasPendingCells_ = false;
+    voxelList_.reserve(voxelList_.size() + pendingCells_.count());
+    for (int index = 0; index < voxel::kChunkVoxelCount; ++index) {
+        if (!pendingCells_.test(static_cast<std::size_t>(index))) continue;
+        const glm::dvec3 centre =
+            pendingCorner_ + glm::dvec3(voxel::VoxelX(index) + 0.5, voxel::VoxelY(index) + 0.5, voxel::VoxelZ(index) + 0.5);
+        voxelList_.push_back(voxel::VoxelIndex{centre, pendingChunk_, index});
+    }
+    pendingCells_.reset();
+    pendingChunk_ = nullptr;
+}
+
 void ChunkController::ReCalculateChunk() {
-    voxelList.clear();
+    ClearVoxelList();
     totalModifiedVoxelsPerChunk = 0;
     gameObject().SetLayer(kChunkLayer);
     OnStartConfig(chunk.Get());
@@ -106,7 +164,7 @@ void InstallChunkSetUp(voxel::VoxelEnvironment& environment) {
         } else {
             // The same chunk read again (a load over a standing world) is collected afresh,
             // not on top of its old list.
-            controller->voxelList.clear();
+            controller->ClearVoxelList();
             controller->totalModifiedVoxelsPerChunk = 0;
         }
         // The tornado's trigger meets the chunk through its physics side.

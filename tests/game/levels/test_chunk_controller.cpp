@@ -59,7 +59,7 @@ protected:
 
     static std::vector<int> Indices(const ChunkController& controller) {
         std::vector<int> out;
-        for (const voxel::VoxelIndex& entry : controller.voxelList) out.push_back(entry.voxelIndex);
+        for (const voxel::VoxelIndex& entry : controller.VoxelList()) out.push_back(entry.voxelIndex);
         return out;
     }
 
@@ -140,9 +140,9 @@ TEST_F(ChunkControllerTest, FullBuildingChunkCollectsEveryVoxelInLayerOrder) {
     controller->OnStartConfig(chunk);
 
     ASSERT_EQ(controller->totalModifiedVoxelsPerChunk, voxel::kChunkVoxelCount);
-    ASSERT_EQ(controller->voxelList.size(), static_cast<size_t>(voxel::kChunkVoxelCount));
+    ASSERT_EQ(controller->VoxelList().size(), static_cast<size_t>(voxel::kChunkVoxelCount));
     for (int i = 0; i < voxel::kChunkVoxelCount; ++i) {
-        const voxel::VoxelIndex& entry = controller->voxelList[static_cast<size_t>(i)];
+        const voxel::VoxelIndex& entry = controller->VoxelList()[static_cast<size_t>(i)];
         ASSERT_EQ(entry.voxelIndex, i);
         ASSERT_EQ(entry.chunk.Get(), chunk);
         ASSERT_EQ(entry.position, voxel::VoxelEnvironment::GetVoxelPosition(*chunk, i));
@@ -163,7 +163,7 @@ TEST_F(ChunkControllerTest, ModifiedChunkWithOnlyTheRoadLayersSolidIsNotRegister
 
     controller->OnStartConfig(chunk);
 
-    EXPECT_TRUE(controller->voxelList.empty());
+    EXPECT_TRUE(controller->VoxelList().empty());
     EXPECT_EQ(controller->totalModifiedVoxelsPerChunk, 0);
     EXPECT_TRUE(tornado->chunks.empty());
     EXPECT_EQ(chunk->gameObject->Layer(), ChunkController::kChunkLayer);
@@ -229,7 +229,7 @@ TEST_F(ChunkControllerTest, MissingChunkOnlyResetsTheLayer) {
     EXPECT_EQ(controller->chunk.Get(), nullptr);
     EXPECT_FALSE(controller->takeAll);
     EXPECT_EQ(chunk->gameObject->Layer(), ChunkController::kChunkLayer);
-    EXPECT_TRUE(controller->voxelList.empty());
+    EXPECT_TRUE(controller->VoxelList().empty());
     EXPECT_TRUE(tornado->chunks.empty());
     // Recomputing a controller without a chunk is harmless too.
     controller->ReCalculateChunk();
@@ -297,7 +297,7 @@ TEST_F(ChunkControllerTest, WorldFileLoadGivesEveryChunkASetUpController) {
     // Reading the same file over the standing world keeps one controller per chunk and one entry per voxel.
     ASSERT_TRUE(env->LoadGameFromBytes(true, bytes, true, nullptr)) << env->LastError();
     EXPECT_EQ(loadedBuilding->gameObject->GetComponents<ChunkController>().size(), 1u);
-    EXPECT_EQ(buildingController->voxelList.size(), 40u);
+    EXPECT_EQ(buildingController->VoxelList().size(), 40u);
     EXPECT_EQ(buildingController->totalModifiedVoxelsPerChunk, 40);
 }
 
