@@ -1,6 +1,8 @@
 #include "game/levels/ChunkController.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "game/levels/LevelManager.h"
 #include "platform/engine/GameObject.h"
@@ -13,24 +15,54 @@ namespace {
 
 // Which definition indices are dynamic, looked up once per chunk rather than once per voxel.
 struct StrandedTypes {
+    // The definitions they come from; null without a voxel world.
+    const voxel::VoxelDefinitionTable* table = nullptr;
     std::vector<bool> dynamic;
     bool Holds(int typeIndex) const {
         return typeIndex < static_cast<int>(dynamic.size()) && dynamic[static_cast<std::size_t>(typeIndex)];
     }
 };
 
-StrandedTypes StrandedTypesNow() {
-    StrandedTypes types;
+// The definitions of the level's voxel world; null without one.
+const voxel::VoxelDefinitionTable* LevelDefinitions() {
     const LevelManager* levels = LevelManager::Existing();
     const voxel::VoxelEnvironment* environment = levels != nullptr ? levels->voxelEnvironment.Get() : nullptr;
-    if (environment == nullptr) return types;
-    const voxel::VoxelDefinitionTable& definitions = environment->voxelDefinitions;
+    return environment != nullptr ? &environment->voxelDefinitions : nullptr;
+}
+
+StrandedTypes StrandedTypesOf(const voxel::VoxelDefinitionTable* table) {
+    StrandedTypes types;
+    if (table == nullptr) return types;
+    const voxel::VoxelDefinitionTable& definitions = *table;
+    types.table = table;
     types.dynamic.resize(static_cast<std::size_t>(definitions.Count()));
     for (int index = 0; index < definitions.Count(); ++index) {
         const voxel::VoxelDefinition* definition = definitions.At(index);
         types.dynamic[static_cast<std::size_t>(index)] = definition != nullptr && definition->isDynamic;
     }
     return types;
+}
+
+// A chunk's last count of collectable voxels and what it was counted from. A content revision
+// is never given to two chunks, so a chunk made where a dropped one was never matches its memo.
+struct CollectableCount {
+    std::uint64_t revision = 0;
+    const voxel::VoxelDefinitionTable* definitions = nullptr;
+    int firstLayer = -1;
+    int count = 0;
+
+    bool SameKey(const CollectableCount& other) const {
+        return revision == other.revision && definitions == other.definitions && firstLayer == other.firstLayer;
+    }
+};
+
+// Memos of dropped chunks are useless but harmless; past this many they are all let go.
+constexpr std::size_t kMaxCollectableCounts = 1 << 16;
+
+std::unordered_map<const voxel::VoxelChunk*, CollectableCount>& CollectableCounts() {
+    static std::unordered_map<const voxel::VoxelChunk*, CollectableCount> counts;
+    if (counts.size() > kMaxCollectableCounts) counts.clear();
+    return counts;
 }
 
 }  // namespace
@@ -68,7 +100,7 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
     }
 
     // Voxel order is layer by layer, so the layers left out are the first indices.
-    const StrandedTypes stranded = StrandedTypesNow();
+    const StrandedTypes stranded = StrandedTypesOf(LevelDefinitions());
     MakePendingRecords();
     int collected = 0;
     for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
@@ -99,12 +131,20 @@ int ChunkController::CountCollectableVoxels(const voxel::VoxelChunk& chunk, int 
     const double height = chunk.position.y;
     if (height < kMinTakeableHeight) return 0;
     const int firstLayer = height <= kGroundChunkMaxHeight ? GroundLayersLeftOut(worldIndex) : 0;
-    const StrandedTypes stranded = StrandedTypesNow();
+    const voxel::VoxelDefinitionTable* definitions = LevelDefinitions();
+    // A level's set-up and the end of a level ask for every chunk of the city, of which only the
+    // few the tornado touched since have changed: the others are answered from the last count.
+    CollectableCount& memo = CollectableCounts()[&chunk];
+    const CollectableCount key{chunk.ContentRevision(), definitions, firstLayer, 0};
+    if (memo.SameKey(key)) return memo.count;
+    const StrandedTypes stranded = StrandedTypesOf(definitions);
     int count = 0;
     for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
         const voxel::Voxel& voxel = chunk.At(index);
         if (!voxel.IsEmpty() && !stranded.Holds(voxel.typeIndex)) ++count;
     }
+    memo = key;
+    memo.count = count;
     return count;
 }
 

@@ -284,6 +284,7 @@ bool VoxelEnvironment::ApplyWorldData(const WorldFileData& data, bool preservePl
         chunk->lightSources = saved.lightSources;
         chunk->items = saved.items;
         chunk->voxelProperties = saved.voxelProperties;
+        chunk->NoteContentChanged();
         // Whatever came from a file is saved again with the world.
         chunk->modified = true;
         RequestChunkRefresh(chunk);
