@@ -166,8 +166,8 @@ void ChunkController::MakePendingRecords() const {
     voxelList_.reserve(voxelList_.size() + pendingCells_.count());
     for (int index = 0; index < voxel::kChunkVoxelCount; ++index) {
         if (!pendingCells_.test(static_cast<std::size_t>(index))) continue;
-        const glm::dvec3 centre =
-            pendingCorner_ + glm::dvec3(voxel::VoxelX(index) + 0.5, voxel::VoxelY(index) + 0.5, voxel::VoxelZ(index) + 0.5);
+        const glm::dvec3 centre = pendingCorner_ + glm::dvec3(voxel::VoxelX(index) + 0.5, voxel::VoxelY(index) + 0.5,
+                                                              voxel::VoxelZ(index) + 0.5);
         voxelList_.push_back(voxel::VoxelIndex{centre, pendingChunk_, index});
     }
     pendingCells_.reset();
