@@ -1,5 +1,6 @@
 #include "game/levels/ChunkController.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -17,10 +18,9 @@ namespace {
 struct StrandedTypes {
     // The definitions they come from; null without a voxel world.
     const voxel::VoxelDefinitionTable* table = nullptr;
-    std::vector<bool> dynamic;
-    bool Holds(int typeIndex) const {
-        return typeIndex < static_cast<int>(dynamic.size()) && dynamic[static_cast<std::size_t>(typeIndex)];
-    }
+    std::vector<std::uint8_t> dynamic;
+    // Dynamic definitions are made at the first conversion, so a world just read has none.
+    bool any = false;
 };
 
 // The definitions of the level's voxel world; null without one.
@@ -33,14 +33,44 @@ const voxel::VoxelDefinitionTable* LevelDefinitions() {
 StrandedTypes StrandedTypesOf(const voxel::VoxelDefinitionTable* table) {
     StrandedTypes types;
     if (table == nullptr) return types;
-    const voxel::VoxelDefinitionTable& definitions = *table;
     types.table = table;
-    types.dynamic.resize(static_cast<std::size_t>(definitions.Count()));
-    for (int index = 0; index < definitions.Count(); ++index) {
-        const voxel::VoxelDefinition* definition = definitions.At(index);
-        types.dynamic[static_cast<std::size_t>(index)] = definition != nullptr && definition->isDynamic;
+    types.dynamic.assign(static_cast<std::size_t>(table->Count()), 0);
+    for (int index = 0; index < table->Count(); ++index) {
+        const voxel::VoxelDefinition* definition = table->At(index);
+        if (definition == nullptr || !definition->isDynamic) continue;
+        types.dynamic[static_cast<std::size_t>(index)] = 1;
+        types.any = true;
     }
     return types;
+}
+
+// Marks in `cells` (one bit per voxel index, 64 to a word) the voxels from `firstLayer` up that
+// the tornado may take, and returns how many. Without bit tests and branches per voxel: each
+// voxel's bit is computed and shifted into its word.
+int CollectCells(const voxel::VoxelChunk& chunk, int firstLayer, const StrandedTypes& stranded,
+                 ChunkController::CellWords& cells) {
+    constexpr int kWordBits = 64;
+    constexpr int kLayerWords = voxel::kChunkSize * voxel::kChunkSize / kWordBits;
+    int count = 0;
+    for (int word = firstLayer * kLayerWords; word < voxel::kChunkVoxelCount / kWordBits; ++word) {
+        const voxel::Voxel* voxels = &chunk.voxels[static_cast<std::size_t>(word * kWordBits)];
+        std::uint64_t bits = 0;
+        if (stranded.any) {
+            const std::size_t known = stranded.dynamic.size();
+            for (int bit = 0; bit < kWordBits; ++bit) {
+                const voxel::Voxel& voxel = voxels[bit];
+                const bool isDynamic = voxel.typeIndex < known && stranded.dynamic[voxel.typeIndex] != 0;
+                bits |= static_cast<std::uint64_t>(voxel.hasContent != 0 && !isDynamic) << bit;
+            }
+        } else {
+            for (int bit = 0; bit < kWordBits; ++bit) {
+                bits |= static_cast<std::uint64_t>(voxels[bit].hasContent != 0) << bit;
+            }
+        }
+        cells[static_cast<std::size_t>(word)] = bits;
+        count += std::popcount(bits);
+    }
+    return count;
 }
 
 // A chunk's last count of collectable voxels and what it was counted from. A content revision
@@ -63,6 +93,11 @@ std::unordered_map<const voxel::VoxelChunk*, CollectableCount>& CollectableCount
     static std::unordered_map<const voxel::VoxelChunk*, CollectableCount> counts;
     if (counts.size() > kMaxCollectableCounts) counts.clear();
     return counts;
+}
+
+void RememberCount(const voxel::VoxelChunk& chunk, const voxel::VoxelDefinitionTable* definitions, int firstLayer,
+                   int count) {
+    CollectableCounts()[&chunk] = CollectableCount{chunk.ContentRevision(), definitions, firstLayer, count};
 }
 
 }  // namespace
@@ -102,13 +137,9 @@ void ChunkController::OnStartConfig(voxel::VoxelChunk* newChunk) {
     // Voxel order is layer by layer, so the layers left out are the first indices.
     const StrandedTypes stranded = StrandedTypesOf(LevelDefinitions());
     MakePendingRecords();
-    int collected = 0;
-    for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
-        const voxel::Voxel& voxel = newChunk->At(index);
-        if (voxel.IsEmpty() || stranded.Holds(voxel.typeIndex)) continue;
-        pendingCells_.set(static_cast<std::size_t>(index));
-        ++collected;
-    }
+    const int collected = CollectCells(*newChunk, firstLayer, stranded, pendingCells_);
+    // The level's count of what is left asks the same question of the same voxels.
+    RememberCount(*newChunk, stranded.table, firstLayer, collected);
     if (collected > 0) {
         pendingChunk_ = newChunk;
         pendingCorner_ = newChunk->position;
@@ -134,17 +165,15 @@ int ChunkController::CountCollectableVoxels(const voxel::VoxelChunk& chunk, int 
     const voxel::VoxelDefinitionTable* definitions = LevelDefinitions();
     // A level's set-up and the end of a level ask for every chunk of the city, of which only the
     // few the tornado touched since have changed: the others are answered from the last count.
-    CollectableCount& memo = CollectableCounts()[&chunk];
-    const CollectableCount key{chunk.ContentRevision(), definitions, firstLayer, 0};
-    if (memo.SameKey(key)) return memo.count;
-    const StrandedTypes stranded = StrandedTypesOf(definitions);
-    int count = 0;
-    for (int index = voxel::VoxelIndexOf(0, firstLayer, 0); index < voxel::kChunkVoxelCount; ++index) {
-        const voxel::Voxel& voxel = chunk.At(index);
-        if (!voxel.IsEmpty() && !stranded.Holds(voxel.typeIndex)) ++count;
+    auto& counts = CollectableCounts();
+    if (const auto found = counts.find(&chunk); found != counts.end()) {
+        const CollectableCount key{chunk.ContentRevision(), definitions, firstLayer, 0};
+        if (found->second.SameKey(key)) return found->second.count;
     }
-    memo = key;
-    memo.count = count;
+    const StrandedTypes stranded = StrandedTypesOf(definitions);
+    CellWords cells{};
+    const int count = CollectCells(chunk, firstLayer, stranded, cells);
+    RememberCount(chunk, definitions, firstLayer, count);
     return count;
 }
 
@@ -155,7 +184,7 @@ const std::vector<voxel::VoxelIndex>& ChunkController::VoxelList() const {
 
 void ChunkController::ClearVoxelList() {
     voxelList_.clear();
-    pendingCells_.reset();
+    pendingCells_.fill(0);
     pendingChunk_ = nullptr;
     hasPendingCells_ = false;
 }
@@ -163,14 +192,16 @@ void ChunkController::ClearVoxelList() {
 void ChunkController::MakePendingRecords() const {
     if (!hasPendingCells_) return;
     hasPendingCells_ = false;
-    voxelList_.reserve(voxelList_.size() + pendingCells_.count());
+    std::size_t pending = 0;
+    for (const std::uint64_t word : pendingCells_) pending += static_cast<std::size_t>(std::popcount(word));
+    voxelList_.reserve(voxelList_.size() + pending);
     for (int index = 0; index < voxel::kChunkVoxelCount; ++index) {
-        if (!pendingCells_.test(static_cast<std::size_t>(index))) continue;
+        if (((pendingCells_[static_cast<std::size_t>(index / 64)] >> (index % 64)) & 1U) == 0) continue;
         const glm::dvec3 centre = pendingCorner_ + glm::dvec3(voxel::VoxelX(index) + 0.5, voxel::VoxelY(index) + 0.5,
                                                               voxel::VoxelZ(index) + 0.5);
         voxelList_.push_back(voxel::VoxelIndex{centre, pendingChunk_, index});
     }
-    pendingCells_.reset();
+    pendingCells_.fill(0);
     pendingChunk_ = nullptr;
 }
 

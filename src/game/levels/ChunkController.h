@@ -1,5 +1,6 @@
 #pragma once
-#include <bitset>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Notification.h"
@@ -68,6 +69,9 @@ public:
     // The voxels of the chunk the tornado can take, by the rules OnStartConfig collects them with.
     static int CountCollectableVoxels(const voxel::VoxelChunk& chunk, int worldIndex);
 
+    // One bit per voxel index, 64 to a word.
+    using CellWords = std::array<std::uint64_t, voxel::kChunkVoxelCount / 64>;
+
 private:
     // Turns the cells marked at set-up into records; nothing to do when none wait.
     void MakePendingRecords() const;
@@ -76,7 +80,7 @@ private:
     mutable std::vector<voxel::VoxelIndex> voxelList_;
     // Cells collected at set-up that have no record yet, their chunk (a chunk dropped since
     // reads null in the records, as it would in records made at set-up) and where it stood then.
-    mutable std::bitset<voxel::kChunkVoxelCount> pendingCells_;
+    mutable CellWords pendingCells_{};
     mutable engine::Ref<voxel::VoxelChunk> pendingChunk_;
     glm::dvec3 pendingCorner_{0.0};
     mutable bool hasPendingCells_ = false;
