@@ -161,6 +161,27 @@ int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
     return left;
 }
 
+void LevelManager::PrepareDistrictCount(const ChunkArea& district) {
+    countAhead_.clear();
+    const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (environment == nullptr || district.Empty()) return;
+    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
+        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
+        if (district.Contains(chunkX, chunkZ)) countAhead_.emplace_back(&chunk);
+    });
+}
+
+bool LevelManager::CountAheadStep(int chunks) {
+    for (int counted = 0; counted < chunks && !countAhead_.empty(); ++counted) {
+        if (const voxel::VoxelChunk* chunk = countAhead_.back().Get()) {
+            ChunkController::CountCollectableVoxels(*chunk, worldIndex);
+        }
+        countAhead_.pop_back();
+    }
+    return !countAhead_.empty();
+}
+
 int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, float reach) const {
     const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
     if (environment == nullptr) return 0;
