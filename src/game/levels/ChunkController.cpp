@@ -53,7 +53,7 @@ int CollectCells(const voxel::VoxelChunk& chunk, int firstLayer, const StrandedT
     constexpr int kLayerWords = voxel::kChunkSize * voxel::kChunkSize / kWordBits;
     int count = 0;
     for (int word = firstLayer * kLayerWords; word < voxel::kChunkVoxelCount / kWordBits; ++word) {
-        const voxel::Voxel* voxels = &chunk.voxels[static_cast<std::size_t>(word * kWordBits)];
+        const voxel::Voxel* voxels = &chunk.voxels[static_cast<std::size_t>(word) * kWordBits];
         std::uint64_t bits = 0;
         if (stranded.any) {
             const std::size_t known = stranded.dynamic.size();
