@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
+
 #include "platform/engine/Notification.h"
 
 #include <glm/vec3.hpp>
@@ -32,7 +35,6 @@ public:
     static constexpr double kGroundChunkMaxHeight = 56.0;
 
     engine::Ref<voxel::VoxelChunk> chunk;
-    std::vector<voxel::VoxelIndex> voxelList;
     float distFromTornado_X = 0.0f;
     float distFromTornado_Y = 0.0f;
     float distFromTornado_Z = 0.0f;
@@ -44,6 +46,13 @@ public:
     int totalModifiedVoxelsPerChunk = 0;
 
     void Awake() override;
+
+    // The voxels collected at the last set-up, in voxel order. Most chunks are never taken, so
+    // set-up only marks which cells it collected; the records are made here, the first time
+    // they are asked for, as they stood at set-up.
+    const std::vector<voxel::VoxelIndex>& VoxelList() const;
+    // Forgets the collected voxels, as before a fresh set-up.
+    void ClearVoxelList();
 
     // Sets the chunk up for the tornado; the world-file reader calls it for every chunk read.
     void OnStartConfig(voxel::VoxelChunk* newChunk);
@@ -59,6 +68,22 @@ public:
     static bool IsStrandedDynamic(const voxel::VoxelChunk& chunk, int voxelIndex);
     // The voxels of the chunk the tornado can take, by the rules OnStartConfig collects them with.
     static int CountCollectableVoxels(const voxel::VoxelChunk& chunk, int worldIndex);
+
+    // One bit per voxel index, 64 to a word.
+    using CellWords = std::array<std::uint64_t, voxel::kChunkVoxelCount / 64>;
+
+private:
+    // Turns the cells marked at set-up into records; nothing to do when none wait.
+    void MakePendingRecords() const;
+
+    // Made on demand by the const VoxelList, hence mutable.
+    mutable std::vector<voxel::VoxelIndex> voxelList_;
+    // Cells collected at set-up that have no record yet, their chunk (a chunk dropped since
+    // reads null in the records, as it would in records made at set-up) and where it stood then.
+    mutable CellWords pendingCells_{};
+    mutable engine::Ref<voxel::VoxelChunk> pendingChunk_;
+    glm::dvec3 pendingCorner_{0.0};
+    mutable bool hasPendingCells_ = false;
 };
 
 // Makes the environment's world-file reader give every chunk it reads a ChunkController (the

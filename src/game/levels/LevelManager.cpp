@@ -153,12 +153,33 @@ int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
     const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
     if (environment == nullptr) return 0;
     int left = 0;
-    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
-        const int chunkX = static_cast<int>(std::floor(chunk->position.x / voxel::kChunkSize));
-        const int chunkZ = static_cast<int>(std::floor(chunk->position.z / voxel::kChunkSize));
-        if (district.Contains(chunkX, chunkZ)) left += ChunkController::CountCollectableVoxels(*chunk, worldIndex);
-    }
+    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
+        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
+        if (district.Contains(chunkX, chunkZ)) left += ChunkController::CountCollectableVoxels(chunk, worldIndex);
+    });
     return left;
+}
+
+void LevelManager::PrepareDistrictCount(const ChunkArea& district) {
+    countAhead_.clear();
+    const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
+    if (environment == nullptr || district.Empty()) return;
+    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
+        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
+        if (district.Contains(chunkX, chunkZ)) countAhead_.emplace_back(&chunk);
+    });
+}
+
+bool LevelManager::CountAheadStep(int chunks) {
+    for (int counted = 0; counted < chunks && !countAhead_.empty(); ++counted) {
+        if (const voxel::VoxelChunk* chunk = countAhead_.back().Get()) {
+            ChunkController::CountCollectableVoxels(*chunk, worldIndex);
+        }
+        countAhead_.pop_back();
+    }
+    return !countAhead_.empty();
 }
 
 int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, float reach) const {
@@ -173,21 +194,21 @@ int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, flo
         double footprint = 0.0;
     };
     std::map<std::pair<int, int>, Column> columns;
-    for (const voxel::VoxelChunk* chunk : environment->GetChunks()) {
-        const int chunkX = static_cast<int>(std::floor(chunk->position.x / voxel::kChunkSize));
-        const int chunkZ = static_cast<int>(std::floor(chunk->position.z / voxel::kChunkSize));
-        if (!district.Contains(chunkX, chunkZ)) continue;
+    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
+        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
+        if (!district.Contains(chunkX, chunkZ)) return;
         Column& column = columns[{chunkX, chunkZ}];
-        const int collectable = ChunkController::CountCollectableVoxels(*chunk, worldIndex);
+        const int collectable = ChunkController::CountCollectableVoxels(chunk, worldIndex);
         column.voxels += collectable;
-        if (chunk->position.y <= ChunkController::kGroundChunkMaxHeight) column.groundVoxels += collectable;
+        if (chunk.position.y <= ChunkController::kGroundChunkMaxHeight) column.groundVoxels += collectable;
         const double x0 = chunkX * voxel::kChunkSize, z0 = chunkZ * voxel::kChunkSize;
         const double ax = static_cast<double>(at.x), az = static_cast<double>(at.z);
         column.corner = std::hypot(x0 - ax, z0 - az);
         const double dx = std::max({x0 - ax, 0.0, ax - (x0 + voxel::kChunkSize)});
         const double dz = std::max({z0 - az, 0.0, az - (z0 + voxel::kChunkSize)});
         column.footprint = std::hypot(dx, dz);
-    }
+    });
     double lastInOrder = -1.0;
     for (const auto& [place, column] : columns) {
         if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach)) {

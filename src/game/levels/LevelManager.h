@@ -12,8 +12,9 @@
 #include "platform/engine/Object.h"
 
 namespace vc::voxel {
+class VoxelChunk;
 class VoxelEnvironment;
-}
+}  // namespace vc::voxel
 
 namespace vc::game {
 
@@ -107,6 +108,13 @@ public:
     std::string SavedWorldName() const;
     std::string BackupWorldName() const;
 
+    // Counts ahead, a few chunks a frame, what the next level's set-up will ask of its district,
+    // so that the set-up finds the counts made instead of making them all in one frame. Only a
+    // head start: a chunk that changes afterwards is counted again at the set-up.
+    void PrepareDistrictCount(const ChunkArea& district);
+    // Counts up to `chunks` of the waiting chunks; false once none wait.
+    bool CountAheadStep(int chunks);
+
     // The world after the one in play, the first after the last.
     int NextWorldIndex() const;
     void OnEnable() override;
@@ -132,6 +140,8 @@ private:
         int toLevel = 0;
     };
     std::optional<PendingTransition> pendingTransition_;
+    // The district's chunks PrepareDistrictCount has not counted yet, last first.
+    std::vector<engine::Ref<const voxel::VoxelChunk>> countAhead_;
     // thisLevelMoneyEarned when the level in play was set up.
     float moneyEarnedAtLevelStart_ = 0.0f;
 };

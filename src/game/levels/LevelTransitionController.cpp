@@ -110,6 +110,9 @@ void LevelTransitionController::StartTransition(int currentWorldIndex, int targe
     }
     currLevelConfig = *target;
     InPlaceObjs::instance()->AllOff();
+    // The next level's set-up counts what is left in its district; most of it is counted during
+    // the transition instead.
+    LevelManager::instance()->PrepareDistrictCount(target->district);
 
     // The camera follows from behind the direction of travel; levels on one spot give none.
     glm::vec3 dir = target->tornadoPosition - current->tornadoPosition;
@@ -153,6 +156,7 @@ engine::Routine LevelTransitionController::LevelTransition(LevelTranstionConfig 
     Player()->stopAllBoosts = true;
     float t = 0.0f;
     while (t < 1.0f) {
+        if (LevelManager* levels = LevelManager::Existing()) levels->CountAheadStep(kChunksCountedAheadPerFrame);
         // The transition stands still while an advert shows.
         if (GameManager::instance()->gameState != GameState::ShowingAD) {
             t = Advance(t, levelTransitionSpeed);

@@ -35,6 +35,10 @@ public:
     // The shader value that places the ground's texture.
     static constexpr const char* kMainTexture = "_MainTex";
 
+    // Chunks of the next level's district counted ahead per frame of a transition: a few tens of
+    // microseconds at most, and a district of a thousand chunks within the first second.
+    static constexpr int kChunksCountedAheadPerFrame = 24;
+
     // 1 / seconds: a transition lasts 1 / levelTransitionSpeed seconds of play.
     float levelTransitionSpeed = 0.5f;
     std::vector<LevelTranstionConfig> levelTranstionConfigs;

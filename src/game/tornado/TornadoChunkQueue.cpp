@@ -20,31 +20,44 @@ void TornadoChunkQueue::Add(const engine::Ref<ChunkController>& chunk, int insta
 void TornadoChunkQueue::Order(const Chunks& facts) {
     std::erase_if(chunks, [](const engine::Ref<ChunkController>& c) { return c.Get() == nullptr; });
 
+    // Sorted as keys and places in the list, so each reference is moved once, into its new place.
     struct Keyed {
         float key;
-        engine::Ref<ChunkController> chunk;
+        std::size_t place;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(chunks.size());
-    for (const engine::Ref<ChunkController>& ref : chunks) keyed.push_back({facts.OrderingDistance(*ref), ref});
+    for (std::size_t place = 0; place < chunks.size(); ++place) {
+        keyed.push_back({facts.OrderingDistance(*chunks[place]), place});
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
 
-    // Columns at the same x and z distance, mirror images included, form one group.
-    std::vector<Chunk2DList> groups;
+    // Columns at the same x and z distance, mirror images included, form one group, in the order
+    // the groups are first met.
     std::map<std::pair<float, float>, std::size_t> groupOf;
-    for (Keyed& entry : keyed) {
-        const std::pair<float, float> column = facts.Column(*entry.chunk);
-        auto [it, opened] = groupOf.try_emplace(column, groups.size());
-        if (opened) groups.push_back(Chunk2DList{column.first, column.second, {}});
-        groups[it->second].currCordinatChunks.push_back(std::move(entry.chunk));
+    std::vector<std::size_t> groupSizes;
+    std::vector<std::size_t> groupOfEntry(keyed.size());
+    for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
+        const std::pair<float, float> column = facts.Column(*chunks[keyed[entry].place]);
+        auto [it, opened] = groupOf.try_emplace(column, groupSizes.size());
+        if (opened) groupSizes.push_back(0);
+        groupOfEntry[entry] = it->second;
+        ++groupSizes[it->second];
     }
 
-    chunks.clear();
-    for (Chunk2DList& group : groups) {
-        for (auto it = group.currCordinatChunks.rbegin(); it != group.currCordinatChunks.rend(); ++it) {
-            chunks.push_back(std::move(*it));
-        }
+    // Group after group; within a group the chunk met last comes first, so each group is filled
+    // from its end.
+    std::vector<std::size_t> groupEnd(groupSizes.size());
+    std::size_t end = 0;
+    for (std::size_t group = 0; group < groupSizes.size(); ++group) {
+        end += groupSizes[group];
+        groupEnd[group] = end;
     }
+    std::vector<engine::Ref<ChunkController>> ordered(chunks.size());
+    for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
+        ordered[--groupEnd[groupOfEntry[entry]]] = std::move(chunks[keyed[entry].place]);
+    }
+    chunks = std::move(ordered);
 }
 
 void TornadoChunkQueue::Request(Chunks& facts, bool mayConvert) {

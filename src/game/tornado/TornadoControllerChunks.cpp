@@ -112,7 +112,7 @@ engine::Routine TornadoController::ChunkConversion(engine::Ref<ChunkController> 
         if (isUsingTornadoVoxelFX) {
             SpawnStaticFXParticles(controller);
         } else if (LevelManager* levels = LevelManager::instance(); levels->voxelEnvironment != nullptr) {
-            levels->voxelEnvironment->Modified_VoxelGetDynamic(controller->voxelList, true, dynamicObjCount,
+            levels->voxelEnvironment->Modified_VoxelGetDynamic(controller->VoxelList(), true, dynamicObjCount,
                                                                currentDynamicVoxelIndices);
         }
         dynamicChunks.push_back(vc);

@@ -67,7 +67,7 @@ void TornadoController::RevertOldDynamicChunksToDynamic() {
         if (controller == nullptr || controller->hasBeenTaken) continue;
         controller->ReCalculateChunk();
         if (environment != nullptr) {
-            environment->Modified_VoxelGetDynamic(controller->voxelList, true, dynamicObjCount,
+            environment->Modified_VoxelGetDynamic(controller->VoxelList(), true, dynamicObjCount,
                                                   currentDynamicVoxelIndices);
         }
     }

@@ -24,7 +24,7 @@ void TornadoController::SpawnStaticFXParticles(ChunkController* vc) {
     voxel::VoxelEnvironment* environment = levels != nullptr ? levels->voxelEnvironment.Get() : nullptr;
     if (chunk != nullptr) {
         const glm::dvec3 pivot = environment != nullptr ? environment->WorldPivotOffset() : glm::dvec3(0.0);
-        dynamicObjCount += particleStream_.EmitStill(*chunk, vc->voxelList, pivot);
+        dynamicObjCount += particleStream_.EmitStill(*chunk, vc->VoxelList(), pivot);
     }
     vc->hasBeenTaken = true;
     if (chunk != nullptr && environment != nullptr) environment->ClearChunk(chunk);

@@ -1,10 +1,23 @@
 #include "platform/voxel/VoxelChunk.h"
 
+#include <atomic>
+
 #include "platform/voxel/ChunkCollider.h"
 
 namespace vc::voxel {
+namespace {
 
-VoxelChunk::VoxelChunk(ChunkCoord chunkCoord) : position(chunkCoord.Corner()), coord_(chunkCoord) {}
+std::uint64_t NextContentRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+VoxelChunk::VoxelChunk(ChunkCoord chunkCoord)
+    : position(chunkCoord.Corner()), coord_(chunkCoord), contentRevision_(NextContentRevision()) {}
+
+void VoxelChunk::NoteContentChanged() { contentRevision_ = NextContentRevision(); }
 
 bool VoxelChunk::SetModified(int tag) {
     modified = true;

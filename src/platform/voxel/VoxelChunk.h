@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     // Marks the chunk modified; true the first time this tag is given (the first voxel of a batch).
     bool SetModified(int tag);
 
+    // A number that changes whenever the chunk's voxels may have changed, unique across every
+    // chunk ever made: equal numbers mean the same chunk with the same voxels, so figures worked
+    // out from the voxels can be kept until it moves. Writers of `voxels` call NoteContentChanged.
+    std::uint64_t ContentRevision() const { return contentRevision_; }
+    void NoteContentChanged();
+
     // Placeholders standing for this chunk's voxels, by voxel index.
     std::unordered_map<int, engine::Ref<VoxelPlaceholder>> placeholders;
 
@@ -75,6 +82,7 @@ private:
     bool meshDirty_ = false;
     bool colliderDirty_ = false;
     bool queued_ = false;
+    std::uint64_t contentRevision_ = 0;
     std::shared_ptr<engine::ObjectLife> life_ = std::make_shared<engine::ObjectLife>();
 };
 

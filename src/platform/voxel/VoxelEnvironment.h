@@ -125,6 +125,11 @@ public:
     int ChunkCount() const { return static_cast<int>(chunks_.size()); }
     // Every chunk, in grid order (y, then z, then x).
     std::vector<VoxelChunk*> GetChunks() const;
+    // Every chunk in no particular order, for sums that need none: no list is made or sorted.
+    template <class Visit>
+    void ForEachChunk(Visit&& visit) const {
+        for (const auto& [coord, chunk] : chunks_) visit(static_cast<const VoxelChunk&>(*chunk));
+    }
     ChunkNeighbours NeighboursOf(const VoxelChunk& chunk) const;
     // Drops every chunk with its object; placeholders standing in them go back to the pool.
     void DestroyAllChunks();

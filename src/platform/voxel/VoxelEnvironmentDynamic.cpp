@@ -185,6 +185,7 @@ engine::GameObject* VoxelEnvironment::Modified_VoxelSetDynamic(VoxelChunk* chunk
     voxel.typeIndex = static_cast<std::uint16_t>(dynamic->index);
     voxel.hasContent = 1;
     voxel.opaque = dynamic->Opacity();
+    chunk->NoteContentChanged();
     chunk->modified = true;
     MarkColliderForRebuild(chunk);
     ShowModel(*placeholder, *dynamic, voxel.color, dynamicVoxelMaterial);

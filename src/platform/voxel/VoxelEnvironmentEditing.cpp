@@ -35,6 +35,7 @@ bool VoxelEnvironment::SetVoxel(VoxelChunk* chunk, int voxelIndex, const VoxelDe
     voxel.opaque = definition->Opacity();
     voxel.color = color;
     voxel.flags = flags;
+    chunk->NoteContentChanged();
     chunk->modified = true;
     RequestChunkRefresh(chunk);
     RequestNeighbourRefresh(chunk, voxelIndex);
@@ -54,6 +55,7 @@ bool VoxelEnvironment::SetVoxel(const glm::dvec3& worldPosition, const VoxelDefi
 bool VoxelEnvironment::ClearVoxel(VoxelChunk* chunk, int voxelIndex) {
     if (chunk == nullptr || chunk->IsEmptyAt(voxelIndex)) return false;
     chunk->At(voxelIndex) = Voxel{};
+    chunk->NoteContentChanged();
     chunk->modified = true;
     RequestChunkRefresh(chunk);
     RequestNeighbourRefresh(chunk, voxelIndex);
@@ -68,6 +70,7 @@ bool VoxelEnvironment::ClearVoxel(const glm::dvec3& worldPosition) {
 void VoxelEnvironment::ClearChunk(VoxelChunk* chunk) {
     if (chunk == nullptr) return;
     chunk->voxels.fill(Voxel{});
+    chunk->NoteContentChanged();
     chunk->modified = true;
     RequestChunkRefresh(chunk);
     RefreshNeighbourMeshes(chunk->Coord());

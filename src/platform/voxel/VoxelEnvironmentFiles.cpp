@@ -263,27 +263,33 @@ bool VoxelEnvironment::ApplyWorldData(const WorldFileData& data, bool preservePl
     if (dropWorldBeforeApply_) DestroyAllChunks();
     for (size_t chunkIndex = 0; chunkIndex < data.chunks.size(); ++chunkIndex) {
         const SavedChunk& saved = data.chunks[chunkIndex];
-        VoxelChunk* chunk = GetChunk(coords[chunkIndex], true);
+        VoxelChunk* chunk = GetChunk(coords[chunkIndex], false);
+        // A chunk made here is empty already: only its runs of voxels need writing.
+        const bool madeEmpty = chunk == nullptr;
+        if (madeEmpty) chunk = CreateChunk(coords[chunkIndex]);
         ReleaseAllPlaceholders(*chunk);
         Voxel* const cells = chunk->voxels.data();
         // In voxel order every cell is written once: the gaps empty, the runs filled.
+        const bool clearGaps = saved.runsInOrder && !madeEmpty;
         int at = 0;
-        if (!saved.runsInOrder) chunk->voxels.fill(Voxel{});
+        if (!saved.runsInOrder && !madeEmpty) chunk->voxels.fill(Voxel{});
         for (const SavedRun& run : saved.runs) {
-            if (saved.runsInOrder && run.firstVoxel > at) std::fill(cells + at, cells + run.firstVoxel, Voxel{});
+            if (clearGaps && run.firstVoxel > at) std::fill(cells + at, cells + run.firstVoxel, Voxel{});
             const Voxel& prototype = prototypes[run.definition];
             Voxel* const runEnd = cells + run.firstVoxel + run.length;
             if (prototype.hasContent == 0) {
-                std::fill(cells + run.firstVoxel, runEnd, Voxel{});
+                // Runs out of order may overwrite cells filled before, so empty ones are written too.
+                if (!madeEmpty || !saved.runsInOrder) std::fill(cells + run.firstVoxel, runEnd, Voxel{});
             } else {
                 FillCells(cells + run.firstVoxel, runEnd, prototype, run);
             }
             at = run.firstVoxel + run.length;
         }
-        if (saved.runsInOrder) std::fill(cells + at, cells + kChunkVoxelCount, Voxel{});
+        if (clearGaps) std::fill(cells + at, cells + kChunkVoxelCount, Voxel{});
         chunk->lightSources = saved.lightSources;
         chunk->items = saved.items;
         chunk->voxelProperties = saved.voxelProperties;
+        chunk->NoteContentChanged();
         // Whatever came from a file is saved again with the world.
         chunk->modified = true;
         RequestChunkRefresh(chunk);

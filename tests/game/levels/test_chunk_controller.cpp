@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ protected:
 
     static std::vector<int> Indices(const ChunkController& controller) {
         std::vector<int> out;
-        for (const voxel::VoxelIndex& entry : controller.voxelList) out.push_back(entry.voxelIndex);
+        for (const voxel::VoxelIndex& entry : controller.VoxelList()) out.push_back(entry.voxelIndex);
         return out;
     }
 
@@ -140,9 +141,9 @@ TEST_F(ChunkControllerTest, FullBuildingChunkCollectsEveryVoxelInLayerOrder) {
     controller->OnStartConfig(chunk);
 
     ASSERT_EQ(controller->totalModifiedVoxelsPerChunk, voxel::kChunkVoxelCount);
-    ASSERT_EQ(controller->voxelList.size(), static_cast<size_t>(voxel::kChunkVoxelCount));
+    ASSERT_EQ(controller->VoxelList().size(), static_cast<size_t>(voxel::kChunkVoxelCount));
     for (int i = 0; i < voxel::kChunkVoxelCount; ++i) {
-        const voxel::VoxelIndex& entry = controller->voxelList[static_cast<size_t>(i)];
+        const voxel::VoxelIndex& entry = controller->VoxelList()[static_cast<size_t>(i)];
         ASSERT_EQ(entry.voxelIndex, i);
         ASSERT_EQ(entry.chunk.Get(), chunk);
         ASSERT_EQ(entry.position, voxel::VoxelEnvironment::GetVoxelPosition(*chunk, i));
@@ -163,7 +164,7 @@ TEST_F(ChunkControllerTest, ModifiedChunkWithOnlyTheRoadLayersSolidIsNotRegister
 
     controller->OnStartConfig(chunk);
 
-    EXPECT_TRUE(controller->voxelList.empty());
+    EXPECT_TRUE(controller->VoxelList().empty());
     EXPECT_EQ(controller->totalModifiedVoxelsPerChunk, 0);
     EXPECT_TRUE(tornado->chunks.empty());
     EXPECT_EQ(chunk->gameObject->Layer(), ChunkController::kChunkLayer);
@@ -199,6 +200,138 @@ TEST_F(ChunkControllerTest, RecomputingSeesVoxelsTakenMeanwhile) {
     EXPECT_EQ(Indices(*controller), expected);
 }
 
+TEST_F(ChunkControllerTest, TheVoxelListIsTheChunkAsItStoodAtSetUpWhenAskedForLater) {
+    VoxelChunk* chunk = ChunkAt(64.0);
+    const std::vector<int> perLayer = PutOnePerLayer(chunk);
+    ChunkController* controller = Controller(chunk);
+    controller->OnStartConfig(chunk);
+
+    // Changes after the set-up and before the list is first asked for are not in it.
+    const int added = VoxelIndexOf(8, 8, 8);
+    ASSERT_TRUE(env->SetVoxel(chunk, added, concrete, {1, 1, 1, 255}));
+    env->ClearVoxel(chunk, perLayer[3]);
+    chunk->position.y = 80.0;
+
+    EXPECT_EQ(Indices(*controller), perLayer);
+    EXPECT_EQ(controller->totalModifiedVoxelsPerChunk, 16);
+    for (const voxel::VoxelIndex& entry : controller->VoxelList()) {
+        EXPECT_EQ(entry.chunk.Get(), chunk);
+        EXPECT_EQ(entry.position.y, 64.0 + voxel::VoxelY(entry.voxelIndex) + 0.5);
+    }
+}
+
+TEST_F(ChunkControllerTest, RecordsOfADroppedChunkReadNullAsTheyWouldHaveAtSetUp) {
+    VoxelChunk* chunk = ChunkAt(64.0);
+    const std::vector<int> perLayer = PutOnePerLayer(chunk);
+    ChunkController* controller = Controller(chunk);
+    controller->OnStartConfig(chunk);
+
+    env->DestroyAllChunks();
+
+    EXPECT_EQ(Indices(*controller), perLayer);
+    for (const voxel::VoxelIndex& entry : controller->VoxelList()) EXPECT_EQ(entry.chunk.Get(), nullptr);
+}
+
+// The count a level's set-up makes of every chunk is remembered until the chunk changes; each
+// way of changing a chunk must be seen.
+struct EditCase {
+    std::string name;
+    // Changes the chunk holding one voxel per layer; returns the count it then holds.
+    std::function<int(voxel::VoxelEnvironment&, VoxelChunk&, const std::vector<int>&, voxel::VoxelDefinition*)> edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class CollectableCountTest : public ChunkControllerTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(CollectableCountTest, ARememberedCountFollowsEveryChange) {
+    levels->voxelEnvironment = env;
+    // On the grid, so that the chunk can be written to a world file and read back.
+    VoxelChunk* chunk = ChunkAt(72.0);
+    const std::vector<int> perLayer = PutOnePerLayer(chunk);
+    ASSERT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), 16);
+    ASSERT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), 16);
+
+    const int expected = GetParam().edit(*env, *chunk, perLayer, concrete);
+
+    EXPECT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, CollectableCountTest,
+                         ::testing::Values(
+                             EditCase{"SetVoxel",
+                                      [](voxel::VoxelEnvironment& env, VoxelChunk& chunk, const std::vector<int>&,
+                                         voxel::VoxelDefinition* concrete) {
+                                          env.SetVoxel(&chunk, VoxelIndexOf(7, 7, 7), concrete, {9, 9, 9, 255});
+                                          return 17;
+                                      }},
+                             EditCase{"ClearVoxel",
+                                      [](voxel::VoxelEnvironment& env, VoxelChunk& chunk,
+                                         const std::vector<int>& perLayer, voxel::VoxelDefinition*) {
+                                          env.ClearVoxel(&chunk, perLayer[2]);
+                                          return 15;
+                                      }},
+                             EditCase{"DestroyVoxel",
+                                      [](voxel::VoxelEnvironment& env, VoxelChunk& chunk,
+                                         const std::vector<int>& perLayer, voxel::VoxelDefinition*) {
+                                          env.DestroyVoxel(&chunk, perLayer[9]);
+                                          return 15;
+                                      }},
+                             EditCase{"ClearChunk",
+                                      [](voxel::VoxelEnvironment& env, VoxelChunk& chunk, const std::vector<int>&,
+                                         voxel::VoxelDefinition*) {
+                                          env.ClearChunk(&chunk);
+                                          return 0;
+                                      }},
+                             EditCase{"TurnedDynamicIsStranded",
+                                      [](voxel::VoxelEnvironment& env, VoxelChunk& chunk,
+                                         const std::vector<int>& perLayer, voxel::VoxelDefinition*) {
+                                          env.InitWorld();
+                                          EXPECT_NE(env.Modified_VoxelSetDynamic(&chunk, perLayer[4], false, 0.0f),
+                                                    nullptr);
+                                          return 15;
+                                      }},
+                             EditCase{"ReadFromAWorldFile",
+                                      [](voxel::VoxelEnvironment& env, VoxelChunk& chunk,
+                                         const std::vector<int>& perLayer, voxel::VoxelDefinition*) {
+                                          env.ClearVoxel(&chunk, perLayer[0]);
+                                          std::vector<unsigned char> bytes;
+                                          EXPECT_TRUE(env.SaveGameToBytes(bytes));
+                                          env.SetVoxel(&chunk, VoxelIndexOf(1, 1, 1),
+                                                       env.voxelDefinitions.Find("Concrete"), {9, 9, 9, 255});
+                                          // The file's chunk replaces the voxels in place, in the same chunk.
+                                          EXPECT_TRUE(env.LoadGameFromBytes(true, bytes, true, nullptr))
+                                              << env.LastError();
+                                          return 15;
+                                      }}),
+                         [](const ::testing::TestParamInfo<EditCase>& param) { return param.param.name; });
+
+TEST_F(ChunkControllerTest, AChunkMadeWhereADroppedOneStoodIsCountedAfresh) {
+    VoxelChunk* chunk = ChunkAt(64.0);
+    PutOnePerLayer(chunk);
+    const ChunkCoord coord = chunk->Coord();
+    const std::uint64_t oldRevision = chunk->ContentRevision();
+    ASSERT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), 16);
+    env->DestroyAllChunks();
+
+    VoxelChunk* fresh = env->GetChunk(coord, true);
+    fresh->position.y = 64.0;
+    EXPECT_NE(fresh->ContentRevision(), oldRevision);
+    EXPECT_TRUE(env->SetVoxel(fresh, VoxelIndexOf(3, 3, 3), concrete, {9, 9, 9, 255}));
+    EXPECT_EQ(ChunkController::CountCollectableVoxels(*fresh, 0), 1);
+}
+
+TEST_F(ChunkControllerTest, ARememberedCountIsPerGroundRule) {
+    VoxelChunk* chunk = ChunkAt(56.0);
+    PutOnePerLayer(chunk);
+    EXPECT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), 15);
+    EXPECT_EQ(ChunkController::CountCollectableVoxels(*chunk, 1), 14);
+    EXPECT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), 15);
+    // Moved below the takeable height, it holds nothing to take.
+    chunk->position.y = 40.0;
+    EXPECT_EQ(ChunkController::CountCollectableVoxels(*chunk, 0), 0);
+}
+
 TEST_F(ChunkControllerTest, DistancesArePerAxisFromTheChunkCorner) {
     tornado->transform().localPosition = {10.0f, 20.0f, -30.0f};
     VoxelChunk* chunk = env->GetChunk(ChunkCoord{1, 4, 2}, true);
@@ -229,7 +362,7 @@ TEST_F(ChunkControllerTest, MissingChunkOnlyResetsTheLayer) {
     EXPECT_EQ(controller->chunk.Get(), nullptr);
     EXPECT_FALSE(controller->takeAll);
     EXPECT_EQ(chunk->gameObject->Layer(), ChunkController::kChunkLayer);
-    EXPECT_TRUE(controller->voxelList.empty());
+    EXPECT_TRUE(controller->VoxelList().empty());
     EXPECT_TRUE(tornado->chunks.empty());
     // Recomputing a controller without a chunk is harmless too.
     controller->ReCalculateChunk();
@@ -297,7 +430,7 @@ TEST_F(ChunkControllerTest, WorldFileLoadGivesEveryChunkASetUpController) {
     // Reading the same file over the standing world keeps one controller per chunk and one entry per voxel.
     ASSERT_TRUE(env->LoadGameFromBytes(true, bytes, true, nullptr)) << env->LastError();
     EXPECT_EQ(loadedBuilding->gameObject->GetComponents<ChunkController>().size(), 1u);
-    EXPECT_EQ(buildingController->voxelList.size(), 40u);
+    EXPECT_EQ(buildingController->VoxelList().size(), 40u);
     EXPECT_EQ(buildingController->totalModifiedVoxelsPerChunk, 40);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "game/core/GameManager.h"
@@ -391,6 +392,33 @@ TEST_F(LevelManagerTest, AResumedLevelWhoseDistrictWasEatenIntoCountsWhatIsLeftA
     TornadoController::instance()->AttractingStatus(true);
     for (int second = 0; second < 60 && !Levels().loadingNextLevel; ++second) RunSeconds(1.0);
     EXPECT_TRUE(Levels().loadingNextLevel) << Levels().voxelsTaken << " of " << Levels().currentLevelTotalVoxels;
+}
+
+TEST_F(LevelManagerTest, VoxelsGoneFromTheNextDistrictAfterItWasCountedAheadAreNotCountedAtItsSetUp) {
+    Launch();
+    Levels().AddVoxel(Levels().currentLevelTotalVoxels);
+    ASSERT_TRUE(MenuManager::instance()->levelFinishedContinue->Click());
+    const LevelTranstionConfig& next = Record(Levels().currentLevel, 0);
+    ASSERT_FALSE(next.district.Empty());
+    // Most of the transition is left when the district has been counted ahead.
+    RunSeconds(1.0);
+    ASSERT_TRUE(LevelTransitionController::instance()->IsTransitionRunning());
+    int cleared = 0;
+    for (voxel::VoxelChunk* chunk : World().GetChunks()) {
+        const int chunkX = static_cast<int>(std::floor(chunk->position.x / voxel::kChunkSize));
+        const int chunkZ = static_cast<int>(std::floor(chunk->position.z / voxel::kChunkSize));
+        if (!next.district.Contains(chunkX, chunkZ)) continue;
+        cleared += ChunkController::CountCollectableVoxels(*chunk, Levels().worldIndex);
+        World().ClearChunk(chunk);
+    }
+    ASSERT_GT(cleared, 0);
+    int countedAtSetUp = -1;
+    const auto setUp = LevelManager::OnLevelSetUp.AddScoped([&] { countedAtSetUp = Levels().currentLevelTotalVoxels; });
+
+    RunSeconds(1.5);
+
+    EXPECT_EQ(countedAtSetUp, TornadoController::instance()->GetAllVoxelParticles())
+        << "nothing is left in the district but what is still on its way";
 }
 
 TEST_F(LevelManagerTest, OnlyAResumeAfterASavingPauseResetsTheChunks) {

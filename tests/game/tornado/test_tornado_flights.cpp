@@ -79,9 +79,9 @@ protected:
 
     // Converts the first `count` voxels of the chunk as a chunk request does and returns their objects.
     std::vector<GameObject*> Convert(ChunkController* chunk, std::size_t count = static_cast<std::size_t>(-1)) {
-        const std::size_t n = std::min(count, chunk->voxelList.size());
-        const std::vector<voxel::VoxelIndex> records(chunk->voxelList.begin(),
-                                                     chunk->voxelList.begin() + static_cast<std::ptrdiff_t>(n));
+        const std::size_t n = std::min(count, chunk->VoxelList().size());
+        const std::vector<voxel::VoxelIndex> records(chunk->VoxelList().begin(),
+                                                     chunk->VoxelList().begin() + static_cast<std::ptrdiff_t>(n));
         environment->Modified_VoxelGetDynamic(records, true, tornado->dynamicObjCount,
                                               tornado->currentDynamicVoxelIndices);
         std::vector<GameObject*> objects;

@@ -43,12 +43,12 @@ protected:
     // Converts the chunk as a chunk request does: its voxels become physical objects, it leaves
     // the chunk list and is remembered as converted.
     std::vector<GameObject*> Convert(ChunkController* chunk) {
-        environment->Modified_VoxelGetDynamic(chunk->voxelList, true, tornado->dynamicObjCount,
+        environment->Modified_VoxelGetDynamic(chunk->VoxelList(), true, tornado->dynamicObjCount,
                                               tornado->currentDynamicVoxelIndices);
         std::erase_if(tornado->chunks, [chunk](const engine::Ref<ChunkController>& c) { return c.Get() == chunk; });
         chunk->gameObject().SetLayer(TornadoController::kConvertingChunkLayer);
         tornado->dynamicChunks.emplace_back(chunk);
-        return ObjectsOf(chunk->voxelList);
+        return ObjectsOf(chunk->VoxelList());
     }
     std::vector<GameObject*> ObjectsOf(const std::vector<voxel::VoxelIndex>& records) {
         std::vector<GameObject*> objects;
@@ -73,13 +73,13 @@ protected:
         return voxel.IsEmpty() ? nullptr : environment->voxelDefinitions.At(voxel.typeIndex);
     }
     bool AllStatic(const ChunkController& chunk) const {
-        for (const voxel::VoxelIndex& record : chunk.voxelList) {
+        for (const voxel::VoxelIndex& record : chunk.VoxelList()) {
             if (DefinitionAt(*chunk.chunk, record.voxelIndex) != definition) return false;
         }
         return true;
     }
     bool AllDynamic(const ChunkController& chunk) const {
-        for (const voxel::VoxelIndex& record : chunk.voxelList) {
+        for (const voxel::VoxelIndex& record : chunk.VoxelList()) {
             const voxel::VoxelDefinition* d = DefinitionAt(*chunk.chunk, record.voxelIndex);
             if (d == nullptr || !d->isDynamic || d->staticDefinition != definition) return false;
         }
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(TornadoHandBackTest, EnteringATransitionClearsTheConvertedVoxelsAndKeepsTheCounters) {
     ChunkController* chunk = MakeChunk(0, 4, 0, 10);
-    const std::vector<voxel::VoxelIndex> three{chunk->voxelList[0], chunk->voxelList[4], chunk->voxelList[7]};
+    const std::vector<voxel::VoxelIndex> three{chunk->VoxelList()[0], chunk->VoxelList()[4], chunk->VoxelList()[7]};
     environment->Modified_VoxelGetDynamic(three, true, tornado->dynamicObjCount, tornado->currentDynamicVoxelIndices);
     ASSERT_EQ(tornado->dynamicObjCount, 3);
     tornado->numberOfCubesAttracted = 5;
@@ -223,7 +223,7 @@ TEST_F(TornadoHandBackTest, ConvertedVoxelsGoBackIntoTheWorldAsStaticVoxels) {
     ASSERT_TRUE(AllDynamic(*chunk));
 
     // One of them stands over an empty cell of the chunk, as a voxel caught mid-flight would.
-    const voxel::VoxelIndex moved = chunk->voxelList.back();
+    const voxel::VoxelIndex moved = chunk->VoxelList().back();
     const int emptyCell = voxel::VoxelIndexOf(5, 10, 5);
     ASSERT_TRUE(chunk->chunk->IsEmptyAt(emptyCell));
     const glm::dvec3 cellCentre = voxel::VoxelEnvironment::GetVoxelPosition(*chunk->chunk, emptyCell);
@@ -232,8 +232,8 @@ TEST_F(TornadoHandBackTest, ConvertedVoxelsGoBackIntoTheWorldAsStaticVoxels) {
     tornado->ReturnAllChunksToNonDynamic();
     EXPECT_EQ(environment->triedToReplaceCount, 0);
     EXPECT_EQ(chunk->chunk->CountNonEmpty(), 40) << "nothing lost";
-    for (std::size_t i = 0; i + 1 < chunk->voxelList.size(); ++i) {
-        const int index = chunk->voxelList[i].voxelIndex;
+    for (std::size_t i = 0; i + 1 < chunk->VoxelList().size(); ++i) {
+        const int index = chunk->VoxelList()[i].voxelIndex;
         EXPECT_EQ(DefinitionAt(*chunk->chunk, index), definition) << "voxel " << index;
         EXPECT_EQ(chunk->chunk->At(index).color.r, kFixtureColor.r);
         EXPECT_EQ(chunk->chunk->At(index).color.b, kFixtureColor.b);
@@ -271,7 +271,7 @@ TEST_F(TornadoHandBackTest, VoxelsInFlightAboveTheCityCountAsTakenAtAPause) {
     EXPECT_EQ(levels->voxelsTaken, 53);
     EXPECT_EQ(SecurePrefs::GetInt(keys::VoxelsTaken, -1), 53);
     EXPECT_EQ(environment->FindChunk(voxel::ChunkCoord{0, 5, 0}), nullptr) << "none was made for them";
-    for (const voxel::VoxelIndex& record : chunk->voxelList) {
+    for (const voxel::VoxelIndex& record : chunk->VoxelList()) {
         const voxel::VoxelDefinition* left = DefinitionAt(*chunk->chunk, record.voxelIndex);
         ASSERT_NE(left, nullptr);
         EXPECT_TRUE(left->isDynamic && left->doNotSave) << "the own cell keeps the unsaved counterpart";
@@ -286,7 +286,7 @@ TEST_F(TornadoHandBackTest, VoxelsInFlightAboveTheCityCountAsTakenAtAPause) {
     // Counted once: a resume does not collect them again, and a second pause adds nothing.
     tornado->dynamicChunks.emplace_back(chunk);
     tornado->RevertOldDynamicChunksToDynamic();
-    EXPECT_TRUE(chunk->voxelList.empty()) << "voxels left in their dynamic form are not the city's any more";
+    EXPECT_TRUE(chunk->VoxelList().empty()) << "voxels left in their dynamic form are not the city's any more";
     EXPECT_EQ(ChunkController::CountCollectableVoxels(*chunk->chunk, 0), 0);
     tornado->ReturnAllChunksToNonDynamic();
     EXPECT_EQ(levels->voxelsTaken, 53);
@@ -376,7 +376,7 @@ TEST_F(TornadoHandBackTest, ResumeConvertsUntakenChunksAgainRestartsWholeFlights
     tornado->RevertOldDynamicChunksToDynamic();
 
     // The unfinished chunk is collected again, listed again at the end and converted again.
-    EXPECT_EQ(converted->voxelList.size(), 30u);
+    EXPECT_EQ(converted->VoxelList().size(), 30u);
     EXPECT_EQ(converted->totalModifiedVoxelsPerChunk, 30);
     EXPECT_EQ(converted->gameObject().Layer(), TornadoController::kChunkLayer);
     ASSERT_FALSE(tornado->chunks.empty());
@@ -387,13 +387,13 @@ TEST_F(TornadoHandBackTest, ResumeConvertsUntakenChunksAgainRestartsWholeFlights
     EXPECT_TRUE(AllDynamic(*converted));
     EXPECT_EQ(tornado->dynamicObjCount, 30);
     EXPECT_EQ(tornado->currentDynamicVoxelIndices.size(), 30u);
-    for (GameObject* object : ObjectsOf(converted->voxelList)) {
+    for (GameObject* object : ObjectsOf(converted->VoxelList())) {
         EXPECT_EQ(object->Layer(), TornadoController::kPhysicalVoxelLayer);
         EXPECT_TRUE(tornado->currentDynamicVoxelIndices.contains(object->GetInstanceID()));
     }
     // The finished one stays as it was handed back.
     EXPECT_TRUE(AllStatic(*finished));
-    EXPECT_EQ(finished->voxelList.size(), 20u);
+    EXPECT_EQ(finished->VoxelList().size(), 20u);
 
     // The whole chunk flies again.
     const int wholeId = whole->gameObject().GetInstanceID();

@@ -25,7 +25,7 @@ protected:
     // A chunk of voxels of one colour.
     ChunkController* MakeColouredChunk(int x, int voxels, voxel::Color32 color) {
         ChunkController* controller = MakeChunk(x, 4, 0, voxels);
-        for (const voxel::VoxelIndex& record : controller->voxelList) {
+        for (const voxel::VoxelIndex& record : controller->VoxelList()) {
             environment->SetVoxel(controller->chunk.Get(), record.voxelIndex, definition, color);
         }
         environment->FlushRefreshRequests();
@@ -115,10 +115,10 @@ TEST_F(TornadoParticlesTest, AChunkBecomesOneStillParticleAtEachVoxel) {
     ManualRelease();
     environment->SetWorldPivotOffset(glm::dvec3(32.0, 0.0, -48.0));
     ChunkController* vc = MakeChunk(1, 4, 2, 300);
-    ASSERT_EQ(vc->voxelList.size(), 300u);
+    ASSERT_EQ(vc->VoxelList().size(), 300u);
     using Place = std::tuple<float, float, float>;
     std::vector<Place> expected;
-    for (const voxel::VoxelIndex& record : vc->voxelList) {
+    for (const voxel::VoxelIndex& record : vc->VoxelList()) {
         const glm::dvec3 at = voxel::VoxelEnvironment::GetVoxelPosition(*vc->chunk, record.voxelIndex);
         expected.emplace_back(static_cast<float>(at.x + 32.0), static_cast<float>(at.y),
                               static_cast<float>(at.z - 48.0));
@@ -155,9 +155,9 @@ TEST_F(TornadoParticlesTest, AChunkBecomesOneStillParticleAtEachVoxel) {
 TEST_F(TornadoParticlesTest, EmptiedCellsOfTheListGiveNoParticle) {
     ManualRelease();
     ChunkController* vc = MakeChunk(0, 4, 0, 40);
-    ASSERT_EQ(vc->voxelList.size(), 40u);
+    ASSERT_EQ(vc->VoxelList().size(), 40u);
     for (int i = 0; i < 10; ++i) {
-        environment->DestroyVoxel(vc->chunk.Get(), vc->voxelList[static_cast<std::size_t>(i)].voxelIndex);
+        environment->DestroyVoxel(vc->chunk.Get(), vc->VoxelList()[static_cast<std::size_t>(i)].voxelIndex);
     }
     environment->FlushRefreshRequests();
     tornado->SpawnStaticFXParticles(vc);

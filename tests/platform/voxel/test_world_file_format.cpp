@@ -413,6 +413,11 @@ TEST_F(WorldFileFormatTest, RunsOutOfVoxelOrderLoadTheSame) {
     ASSERT_TRUE(env->LoadGameFromBytes(true, Build(shuffled), false, nullptr)) << env->LastError();
     EXPECT_TRUE(Snapshot(*env) == expected);
     EXPECT_EQ(env->GetChunk(glm::dvec3(0, 64, 0))->CountNonEmpty(), 104);
+    // Into chunks made by the load itself, which write only their runs, either order gives the same.
+    for (const FileFields* file : {&shuffled, &ordered}) {
+        ASSERT_TRUE(env->LoadGameFromBytes(false, Build(*file), false, nullptr)) << env->LastError();
+        EXPECT_TRUE(Snapshot(*env) == expected);
+    }
 }
 
 TEST_F(WorldFileFormatTest, UnknownDefinitionsBecomeTheFallback) {
