@@ -220,14 +220,12 @@ uniform float uNearFade;
 uniform float uFogStart;
 uniform float uFogEnd;
 out vec2 vNoiseUV;
-out float vHeight;
 out float vLight;
 out float vAlpha;
 out float vFog;
 void main() {
     const float kTau = 6.2831853;
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vHeight = aUV.y;
     // The way round the funnel (in turns, the noise texture's s) twists more the farther the
     // height is from the twirl centre; the spin and climb over time come in as the offset. All of
     // it is linear in the mesh's uv, so working it out per vertex loses nothing.
@@ -244,7 +242,9 @@ void main() {
     vLight = (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
     float toCamera = distance(world.xyz, uCameraPosition);
     float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
-    vAlpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * near;
+    // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
+    float ends = smoothstep(0.0, 0.06, aUV.y) * (1.0 - smoothstep(0.85, 1.0, aUV.y));
+    vAlpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * near * ends;
     vFog = uFogEnd > uFogStart ? clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
@@ -252,7 +252,6 @@ void main() {
 
 const std::string_view kFunnelFragment = R"(
 in vec2 vNoiseUV;
-in float vHeight;
 in float vLight;
 in float vAlpha;
 in float vFog;
@@ -269,9 +268,7 @@ void main() {
     if (keep <= 0.01) discard;
     // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
     vec3 color = uTint * (0.55 + 0.6 * n) * vLight + uGlow * n;
-    // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
-    float ends = smoothstep(0.0, 0.06, vHeight) * (1.0 - smoothstep(0.85, 1.0, vHeight));
-    fragColor = vec4(mix(color, uFogColor, vFog), vAlpha * keep * ends);
+    fragColor = vec4(mix(color, uFogColor, vFog), vAlpha * keep);
 }
 )";
 
