@@ -1,6 +1,7 @@
 #include "platform/render/FunnelNoise.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
@@ -60,15 +61,18 @@ FunnelNoiseImage BakeFunnelNoise(int period, float power) {
     period = std::clamp(period, 1, kFunnelNoiseMaxPeriod);
     const float exponent = std::isfinite(power) ? std::max(power, 0.01f) : 1.0f;
     FunnelNoiseImage image;
-    image.width = period * kFunnelNoiseTexelsPerCell;
+    // A power of two across lets the rasteriser wrap with a mask; a cell then spans a fraction
+    // of texels more than kFunnelNoiseTexelsPerCell, which filtering does not mind.
+    image.width = static_cast<int>(std::bit_ceil(static_cast<unsigned>(period * kFunnelNoiseTexelsPerCell)));
     image.height = kFunnelNoiseRows * kFunnelNoiseTexelsPerCell;
     image.texels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    const auto texelsPerCell = static_cast<float>(kFunnelNoiseTexelsPerCell);
+    const float cellsPerTexelX = static_cast<float>(period) / static_cast<float>(image.width);
+    const float cellsPerTexelY = 1.0f / static_cast<float>(kFunnelNoiseTexelsPerCell);
     std::size_t at = 0;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const glm::vec2 p{(static_cast<float>(x) + 0.5f) / texelsPerCell,
-                              (static_cast<float>(y) + 0.5f) / texelsPerCell};
+            const glm::vec2 p{(static_cast<float>(x) + 0.5f) * cellsPerTexelX,
+                              (static_cast<float>(y) + 0.5f) * cellsPerTexelY};
             const float n =
                 std::pow(std::clamp(FunnelLayeredNoise(p, static_cast<float>(period)), 0.0f, 1.0f), exponent);
             image.texels[at++] = static_cast<std::uint8_t>(std::lround(n * 255.0f));

@@ -29,9 +29,9 @@ float FunnelValueNoise(glm::vec2 p, float period, float rows);
 // The layered noise at p (first-octave cells), in [0, 1] before the power.
 float FunnelLayeredNoise(glm::vec2 p, float period);
 
-// The texture: kFunnelNoiseTexelsPerCell * period wide, kFunnelNoiseTexelsPerCell *
-// kFunnelNoiseRows high, row by row from t = 0, each texel the layered noise at its centre to
-// the power `power`, as 0 to 255.
+// The texture: the power of two at or above kFunnelNoiseTexelsPerCell * period wide (one turn),
+// kFunnelNoiseTexelsPerCell * kFunnelNoiseRows high, row by row from t = 0, each texel the
+// layered noise at its centre to the power `power`, as 0 to 255.
 struct FunnelNoiseImage {
     int width = 0;
     int height = 0;

@@ -61,7 +61,8 @@ int LargestStep(const FunnelNoiseImage& image, bool alongX, bool acrossTheWrap) 
 
 TEST(FunnelNoise, BakedTextureWrapsWithoutASeam) {
     const FunnelNoiseImage image = BakeFunnelNoise(19, 1.1f);
-    ASSERT_EQ(image.width, 19 * kFunnelNoiseTexelsPerCell);
+    // 152 texels' worth of cells, widened to a power of two.
+    ASSERT_EQ(image.width, 256);
     ASSERT_EQ(image.height, kFunnelNoiseRows * kFunnelNoiseTexelsPerCell);
     ASSERT_EQ(image.texels.size(), static_cast<std::size_t>(image.width * image.height));
     for (const bool alongX : {true, false}) {
