@@ -5,8 +5,12 @@
 
 #include <malloc.h>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "game/levels/LevelManager.h"
@@ -24,6 +28,62 @@
 namespace vc::vortex {
 namespace {
 
+// With VC_FRAME_TIMES set, the window logs how long its frames took every few hundred frames:
+// the whole frame (simulation, drawing and the wait for the GPU, start to start) and the part
+// spent drawing, as median, 99th percentile and worst.
+class FrameTimes {
+public:
+    FrameTimes() : enabled_(std::getenv("VC_FRAME_TIMES") != nullptr) {}
+    ~FrameTimes() {
+        if (!frames_.empty()) LogLine();
+    }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+
+    void FrameStarts() {
+        if (!enabled_) return;
+        const Clock::time_point now = Clock::now();
+        if (frameStart_) frames_.push_back(Milliseconds(now - *frameStart_));
+        frameStart_ = now;
+        if (frames_.size() >= kFramesPerLine) LogLine();
+    }
+    void DrawingEnds() {
+        if (enabled_ && frameStart_) drawing_.push_back(Milliseconds(Clock::now() - *frameStart_));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kFramesPerLine = 300;
+
+    static double Milliseconds(Clock::duration duration) {
+        return std::chrono::duration<double, std::milli>(duration).count();
+    }
+    // Median, 99th percentile and worst; sorts the values.
+    static std::string Summary(std::vector<double>& values) {
+        if (values.empty()) return "-";
+        std::sort(values.begin(), values.end());
+        const double p99 = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+        return fmt::format("{:.1f} / {:.1f} / {:.1f} ms", values[values.size() / 2], p99, values.back());
+    }
+    void LogLine() {
+        double total = 0.0;
+        for (const double frame : frames_) total += frame;
+        const double fps = total > 0.0 ? 1000.0 * static_cast<double>(frames_.size()) / total : 0.0;
+        const std::size_t count = frames_.size();
+        const std::string frames = Summary(frames_);
+        engine::Log::Info(
+            fmt::format("Frame times over {} frames (median / p99 / worst): frame {}, drawing {}; {:.1f} fps", count,
+                        frames, Summary(drawing_), fps));
+        frames_.clear();
+        drawing_.clear();
+    }
+
+    bool enabled_;
+    std::optional<Clock::time_point> frameStart_;
+    std::vector<double> frames_;
+    std::vector<double> drawing_;
+};
+
 class WindowView final : public app::GameView {
 public:
     WindowView(std::unique_ptr<render::Window> window, std::unique_ptr<render::SceneRenderer> renderer,
@@ -39,12 +99,14 @@ public:
     double VsyncSeconds() const override { return vsyncSeconds_; }
 
     void Draw(engine::Engine& engine) override {
+        frameTimes_.FrameStarts();
         DrawScene(engine);
         if (pictureWanted_) {
             pictureWanted_ = false;
             SavePicture();
         }
         window_->Swap();
+        frameTimes_.DrawingEnds();
     }
 
     bool Screenshot(engine::Engine& engine, const std::string& path, std::string& error) override {
@@ -131,6 +193,7 @@ private:
     render::WorldTextLayout worldTexts_;
     double vsyncSeconds_ = 0.0;
     bool pictureWanted_ = false;
+    FrameTimes frameTimes_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/render/DriverLeakScope.h"
+#include "platform/render/FunnelNoise.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/Shapes.h"
 #include "platform/voxel/CubeFaces.h"
@@ -45,6 +46,8 @@ const float kChunkRadius = 8.0f * std::sqrt(3.0f);
 constexpr float kFogStartShare = 0.45f;
 // What a full tap intensity tints the funnel towards.
 constexpr glm::vec3 kFeverColor{1.0f, 0.32f, 0.16f};
+// Noise textures kept at most; a material that keeps changing its noise starts over past this.
+constexpr std::size_t kMaxNoiseTextures = 16;
 
 glm::u8vec4 ToBytes(const glm::vec4& color) {
     const glm::vec4 clamped = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
@@ -72,6 +75,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error, const B
 SceneRenderer::~SceneRenderer() {
     if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_ != 0) glDeleteVertexArrays(1, &emptyVertexArray_);
+    for (const NoiseTexture& noise : noiseTextures_) glDeleteTextures(1, &noise.texture);
 }
 
 bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
@@ -143,7 +147,7 @@ void SceneRenderer::Render(engine::Engine& engine, const SkyColors& sky, glm::iv
     DrawGrounds(camera, lighting);
     // Then the sky, only where nothing stands in front of it.
     DrawSky(camera, sky);
-    DrawFunnels(camera, lighting, static_cast<float>(engine.GetTime().time));
+    DrawFunnels(camera, lighting, engine.GetTime().time);
     glBindVertexArray(0);
 }
 
@@ -320,7 +324,33 @@ void SceneRenderer::DrawGrounds(const CameraView& camera, const Lighting& lighti
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighting, float time) {
+unsigned SceneRenderer::FunnelNoiseTexture(int period, float power) {
+    for (const NoiseTexture& noise : noiseTextures_) {
+        if (noise.period == period && noise.power == power) return noise.texture;
+    }
+    if (noiseTextures_.size() >= kMaxNoiseTextures) {
+        for (const NoiseTexture& noise : noiseTextures_) glDeleteTextures(1, &noise.texture);
+        noiseTextures_.clear();
+    }
+    const FunnelNoiseImage image = BakeFunnelNoise(period, power);
+    NoiseTexture noise{period, power, 0};
+    glGenTextures(1, &noise.texture);
+    glBindTexture(GL_TEXTURE_2D, noise.texture);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Around, the texture closes on itself; upwards it repeats.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    noiseTextures_.push_back(noise);
+    return noise.texture;
+}
+
+void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighting, double time) {
     if (funnels_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -329,27 +359,41 @@ void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighti
     glDisable(GL_CULL_FACE);
     funnelProgram_.Use();
     SetLighting(funnelProgram_, camera, lighting);
-    funnelProgram_.Set("uTime", time);
-    funnelProgram_.Set("uFeverColor", kFeverColor);
     funnelProgram_.Set("uNearFade", camera.nearFade);
+    funnelProgram_.Set("uNoise", 0);
+    glActiveTexture(GL_TEXTURE0);
     for (const FunnelDraw& funnel : funnels_) {
         const engine::Material& material = funnel.renderer->material();
+        const glm::vec4 color = material.GetColor("_Color", {0.6f, 0.62f, 0.68f, 0.7f});
+        const float fever = std::clamp(material.GetFloat("_ColorLerp", 0.0f), 0.0f, 1.0f);
+        const float noiseScale = std::max(material.GetFloat("_NoiseScale", 1.0f), 0.01f);
+        const float noisePower = std::max(material.GetFloat("_NoisePower", 1.0f), 0.01f);
+        const double speedMultiplier = material.GetFloat("_NoiseSpeedMultiplier", 1.0f);
+        const glm::dvec2 noiseSpeed = glm::dvec2(glm::vec2(material.GetVector("_NoiseSpeed")));
+        const glm::dvec2 twirlSpeed = glm::dvec2(glm::vec2(material.GetVector("_TwirlSpeed")));
+        // The pattern spins and climbs with the twirl and noise speeds. Worked out here in double
+        // and wrapped to the texture's repeat, it stays exact however long the game has run.
+        const glm::dvec2 travel = (twirlSpeed + noiseSpeed * speedMultiplier) * time;
+        const double rowsPerHeight = 2.0 * static_cast<double>(noiseScale) / kFunnelNoiseRows;
+        const glm::vec2 offset(static_cast<float>(travel.x - std::floor(travel.x)),
+                               static_cast<float>(travel.y * rowsPerHeight - std::floor(travel.y * rowsPerHeight)));
+
+        glBindTexture(GL_TEXTURE_2D, FunnelNoiseTexture(FunnelNoisePeriod(noiseScale), noisePower));
         funnelProgram_.Set("uModel", funnel.model);
-        funnelProgram_.Set("uColor", material.GetColor("_Color", {0.6f, 0.62f, 0.68f, 0.7f}));
-        funnelProgram_.Set("uColorLerp", material.GetFloat("_ColorLerp", 0.0f));
+        funnelProgram_.Set("uColor", color);
+        funnelProgram_.Set("uTint", glm::mix(glm::vec3(color), kFeverColor, fever));
+        funnelProgram_.Set("uGlow", kFeverColor * fever * 0.3f);
         funnelProgram_.Set("uDissolve", material.GetFloat("_Dissolve", 0.0f));
-        funnelProgram_.Set("uNoiseScale", material.GetFloat("_NoiseScale", 1.0f));
-        funnelProgram_.Set("uNoisePower", material.GetFloat("_NoisePower", 1.0f));
-        funnelProgram_.Set("uNoiseSpeedMultiplier", material.GetFloat("_NoiseSpeedMultiplier", 1.0f));
-        funnelProgram_.Set("uNoiseSpeed", glm::vec2(material.GetVector("_NoiseSpeed")));
+        funnelProgram_.Set("uNoiseRowsPerHeight", static_cast<float>(rowsPerHeight));
+        funnelProgram_.Set("uNoiseOffset", offset);
         funnelProgram_.Set("uTwirlAmount", material.GetFloat("_TwirlAmount", 0.0f));
-        funnelProgram_.Set("uTwirlSpeed", glm::vec2(material.GetVector("_TwirlSpeed")));
         funnelProgram_.Set("uTwirlCenter", glm::vec2(material.GetVector("_TwirlCenter", {0.5f, 0.5f, 0.0f, 0.0f})));
         funnel.mesh->Draw();
         ++stats_.funnels;
         ++stats_.drawCalls;
         stats_.triangles += funnel.mesh->IndexCount() / 3;
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);

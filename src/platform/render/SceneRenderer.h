@@ -104,7 +104,9 @@ private:
     void DrawChunks(const CameraView& camera, const Lighting& lighting);
     void DrawCubes(const CameraView& camera, const Lighting& lighting);
     void DrawGrounds(const CameraView& camera, const Lighting& lighting);
-    void DrawFunnels(const CameraView& camera, const Lighting& lighting, float time);
+    void DrawFunnels(const CameraView& camera, const Lighting& lighting, double time);
+    // The baked noise for a layer's cells around and power, made on first use.
+    unsigned FunnelNoiseTexture(int period, float power);
     void SetLighting(ShaderProgram& program, const CameraView& camera, const Lighting& lighting);
 
     ShaderProgram skyProgram_;
@@ -117,6 +119,12 @@ private:
     std::unique_ptr<MeshBuffers> dust_;
     unsigned instanceBuffer_ = 0;
     unsigned emptyVertexArray_ = 0;
+    struct NoiseTexture {
+        int period = 0;
+        float power = 0.0f;
+        unsigned texture = 0;
+    };
+    std::vector<NoiseTexture> noiseTextures_;
     ChunkMeshCache chunks_;
     std::unique_ptr<ChunkBatches> batches_;
     std::int64_t frame_ = 0;

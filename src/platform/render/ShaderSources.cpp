@@ -211,103 +211,64 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
-out vec2 vUV;
-out vec3 vWorld;
-out float vEdge;
-out float vSun;
+uniform vec4 uColor;
+uniform float uTwirlAmount;
+uniform vec2 uTwirlCenter;
+uniform float uNoiseRowsPerHeight;
+uniform vec2 uNoiseOffset;
+uniform float uNearFade;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec2 vNoiseUV;
+out float vLight;
+out float vAlpha;
+out float vFog;
 void main() {
+    const float kTau = 6.2831853;
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vUV = aUV;
-    // The light varies smoothly over a swirl of air, so it is worked out per vertex: outwards
-    // from the axis is close enough to the surface's normal.
+    // The way round the funnel (in turns, the noise texture's s) twists more the farther the
+    // height is from the twirl centre; the spin and climb over time come in as the offset. All of
+    // it is linear in the mesh's uv, so working it out per vertex loses nothing.
+    float around = aUV.x + uTwirlAmount * (aUV.y - uTwirlCenter.y) / kTau;
+    vNoiseUV = vec2(around, aUV.y * uNoiseRowsPerHeight) + uNoiseOffset;
+    // The light and the fades vary smoothly over a swirl of air, so they are worked out per
+    // vertex: outwards from the axis is close enough to the surface's normal. Seen edge-on the
+    // wall holds more air: the outline is denser and darker than the middle, which rounds the
+    // funnel out against the sky; the side towards the sun is lighter.
     vec3 normal = normalize(mat3(uModel) * vec3(aPosition.x, 0.0, aPosition.z) + vec3(0.0, 1e-6, 0.0));
     vec3 toEye = normalize(uCameraPosition - world.xyz + vec3(0.0, 1e-6, 0.0));
-    vEdge = 1.0 - abs(dot(normal, toEye));
-    vSun = max(dot(normal, uSunDirection), 0.0);
+    float edge = 1.0 - abs(dot(normal, toEye));
+    float sun = max(dot(normal, uSunDirection), 0.0);
+    vLight = (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
+    float toCamera = distance(world.xyz, uCameraPosition);
+    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
+    // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
+    float ends = smoothstep(0.0, 0.06, aUV.y) * (1.0 - smoothstep(0.85, 1.0, aUV.y));
+    vAlpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * near * ends;
+    vFog = uFogEnd > uFogStart ? clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const std::string_view kFunnelFragment = R"(
-in vec2 vUV;
-in vec3 vWorld;
-in float vEdge;
-in float vSun;
-uniform vec4 uColor;
-uniform vec3 uFeverColor;
-uniform float uColorLerp;
+in vec2 vNoiseUV;
+in float vLight;
+in float vAlpha;
+in float vFog;
+uniform sampler2D uNoise;
+uniform vec3 uTint;
+uniform vec3 uGlow;
 uniform float uDissolve;
-uniform float uNoiseScale;
-uniform float uNoisePower;
-uniform float uNoiseSpeedMultiplier;
-uniform vec2 uNoiseSpeed;
-uniform float uTwirlAmount;
-uniform vec2 uTwirlSpeed;
-uniform vec2 uTwirlCenter;
-uniform float uTime;
-uniform float uNearFade;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
-
-float Hash(vec2 p) {
-    vec3 q = fract(vec3(p.xyx) * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-
-// Value noise that repeats every `period` cells along x, so it closes around the funnel
-// without a seam: four hashes a call.
-float Noise(vec2 p, float period) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    float x0 = mod(i.x, period);
-    float x1 = mod(i.x + 1.0, period);
-    float a = Hash(vec2(x0, i.y));
-    float b = Hash(vec2(x1, i.y));
-    float c = Hash(vec2(x0, i.y + 1.0));
-    float d = Hash(vec2(x1, i.y + 1.0));
-    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
-}
-
 void main() {
-    const float kTau = 6.2831853;
-    // The way round the funnel (in turns) twists more the farther the height is from the twirl
-    // centre, and the whole pattern spins and climbs with the twirl and noise speeds.
-    vec2 fromCenter = vUV - uTwirlCenter;
-    vec2 scroll = uNoiseSpeed * uNoiseSpeedMultiplier * uTime;
-    float around = vUV.x + uTwirlSpeed.x * uTime + scroll.x + uTwirlAmount * fromCenter.y / kTau;
-    float height = vUV.y + uTwirlSpeed.y * uTime + scroll.y;
-    // As many cells round as a circle of the noise scale's radius would cross.
-    float scale = max(uNoiseScale, 0.01);
-    float period = max(floor(kTau * scale + 0.5), 1.0);
-    vec2 p = vec2(around * period, height * 2.0 * scale);
-    float n = Noise(p, period) * 0.65 + Noise(p * 2.0 + vec2(7.0, 3.7), period * 2.0) * 0.35;
-    n = pow(clamp(n, 0.0, 1.0), max(uNoisePower, 0.01));
+    // The layered noise, already raised to the layer's power.
+    float n = texture(uNoise, vNoiseUV).r;
     float keep = smoothstep(uDissolve - 0.08, uDissolve + 0.08, n);
     if (keep <= 0.01) discard;
-
-    // Seen edge-on the wall holds more air: the outline is denser and darker than the middle,
-    // which rounds the funnel out against the sky; the side towards the sun is lighter.
-    float fever = clamp(uColorLerp, 0.0, 1.0);
-    vec3 tint = mix(uColor.rgb, uFeverColor, fever);
-    vec3 color = tint * (0.55 + 0.6 * n) * (0.8 + 0.35 * vSun) * (1.0 - 0.3 * vEdge);
     // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
-    color += uFeverColor * fever * 0.3 * n;
-    // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
-    float ends = smoothstep(0.0, 0.06, vUV.y) * (1.0 - smoothstep(0.85, 1.0, vUV.y));
-    float toCamera = distance(vWorld, uCameraPosition);
-    float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
-    float fog = 0.0;
-    if (uFogEnd > uFogStart) {
-        fog = clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-    }
-    float alpha = clamp(uColor.a * (0.8 + 0.45 * vEdge), 0.0, 1.0) * keep * ends * near;
-    fragColor = vec4(mix(color, uFogColor, fog), alpha);
+    vec3 color = uTint * (0.55 + 0.6 * n) * vLight + uGlow * n;
+    fragColor = vec4(mix(color, uFogColor, vFog), vAlpha * keep);
 }
 )";
 

@@ -23,8 +23,9 @@ extern const std::string_view kGroundFragment;
 // A full-screen triangle on the far plane with the sky's gradient.
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
-// The tornado's funnel layers and the dust at its foot: twirled, scrolling noise that dissolves
-// into holes, denser at the outline, tinted towards the fever colour, fading near the lens.
+// The tornado's funnel layers and the dust at its foot: twirled, scrolling noise (read from the
+// baked texture of FunnelNoise.h) that dissolves into holes, denser at the outline, tinted
+// towards the fever colour, fading near the lens. Light, fades and fog are per vertex.
 extern const std::string_view kFunnelVertex;
 extern const std::string_view kFunnelFragment;
 

@@ -125,11 +125,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     // The game paces its own frames; a blocking swap would stall offscreen and headless servers.
     SDL_GL_SetSwapInterval(0);
+    window->fences_ = std::make_unique<FrameFences>();
     window->UpdateScreenSize();
     return window;
 }
 
 Window::~Window() {
+    fences_.reset();
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     ReleaseVideo();
@@ -155,7 +157,11 @@ glm::ivec2 Window::UpdateScreenSize() {
     return size;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+    fences_->EndFrame();
+    fences_->WaitForRoom();
+}
 
 bool Window::SetFullscreen(bool on, std::string& error) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

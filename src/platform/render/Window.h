@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/FrameFences.h"
+
 struct SDL_Window;
 
 namespace vc::render {
@@ -45,6 +47,8 @@ public:
     glm::ivec2 WindowSize() const;
     // Re-reads the drawable size after a resize and tells engine::Screen; returns the new size.
     glm::ivec2 UpdateScreenSize();
+    // Shows the frame, then waits while the GPU is still two frames behind (see FrameFences),
+    // so a loop without vsync never queues more.
     void Swap();
 
     // Desktop fullscreen on or off; false with SDL's reason in `error` when refused.
@@ -57,6 +61,7 @@ public:
     double SetVsync(bool on);
     // The seconds of one refresh of the display the window is on (1/60 when it does not say).
     double RefreshSeconds() const;
+    const FrameFences& Fences() const { return *fences_; }
     // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ...": for the log.
     std::string Description() const;
 
@@ -65,6 +70,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    // Made with the context and gone before it.
+    std::unique_ptr<FrameFences> fences_;
 };
 
 }  // namespace vc::render
