@@ -84,7 +84,11 @@ void Component::DestroyNow() {
     if (awoken_) OnDestroy();
     StopAllCoroutines();
     ExpireLifetime();
-    if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->NoteDestroyed();
+        // An object being destroyed takes its components with it; only a live one needs a sweep.
+        if (owner_ != nullptr && !owner_->IsBeingDestroyed()) engine->NoteComponentDestroyed(*owner_);
+    }
 }
 
 }  // namespace vc::engine

@@ -46,6 +46,7 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
     GameObject* adopted = object.get();
     objects_.push_back(std::move(object));
+    if (adopted->IsDestroyed()) ++destroyedHeld_;
     if (adopted->tickingComponents_ > 0) AddTicking(adopted);
     return adopted;
 }
@@ -55,6 +56,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> released = std::move(*it);
     objects_.erase(it);
+    if (released->IsDestroyed()) --destroyedHeld_;
     std::erase(ticking_, object);
     released->scene_ = nullptr;
     return released;
@@ -69,11 +71,15 @@ void Scene::DestroyAllNow() {
 }
 
 void Scene::SweepDestroyed() {
-    // The ticking list holds plain pointers: drop the dead before they are freed.
-    std::erase_if(ticking_, [](const GameObject* object) { return object->IsDestroyed(); });
+    // The dead are freed once they make up an eighth of the list, so each costs a few steps of
+    // the pass over it: a frame that destroys a handful of objects does not walk the whole city.
+    if (destroyedHeld_ == 0 || static_cast<std::size_t>(destroyedHeld_) * 8 < objects_.size()) return;
+    // The ticking list holds plain pointers: drop the dead before they are freed, and the
+    // objects that no longer have a per-frame component with them.
+    std::erase_if(ticking_,
+                  [](const GameObject* object) { return object->IsDestroyed() || object->tickingComponents_ == 0; });
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
-    for (const auto& object : objects_) object->SweepDestroyedComponents();
-    std::erase_if(ticking_, [](const GameObject* object) { return object->tickingComponents_ == 0; });
+    destroyedHeld_ = 0;
 }
 
 }  // namespace vc::engine

@@ -21,7 +21,8 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     // Every object of the scene, children included, destroyed ones left out.
     std::vector<GameObject*> GetAllGameObjects() const;
-    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    // Live objects (destroyed ones wait in the list for the next compaction, unseen).
+    int ObjectCount() const { return static_cast<int>(objects_.size()) - destroyedHeld_; }
 
 private:
     friend class GameObject;
@@ -35,6 +36,7 @@ private:
     void AppendTicking(std::vector<GameObject*>& out) const;
     void AddTicking(GameObject* object);
     void DestroyAllNow();
+    void NoteObjectDestroyed() { ++destroyedHeld_; }
     void SweepDestroyed();
 
     int buildIndex_;
@@ -42,6 +44,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Sorted by instance id, which follows creation order.
     std::vector<GameObject*> ticking_;
+    // Destroyed objects still in objects_; every walk over the list skips them.
+    int destroyedHeld_ = 0;
 };
 
 }  // namespace vc::engine

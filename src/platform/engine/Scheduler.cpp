@@ -36,7 +36,7 @@ bool IsUnset(const std::weak_ptr<const void>& owner) {
 Scheduler::~Scheduler() {
     KillAll();
     routines_.clear();
-    byId_.clear();
+    byOwner_.clear();
 }
 
 RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<const void> owner) {
@@ -67,7 +67,7 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     state.leaf = frame;
     frame.promise().state = &state;
     routines_.push_back(std::move(created));
-    byId_.emplace(state.id, &state);
+    if (owned) byOwner_[ownerKey].push_back(&state);
 
     Step(state);
     return RoutineHandle{state.id};
@@ -103,13 +103,20 @@ void Scheduler::SetTime(double gameTime, double unscaledTime) noexcept {
     unscaledTime_ = unscaledTime;
 }
 
+Scheduler::State* Scheduler::Find(std::uint64_t id) const {
+    const auto found =
+        std::lower_bound(routines_.begin(), routines_.end(), id,
+                         [](const std::unique_ptr<State>& state, std::uint64_t wanted) { return state->id < wanted; });
+    return found != routines_.end() && (*found)->id == id ? found->get() : nullptr;
+}
+
 bool Scheduler::Kill(RoutineHandle handle) {
-    const auto found = byId_.find(handle.id);
-    if (found == byId_.end() || found->second->dead) {
+    State* found = handle.IsNull() ? nullptr : Find(handle.id);
+    if (found == nullptr || found->dead) {
         return false;
     }
     SchedulerDepth depth(*this);
-    State& state = *found->second;
+    State& state = *found;
     const bool wasRunning = IsAlive(state);
     Stop(state);
     return wasRunning;
@@ -155,11 +162,18 @@ std::size_t Scheduler::KillOwner(const void* owner) {
     if (owner == nullptr) {
         return 0;
     }
+    const auto found = byOwner_.find(owner);
+    if (found == byOwner_.end()) {
+        return 0;
+    }
     SchedulerDepth depth(*this);
+    // Nodes of the map stay put while it grows, and nothing is swept while depth holds, so the
+    // list may only grow under the loop (a dying frame starting routines for the same owner).
+    const std::vector<State*>& owned = found->second;
     std::size_t killed = 0;
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        State& state = *routines_[i];
-        if (state.dead || !state.owned || state.ownerKey != owner) {
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+        State& state = *owned[i];
+        if (state.dead) {
             continue;
         }
         if (IsAlive(state)) {
@@ -171,8 +185,8 @@ std::size_t Scheduler::KillOwner(const void* owner) {
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-    const auto found = byId_.find(handle.id);
-    return found != byId_.end() && IsAlive(*found->second);
+    const State* found = handle.IsNull() ? nullptr : Find(handle.id);
+    return found != nullptr && IsAlive(*found);
 }
 
 std::size_t Scheduler::RunningCount() const {
@@ -258,13 +272,12 @@ void Scheduler::SweepIfIdle(bool all) {
         return;
     }
     deadEntries_ = 0;
-    std::erase_if(routines_, [this](const std::unique_ptr<State>& state) {
-        if (!state->dead || state->root) {
-            return false;
-        }
-        byId_.erase(state->id);
-        return true;
-    });
+    const auto swept = [](const State* state) { return state->dead && !state->root; };
+    for (auto it = byOwner_.begin(); it != byOwner_.end();) {
+        std::erase_if(it->second, swept);
+        it = it->second.empty() ? byOwner_.erase(it) : std::next(it);
+    }
+    std::erase_if(routines_, [&swept](const std::unique_ptr<State>& state) { return swept(state.get()); });
 }
 
 }  // namespace vc::engine

@@ -65,14 +65,19 @@ private:
     using State = detail::RoutineState;
 
     static bool IsAlive(const State& state);
+    // The routine of that id, dead or alive, until it is swept; null after.
+    State* Find(std::uint64_t id) const;
     bool WaitIsOver(State& state);
     void Step(State& state);
     void Stop(State& state);
     void DestroyFrames(State& state);
     void SweepIfIdle(bool all);
 
+    // In start order, which is id order, so an id is found by a binary search.
     std::vector<std::unique_ptr<State>> routines_;
-    std::unordered_map<std::uint64_t, State*> byId_;
+    // The routines of each owner, in start order, so killing an owner's routines does not walk
+    // every routine. Swept with routines_.
+    std::unordered_map<const void*, std::vector<State*>> byOwner_;
     std::uint64_t nextId_ = 1;
     double gameTime_ = 0.0;
     double unscaledTime_ = 0.0;
