@@ -63,14 +63,14 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string tag) {
             fmt::format("Frame routine couldn't be started because the game object \"{}\" is inactive", owner_->name));
         return {};
     }
-    return Engine::Current().Routines().Start(std::move(routine), std::move(tag), Lifetime());
+    return Engine::Current().Routines().StartOwned(std::move(routine), std::move(tag), OwnerToken(), LifeKey());
 }
 
 void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Kill(handle); }
 
 void Component::StopAllCoroutines() {
     if (Engine* engine = Engine::TryCurrent()) {
-        if (auto life = Lifetime().lock()) engine->Routines().KillOwner(life.get());
+        if (const void* key = LifeKey()) engine->Routines().KillOwner(key);
     }
 }
 

@@ -39,6 +39,11 @@ Scheduler::~Scheduler() {
     byOwner_.clear();
 }
 
+namespace {
+// Enough for the routines that start and die within a frame or two.
+constexpr std::size_t kSpareStates = 256;
+}  // namespace
+
 RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<const void> owner) {
     Routine::Handle frame = routine.Release();
     if (!frame) {
@@ -47,6 +52,29 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     }
     const bool owned = !IsUnset(owner);
     const void* ownerKey = owned ? owner.lock().get() : nullptr;
+    return Launch(frame, std::move(tag), std::move(owner), owned, ownerKey);
+}
+
+RoutineHandle Scheduler::StartOwned(Routine routine, std::string tag, std::weak_ptr<const void> owner,
+                                    const void* ownerKey) {
+    Routine::Handle frame = routine.Release();
+    if (!frame) {
+        Log::Error("Scheduler::Start got an empty routine; nothing was started");
+        return {};
+    }
+    return Launch(frame, std::move(tag), std::move(owner), true, ownerKey);
+}
+
+std::vector<Scheduler::State*>& Scheduler::OwnerList(const void* ownerKey) {
+    if (lastOwnerList_ == nullptr || lastOwnerKey_ != ownerKey) {
+        lastOwnerKey_ = ownerKey;
+        lastOwnerList_ = &byOwner_[ownerKey];
+    }
+    return *lastOwnerList_;
+}
+
+RoutineHandle Scheduler::Launch(Routine::Handle frame, std::string tag, std::weak_ptr<const void> owner, bool owned,
+                                const void* ownerKey) {
     if (owned && owner.expired()) {
         frame.destroy();
         Log::Warning("Frame routine" + (tag.empty() ? std::string() : " (" + tag + ")") +
@@ -55,7 +83,13 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     }
 
     SchedulerDepth depth(*this);
-    auto created = std::make_unique<State>();
+    std::unique_ptr<State> created;
+    if (spare_.empty()) {
+        created = std::make_unique<State>();
+    } else {
+        created = std::move(spare_.back());
+        spare_.pop_back();
+    }
     State& state = *created;
     state.scheduler = this;
     state.id = nextId_++;
@@ -67,10 +101,28 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     state.leaf = frame;
     frame.promise().state = &state;
     routines_.push_back(std::move(created));
-    if (owned) byOwner_[ownerKey].push_back(&state);
+    if (owned) OwnerList(ownerKey).push_back(&state);
 
+    const RoutineHandle handle{state.id};
     Step(state);
-    return RoutineHandle{state.id};
+    if (state.dead && !state.root) DropIfLast(state);
+    return handle;
+}
+
+void Scheduler::DropIfLast(State& state) {
+    if (routines_.empty() || routines_.back().get() != &state) return;
+    if (state.owned) {
+        std::vector<State*>& list = OwnerList(state.ownerKey);
+        if (list.empty() || list.back() != &state) return;
+        list.pop_back();
+    }
+    std::unique_ptr<State> done = std::move(routines_.back());
+    routines_.pop_back();
+    --deadEntries_;
+    if (spare_.size() < kSpareStates) {
+        *done = State{};
+        spare_.push_back(std::move(done));
+    }
 }
 
 void Scheduler::Tick(double gameTime, double unscaledTime) {
@@ -277,7 +329,21 @@ void Scheduler::SweepIfIdle(bool all) {
         std::erase_if(it->second, swept);
         it = it->second.empty() ? byOwner_.erase(it) : std::next(it);
     }
-    std::erase_if(routines_, [&swept](const std::unique_ptr<State>& state) { return swept(state.get()); });
+    lastOwnerKey_ = nullptr;
+    lastOwnerList_ = nullptr;
+    // Compacted in place, keeping start order; the swept states go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<State>& state = routines_[i];
+        if (!swept(state.get())) {
+            if (kept != i) routines_[kept] = std::move(state);
+            ++kept;
+        } else if (spare_.size() < kSpareStates) {
+            *state = State{};
+            spare_.push_back(std::move(state));
+        }
+    }
+    routines_.resize(kept);
 }
 
 }  // namespace vc::engine
