@@ -153,7 +153,7 @@ void GameObject::DestroyNow() {
     if (Transform* parent = transform_.Parent()) parent->DetachChild(&transform_);
     transform_.parent_ = nullptr;
     ExpireLifetime();
-    if (scene_ != nullptr) scene_->NoteObjectDestroyed();
+    if (scene_ != nullptr) scene_->NoteObjectDestroyed(this);
     if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
 }
 

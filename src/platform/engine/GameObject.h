@@ -146,6 +146,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     Scene* scene_ = nullptr;
+    // Position in the scene's list of objects.
+    int sceneIndex_ = -1;
     // Components with a per-frame call; the object sits in its scene's ticking list while above 0.
     int tickingComponents_ = 0;
     int layer_ = 0;
