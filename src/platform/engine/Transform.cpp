@@ -48,7 +48,9 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
 }
 
 glm::quat Transform::LocalRotation() const {
-    if (world_.stamp != 0 && SameBits(world_.euler, localEulerAngles)) return world_.localRotation;
+    if (world_ != nullptr && world_->stamp != 0 && SameBits(world_->euler, localEulerAngles)) {
+        return world_->localRotation;
+    }
     return EulerToQuat(localEulerAngles);
 }
 
@@ -57,33 +59,35 @@ void Transform::SetLocalRotation(const glm::quat& rotation) { localEulerAngles =
 const Transform::WorldCache& Transform::World() const {
     const WorldCache* parentWorld = parent_ != nullptr ? &parent_->World() : nullptr;
     const std::uint64_t parentStamp = parentWorld != nullptr ? parentWorld->stamp : 0;
-    const bool sameRotation = world_.stamp != 0 && SameBits(world_.euler, localEulerAngles);
-    if (sameRotation && world_.parent == parent_ && world_.parentStamp == parentStamp &&
-        SameBits(world_.position, localPosition) && SameBits(world_.scale, localScale)) {
-        return world_;
+    if (world_ == nullptr) world_ = std::make_unique<WorldCache>();
+    WorldCache& world = *world_;
+    const bool sameRotation = world.stamp != 0 && SameBits(world.euler, localEulerAngles);
+    if (sameRotation && world.parent == parent_ && world.parentStamp == parentStamp &&
+        SameBits(world.position, localPosition) && SameBits(world.scale, localScale)) {
+        return world;
     }
-    const glm::quat local = sameRotation ? world_.localRotation : EulerToQuat(localEulerAngles);
+    const glm::quat local = sameRotation ? world.localRotation : EulerToQuat(localEulerAngles);
     const glm::mat4 localMatrix = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(local) *
                                   glm::scale(glm::mat4(1.0f), localScale);
-    world_.matrix = parentWorld != nullptr ? parentWorld->matrix * localMatrix : localMatrix;
-    world_.rotation = parentWorld != nullptr ? parentWorld->rotation * local : local;
-    world_.localRotation = local;
-    world_.position = localPosition;
-    world_.euler = localEulerAngles;
-    world_.scale = localScale;
-    world_.parent = parent_;
-    world_.parentStamp = parentStamp;
-    world_.stamp = nextWorldStamp++;
-    return world_;
+    world.matrix = parentWorld != nullptr ? parentWorld->matrix * localMatrix : localMatrix;
+    world.rotation = parentWorld != nullptr ? parentWorld->rotation * local : local;
+    world.localRotation = local;
+    world.position = localPosition;
+    world.euler = localEulerAngles;
+    world.scale = localScale;
+    world.parent = parent_;
+    world.parentStamp = parentStamp;
+    world.stamp = nextWorldStamp++;
+    return world;
 }
 
 const glm::mat4& Transform::WorldInverse() const {
     const WorldCache& world = World();
-    if (world_.inverseStamp != world.stamp) {
-        world_.inverse = glm::inverse(world.matrix);
-        world_.inverseStamp = world.stamp;
+    if (world_->inverseStamp != world.stamp) {
+        world_->inverse = glm::inverse(world.matrix);
+        world_->inverseStamp = world.stamp;
     }
-    return world_.inverse;
+    return world_->inverse;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const { return World().matrix; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -101,7 +102,8 @@ private:
     int siblingIndex_ = -1;
     mutable std::vector<Transform*> children_;
     mutable int holes_ = 0;
-    mutable WorldCache world_;
+    // Made on first ask and kept out of line, so objects stay small for the frame passes.
+    mutable std::unique_ptr<WorldCache> world_;
 };
 
 glm::quat EulerToQuat(const glm::vec3& degrees);
