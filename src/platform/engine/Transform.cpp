@@ -1,8 +1,9 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -14,7 +15,11 @@ std::uint64_t nextWorldStamp = 1;
 
 // Bit for bit, so a kept value is used only where a fresh one would come out the same
 // (0 and -0 differ, a NaN never matches and is worked out afresh).
-bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 }  // namespace
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {

@@ -386,8 +386,9 @@ TEST_F(TransformTest, ChildrenLetGoInAnyOrderKeepTheOrderOfTheRest) {
     children[5]->transform().SetParent(nullptr);
     children[3]->transform().SetParent(&root->transform());
     names.clear();
-    for (int i = 0; i < root->transform().ChildCount(); ++i)
+    for (int i = 0; i < root->transform().ChildCount(); ++i) {
         names.push_back(root->transform().GetChild(i)->gameObject().name);
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "c4", "c6", "c3"}));
 }
 
