@@ -63,14 +63,14 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string tag) {
             fmt::format("Frame routine couldn't be started because the game object \"{}\" is inactive", owner_->name));
         return {};
     }
-    return Engine::Current().Routines().Start(std::move(routine), std::move(tag), Lifetime());
+    return Engine::Current().Routines().StartOwned(std::move(routine), std::move(tag), OwnerToken(), LifeKey());
 }
 
 void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Kill(handle); }
 
 void Component::StopAllCoroutines() {
     if (Engine* engine = Engine::TryCurrent()) {
-        if (auto life = Lifetime().lock()) engine->Routines().KillOwner(life.get());
+        if (const void* key = LifeKey()) engine->Routines().KillOwner(key);
     }
 }
 
@@ -84,7 +84,11 @@ void Component::DestroyNow() {
     if (awoken_) OnDestroy();
     StopAllCoroutines();
     ExpireLifetime();
-    if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->NoteDestroyed();
+        // An object being destroyed takes its components with it; only a live one needs a sweep.
+        if (owner_ != nullptr && !owner_->IsBeingDestroyed()) engine->NoteComponentDestroyed(*owner_);
+    }
 }
 
 }  // namespace vc::engine

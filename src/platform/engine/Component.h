@@ -57,6 +57,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class PhysicsWorld;
 
     // Called by the owning object when it is switched on or off.
     void HandleActivation(bool nowActive);
@@ -67,6 +68,8 @@ private:
     // Set when the component's type has a per-frame call (FixedUpdate, Update, LateUpdate),
     // so the frame passes visit only objects that have one.
     bool ticksEveryFrame_ = false;
+    // Set when the component's type has its own OnTriggerStay, so contacts go only where heard.
+    bool hearsContacts_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;

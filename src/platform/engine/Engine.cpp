@@ -80,7 +80,7 @@ void Engine::Frame(double realDeltaSeconds) {
     ProcessDestroyQueue();
     if (destroyedSinceSweep_) {
         destroyedSinceSweep_ = false;
-        for (Scene* scene : scenes_.LoadedScenes()) scene->SweepDestroyed();
+        SweepDestroyed();
     }
     scenes_.ReleaseRetiredScenes();
 }
@@ -154,6 +154,21 @@ void Engine::RunPendingStarts() {
             component->RunStart();
         }
     }
+}
+
+void Engine::NoteComponentDestroyed(GameObject& owner) {
+    if (owner.componentsToSweep_) return;
+    owner.componentsToSweep_ = true;
+    componentSweeps_.emplace_back(&owner);
+}
+
+void Engine::SweepDestroyed() {
+    // Only the objects that lost a component are looked at, not every object of the scenes.
+    for (const Ref<GameObject>& ref : componentSweeps_) {
+        if (GameObject* object = ref.Get()) object->SweepDestroyedComponents();
+    }
+    componentSweeps_.clear();
+    for (Scene* scene : scenes_.LoadedScenes()) scene->SweepDestroyed();
 }
 
 void Engine::QueueStart(Component* component) { pendingStarts_.emplace_back(component); }

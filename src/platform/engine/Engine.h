@@ -53,12 +53,14 @@ public:
     void QueueDestroy(Object* object);
     void QueueStart(Component* component);
     void NoteDestroyed() { destroyedSinceSweep_ = true; }
+    void NoteComponentDestroyed(GameObject& owner);
 
 private:
     enum class Phase { FixedUpdate, Update, LateUpdate };
     void RunPendingStarts();
     void RunPhase(Phase phase);
     void ProcessDestroyQueue();
+    void SweepDestroyed();
     template <class Call>
     void ForEachActiveComponent(Call&& call);
 
@@ -69,6 +71,8 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<GameObject*> frameObjects_;
+    // Live objects that lost a component since the last sweep, each once.
+    std::vector<Ref<GameObject>> componentSweeps_;
     std::vector<Hook> fixedStepHooks_;
     std::vector<Hook> inputHooks_;
     std::vector<Hook> lateHooks_;

@@ -145,8 +145,7 @@ void GameObject::DestroyNow() {
             destroyedAny = true;
         }
     }
-    for (Transform* child : transform_.Children()) child->parent_ = nullptr;
-    transform_.children_.clear();
+    transform_.DropChildren();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* component = components_[i].get();
         if (!component->IsDestroyed()) Object::DestroyImmediate(component);
@@ -154,12 +153,15 @@ void GameObject::DestroyNow() {
     if (Transform* parent = transform_.Parent()) parent->DetachChild(&transform_);
     transform_.parent_ = nullptr;
     ExpireLifetime();
+    if (scene_ != nullptr) scene_->NoteObjectDestroyed(this);
     if (Engine* engine = Engine::TryCurrent()) engine->NoteDestroyed();
 }
 
 void GameObject::SweepDestroyedComponents() {
+    componentsToSweep_ = false;
     std::erase_if(components_, [](const auto& component) { return component->IsDestroyed(); });
-    // The scene drops an object whose count fell to 0 from its ticking list at its next sweep.
+    // The frame passes skip an object whose count fell to 0; the scene drops it from its
+    // ticking list when it next compacts.
     tickingComponents_ = static_cast<int>(
         std::count_if(components_.begin(), components_.end(), [](const auto& c) { return c->ticksEveryFrame_; }));
 }

@@ -50,6 +50,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         raw->ticksEveryFrame_ = HasFramePhase<T>();
+        raw->hearsContacts_ = HearsContacts<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -77,6 +78,16 @@ public:
             declares = true;
         }
         return declares;
+    }
+
+    // True when T (or a base between it and Component) declares OnTriggerStay, as above.
+    template <class T>
+    static constexpr bool HearsContacts() {
+        if constexpr (requires { &T::OnTriggerStay; }) {
+            return !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+        } else {
+            return true;
+        }
     }
 
     template <class T>
@@ -135,9 +146,13 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     Scene* scene_ = nullptr;
+    // Position in the scene's list of objects.
+    int sceneIndex_ = -1;
     // Components with a per-frame call; the object sits in its scene's ticking list while above 0.
     int tickingComponents_ = 0;
     int layer_ = 0;
+    // A component of this live object was destroyed; the engine sweeps it out at the frame's end.
+    bool componentsToSweep_ = false;
     bool activeSelf_ = true;
 };
 

@@ -27,6 +27,9 @@ public:
     bool IsBeingDestroyed() const { return destroying_; }
 
     std::weak_ptr<const ObjectLife> Lifetime() const { return life_; }
+    // The lifetime as a routine owner's token, and the address it points at (null once gone).
+    std::weak_ptr<const void> OwnerToken() const { return life_; }
+    const void* LifeKey() const { return life_.get(); }
 
     // Destruction happens at the end of the current frame.
     static void Destroy(Object* object);

@@ -32,6 +32,17 @@ std::int64_t CellCount(const glm::ivec3& lo, const glm::ivec3& hi) {
            static_cast<std::int64_t>(hi.z - lo.z + 1);
 }
 
+// Cell lists are short (what stands in one cell), so a swap with the last is the cheap removal.
+void DropFromList(std::vector<int>& list, int slot) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == slot) {
+            list[i] = list.back();
+            list.pop_back();
+            return;
+        }
+    }
+}
+
 bool IsFinite(const Bounds& b) {
     for (int i = 0; i < 3; ++i) {
         if (!std::isfinite(b.min[i]) || !std::isfinite(b.max[i])) return false;
@@ -107,6 +118,7 @@ void PhysicsWorld::Insert(int slot) {
     if (CellCount(entry.cells.lo, entry.cells.hi) > kMaxCellsPerEntry) {
         entry.oversized = true;
         oversized_.push_back(slot);
+        FileReporting(slot);
         return;
     }
     for (int z = entry.cells.lo.z; z <= entry.cells.hi.z; ++z) {
@@ -114,19 +126,13 @@ void PhysicsWorld::Insert(int slot) {
             for (int x = entry.cells.lo.x; x <= entry.cells.hi.x; ++x) cells_[CellKey(x, y, z)].push_back(slot);
         }
     }
+    FileReporting(slot);
 }
 
 void PhysicsWorld::Remove(int slot) {
+    UnfileReporting(slot);
     Entry& entry = entries_[static_cast<std::size_t>(slot)];
-    const auto drop = [slot](std::vector<int>& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == slot) {
-                list[i] = list.back();
-                list.pop_back();
-                return;
-            }
-        }
-    };
+    const auto drop = [slot](std::vector<int>& list) { DropFromList(list, slot); };
     if (entry.oversized) {
         drop(oversized_);
         entry.oversized = false;
@@ -175,8 +181,52 @@ void PhysicsWorld::UpdateStaticTrigger(int slot) {
     Entry& entry = entries_[static_cast<std::size_t>(slot)];
     if (entry.isStatic && entry.collider->IsTrigger()) {
         AddToList(staticTriggers_, entry.staticTriggerIndex, slot);
+        FileReporting(slot);
     } else {
+        UnfileReporting(slot);
         RemoveFromList(staticTriggers_, entry.staticTriggerIndex);
+    }
+}
+
+void PhysicsWorld::FileReporting(int slot) {
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    if (entry.inReportingGrid || entry.staticTriggerIndex < 0 || !entry.cells.valid ||
+        !entry.collider->ReportsContacts()) {
+        return;
+    }
+    entry.inReportingGrid = true;
+    ++reportingCount_;
+    if (entry.oversized) {
+        reportingOversized_.push_back(slot);
+        return;
+    }
+    for (int z = entry.cells.lo.z; z <= entry.cells.hi.z; ++z) {
+        for (int y = entry.cells.lo.y; y <= entry.cells.hi.y; ++y) {
+            for (int x = entry.cells.lo.x; x <= entry.cells.hi.x; ++x) {
+                reportingCells_[CellKey(x, y, z)].push_back(slot);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::UnfileReporting(int slot) {
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    if (!entry.inReportingGrid) return;
+    entry.inReportingGrid = false;
+    --reportingCount_;
+    if (entry.oversized) {
+        DropFromList(reportingOversized_, slot);
+        return;
+    }
+    for (int z = entry.cells.lo.z; z <= entry.cells.hi.z; ++z) {
+        for (int y = entry.cells.lo.y; y <= entry.cells.hi.y; ++y) {
+            for (int x = entry.cells.lo.x; x <= entry.cells.hi.x; ++x) {
+                const auto it = reportingCells_.find(CellKey(x, y, z));
+                if (it == reportingCells_.end()) continue;
+                DropFromList(it->second, slot);
+                if (it->second.empty()) reportingCells_.erase(it);
+            }
+        }
     }
 }
 
@@ -325,18 +375,33 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::GatherStaticTriggersNearMoving() {
-    if (staticTriggers_.empty() || moving_.empty()) return;
-    // Walking out from the moving colliders keeps the cost with what moves, not with the
-    // number of still triggers (every chunk of a city is one).
+    if (reportingCount_ == 0 || moving_.empty()) return;
+    // Walking out from the moving colliders keeps the cost with what moves, and the grid walked
+    // holds only the static triggers that look for contacts, not every chunk of the city.
     nearStatic_.clear();
     for (const int slot : moving_) {
         const Entry& entry = entries_[static_cast<std::size_t>(slot)];
         if (!entry.collider->InPlay()) continue;
-        Gather(entry.shape.Enclosing(), gathered_);
-        for (const int other : gathered_) {
-            const Entry& near = entries_[static_cast<std::size_t>(other)];
-            if (near.staticTriggerIndex >= 0 && near.collider->ReportsContacts()) nearStatic_.push_back(other);
+        const CellRange range = RangeOf(entry.shape.Enclosing());
+        if (!range.valid) continue;
+        if (CellCount(range.lo, range.hi) > static_cast<std::int64_t>(reportingCells_.size())) {
+            for (const auto& [key, list] : reportingCells_) {
+                (void)key;
+                nearStatic_.insert(nearStatic_.end(), list.begin(), list.end());
+            }
+        } else {
+            for (int z = range.lo.z; z <= range.hi.z; ++z) {
+                for (int y = range.lo.y; y <= range.hi.y; ++y) {
+                    for (int x = range.lo.x; x <= range.hi.x; ++x) {
+                        const auto it = reportingCells_.find(CellKey(x, y, z));
+                        if (it != reportingCells_.end()) {
+                            nearStatic_.insert(nearStatic_.end(), it->second.begin(), it->second.end());
+                        }
+                    }
+                }
+            }
         }
+        nearStatic_.insert(nearStatic_.end(), reportingOversized_.begin(), reportingOversized_.end());
     }
     std::sort(nearStatic_.begin(), nearStatic_.end());
     nearStatic_.erase(std::unique(nearStatic_.begin(), nearStatic_.end()), nearStatic_.end());
@@ -351,7 +416,10 @@ void PhysicsWorld::ReportContacts(Collider& trigger, bool movingOnly) {
     if (meets == LayerMask::Nothing()) return;
     Gather(shape.Enclosing(), gathered_);
 
+    // The reused list is taken for this report: a contact may step a query that reports again.
     std::vector<Ref<Collider>> contacts;
+    contacts.swap(contacts_);
+    contacts.clear();
     for (const int slot : gathered_) {
         Collider* other = entries_[static_cast<std::size_t>(slot)].collider;
         if (other == &trigger || &other->gameObject() == &owner) continue;
@@ -364,18 +432,21 @@ void PhysicsWorld::ReportContacts(Collider& trigger, bool movingOnly) {
     Ref<Collider> self(&trigger);
     for (const Ref<Collider>& contact : contacts) {
         // An earlier report may have destroyed or switched off either side.
-        if (!self || !trigger.InPlay()) return;
+        if (!self || !trigger.InPlay()) break;
         Collider* other = contact.Get();
         if (other == nullptr || !other->InPlay()) continue;
         ++stats_.contactsReported;
         const int count = owner.ComponentCount();
         for (int i = 0; i < count && i < owner.ComponentCount(); ++i) {
             Component* component = owner.ComponentAt(i);
-            if (component->IsDestroyed() || !component->Enabled()) continue;
+            // A component without its own OnTriggerStay would do nothing with the call.
+            if (!component->hearsContacts_ || component->IsDestroyed() || !component->Enabled()) continue;
             component->OnTriggerStay(*other);
             if (!self || !trigger.InPlay() || !contact || !other->InPlay()) break;
         }
     }
+    contacts.clear();
+    if (contacts_.capacity() < contacts.capacity()) contacts_.swap(contacts);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapShape(const PhysicsShape& shape, LayerMask layerMask,

@@ -18,6 +18,12 @@ class Collider;
 // physics step that reports every collider staying inside a trigger. A step costs the moving
 // colliders plus what lies in the cells around each trigger, not the size of the city. Two
 // still colliders never meet: a static trigger hears only of moving colliders inside it.
+//
+// Static triggers that look for contacts are also filed in a grid of their own, which the
+// moving colliders query: a city of still chunks (triggers that only wait to be met) never
+// enters it, so a step with nothing moving costs nothing, and the many small movers of play
+// look through an empty grid. Whether a static trigger looks for contacts is asked when it
+// is filed (it joins, turns static, or is marked moved).
 class PhysicsWorld : public std::enable_shared_from_this<PhysicsWorld> {
 public:
     // Counters since the world was made (or ResetStats); tests and benchmarks read them.
@@ -87,6 +93,8 @@ private:
         bool oversized = false;
         bool isStatic = false;
         bool pendingRehash = false;
+        // Filed, under `cells`, in the grid of static triggers that look for contacts.
+        bool inReportingGrid = false;
         int movingIndex = -1;
         int staticTriggerIndex = -1;
         std::uint32_t stamp = 0;
@@ -101,6 +109,8 @@ private:
     void AddToList(std::vector<int>& list, int& index, int slot);
     void RemoveFromList(std::vector<int>& list, int& index);
     void UpdateStaticTrigger(int slot);
+    void FileReporting(int slot);
+    void UnfileReporting(int slot);
     void SyncMoved();
     // Slots filed in the cells the bounds touch (each once).
     void Gather(const Bounds& bounds, std::vector<int>& out);
@@ -117,12 +127,17 @@ private:
     std::vector<int> pendingStatic_;
     std::vector<int> oversized_;
     std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    // Static triggers that look for contacts, by cell; the oversized ones in a list of their own.
+    std::unordered_map<std::uint64_t, std::vector<int>> reportingCells_;
+    std::vector<int> reportingOversized_;
+    int reportingCount_ = 0;
     std::uint32_t stamp_ = 0;
     Stats stats_;
     // Reused between steps so a step allocates nothing in the common case.
     std::vector<int> gathered_;
     std::vector<Ref<Collider>> triggers_;
     std::vector<int> nearStatic_;
+    std::vector<Ref<Collider>> contacts_;
 };
 
 }  // namespace vc::engine

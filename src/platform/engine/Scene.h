@@ -21,7 +21,8 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     // Every object of the scene, children included, destroyed ones left out.
     std::vector<GameObject*> GetAllGameObjects() const;
-    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    // Live objects: neither the holes of freed ones nor the destroyed ones waiting to be freed.
+    int ObjectCount() const { return static_cast<int>(objects_.size()) - holes_ - static_cast<int>(dead_.size()); }
 
 private:
     friend class GameObject;
@@ -34,12 +35,19 @@ private:
     // The live objects with a per-frame component, in creation order.
     void AppendTicking(std::vector<GameObject*>& out) const;
     void AddTicking(GameObject* object);
+    void DropTicking(GameObject* object);
     void DestroyAllNow();
+    // The object is freed at the next sweep.
+    void NoteObjectDestroyed(GameObject* object) { dead_.push_back(object); }
     void SweepDestroyed();
 
     int buildIndex_;
     std::string name_;
+    // In creation order; a freed or released object leaves a null until the next compaction.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    int holes_ = 0;
+    // Destroyed since the last sweep, still in objects_.
+    std::vector<GameObject*> dead_;
     // Sorted by instance id, which follows creation order.
     std::vector<GameObject*> ticking_;
 };

@@ -36,8 +36,13 @@ bool IsUnset(const std::weak_ptr<const void>& owner) {
 Scheduler::~Scheduler() {
     KillAll();
     routines_.clear();
-    byId_.clear();
+    byOwner_.clear();
 }
+
+namespace {
+// Enough for the routines that start and die within a frame or two.
+constexpr std::size_t kSpareStates = 256;
+}  // namespace
 
 RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<const void> owner) {
     Routine::Handle frame = routine.Release();
@@ -47,6 +52,29 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     }
     const bool owned = !IsUnset(owner);
     const void* ownerKey = owned ? owner.lock().get() : nullptr;
+    return Launch(frame, std::move(tag), std::move(owner), owned, ownerKey);
+}
+
+RoutineHandle Scheduler::StartOwned(Routine routine, std::string tag, std::weak_ptr<const void> owner,
+                                    const void* ownerKey) {
+    Routine::Handle frame = routine.Release();
+    if (!frame) {
+        Log::Error("Scheduler::Start got an empty routine; nothing was started");
+        return {};
+    }
+    return Launch(frame, std::move(tag), std::move(owner), true, ownerKey);
+}
+
+std::vector<Scheduler::State*>& Scheduler::OwnerList(const void* ownerKey) {
+    if (lastOwnerList_ == nullptr || lastOwnerKey_ != ownerKey) {
+        lastOwnerKey_ = ownerKey;
+        lastOwnerList_ = &byOwner_[ownerKey];
+    }
+    return *lastOwnerList_;
+}
+
+RoutineHandle Scheduler::Launch(Routine::Handle frame, std::string tag, std::weak_ptr<const void> owner, bool owned,
+                                const void* ownerKey) {
     if (owned && owner.expired()) {
         frame.destroy();
         Log::Warning("Frame routine" + (tag.empty() ? std::string() : " (" + tag + ")") +
@@ -55,7 +83,13 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     }
 
     SchedulerDepth depth(*this);
-    auto created = std::make_unique<State>();
+    std::unique_ptr<State> created;
+    if (spare_.empty()) {
+        created = std::make_unique<State>();
+    } else {
+        created = std::move(spare_.back());
+        spare_.pop_back();
+    }
     State& state = *created;
     state.scheduler = this;
     state.id = nextId_++;
@@ -67,10 +101,28 @@ RoutineHandle Scheduler::Start(Routine routine, std::string tag, std::weak_ptr<c
     state.leaf = frame;
     frame.promise().state = &state;
     routines_.push_back(std::move(created));
-    byId_.emplace(state.id, &state);
+    if (owned) OwnerList(ownerKey).push_back(&state);
 
+    const RoutineHandle handle{state.id};
     Step(state);
-    return RoutineHandle{state.id};
+    if (state.dead && !state.root) DropIfLast(state);
+    return handle;
+}
+
+void Scheduler::DropIfLast(State& state) {
+    if (routines_.empty() || routines_.back().get() != &state) return;
+    if (state.owned) {
+        std::vector<State*>& list = OwnerList(state.ownerKey);
+        if (list.empty() || list.back() != &state) return;
+        list.pop_back();
+    }
+    std::unique_ptr<State> done = std::move(routines_.back());
+    routines_.pop_back();
+    --deadEntries_;
+    if (spare_.size() < kSpareStates) {
+        *done = State{};
+        spare_.push_back(std::move(done));
+    }
 }
 
 void Scheduler::Tick(double gameTime, double unscaledTime) {
@@ -103,13 +155,20 @@ void Scheduler::SetTime(double gameTime, double unscaledTime) noexcept {
     unscaledTime_ = unscaledTime;
 }
 
+Scheduler::State* Scheduler::Find(std::uint64_t id) const {
+    const auto found =
+        std::lower_bound(routines_.begin(), routines_.end(), id,
+                         [](const std::unique_ptr<State>& state, std::uint64_t wanted) { return state->id < wanted; });
+    return found != routines_.end() && (*found)->id == id ? found->get() : nullptr;
+}
+
 bool Scheduler::Kill(RoutineHandle handle) {
-    const auto found = byId_.find(handle.id);
-    if (found == byId_.end() || found->second->dead) {
+    State* found = handle.IsNull() ? nullptr : Find(handle.id);
+    if (found == nullptr || found->dead) {
         return false;
     }
     SchedulerDepth depth(*this);
-    State& state = *found->second;
+    State& state = *found;
     const bool wasRunning = IsAlive(state);
     Stop(state);
     return wasRunning;
@@ -155,11 +214,18 @@ std::size_t Scheduler::KillOwner(const void* owner) {
     if (owner == nullptr) {
         return 0;
     }
+    const auto found = byOwner_.find(owner);
+    if (found == byOwner_.end()) {
+        return 0;
+    }
     SchedulerDepth depth(*this);
+    // Nodes of the map stay put while it grows, and nothing is swept while depth holds, so the
+    // list may only grow under the loop (a dying frame starting routines for the same owner).
+    const std::vector<State*>& owned = found->second;
     std::size_t killed = 0;
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        State& state = *routines_[i];
-        if (state.dead || !state.owned || state.ownerKey != owner) {
+    for (std::size_t i = 0; i < owned.size(); ++i) {
+        State& state = *owned[i];
+        if (state.dead) {
             continue;
         }
         if (IsAlive(state)) {
@@ -171,8 +237,8 @@ std::size_t Scheduler::KillOwner(const void* owner) {
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-    const auto found = byId_.find(handle.id);
-    return found != byId_.end() && IsAlive(*found->second);
+    const State* found = handle.IsNull() ? nullptr : Find(handle.id);
+    return found != nullptr && IsAlive(*found);
 }
 
 std::size_t Scheduler::RunningCount() const {
@@ -258,13 +324,26 @@ void Scheduler::SweepIfIdle(bool all) {
         return;
     }
     deadEntries_ = 0;
-    std::erase_if(routines_, [this](const std::unique_ptr<State>& state) {
-        if (!state->dead || state->root) {
-            return false;
+    const auto swept = [](const State* state) { return state->dead && !state->root; };
+    for (auto it = byOwner_.begin(); it != byOwner_.end();) {
+        std::erase_if(it->second, swept);
+        it = it->second.empty() ? byOwner_.erase(it) : std::next(it);
+    }
+    lastOwnerKey_ = nullptr;
+    lastOwnerList_ = nullptr;
+    // Compacted in place, keeping start order; the swept states go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<State>& state = routines_[i];
+        if (!swept(state.get())) {
+            if (kept != i) routines_[kept] = std::move(state);
+            ++kept;
+        } else if (spare_.size() < kSpareStates) {
+            *state = State{};
+            spare_.push_back(std::move(state));
         }
-        byId_.erase(state->id);
-        return true;
-    });
+    }
+    routines_.resize(kept);
 }
 
 }  // namespace vc::engine

@@ -39,6 +39,9 @@ public:
     // step is not kept: the handle is returned but is no longer running. An empty routine or an
     // owner that is already gone yields a null handle and runs nothing.
     RoutineHandle Start(Routine routine, std::string tag = {}, std::weak_ptr<const void> owner = {});
+    // As above, for an owner whose token points at ownerKey (a component passes its lifetime),
+    // which spares locking the token to learn it.
+    RoutineHandle StartOwned(Routine routine, std::string tag, std::weak_ptr<const void> owner, const void* ownerKey);
 
     // Steps every routine whose wait is over at these times. Routines started during the tick
     // wait for the next one (their first step already ran); routines killed during it do not step.
@@ -65,14 +68,29 @@ private:
     using State = detail::RoutineState;
 
     static bool IsAlive(const State& state);
+    // The routine of that id, dead or alive, until it is swept; null after.
+    State* Find(std::uint64_t id) const;
     bool WaitIsOver(State& state);
     void Step(State& state);
     void Stop(State& state);
     void DestroyFrames(State& state);
     void SweepIfIdle(bool all);
+    RoutineHandle Launch(Routine::Handle frame, std::string tag, std::weak_ptr<const void> owner, bool owned,
+                         const void* ownerKey);
+    // Drops a routine that ended in its first step, when nothing was started after it.
+    void DropIfLast(State& state);
+    std::vector<State*>& OwnerList(const void* ownerKey);
 
+    // In start order, which is id order, so an id is found by a binary search.
     std::vector<std::unique_ptr<State>> routines_;
-    std::unordered_map<std::uint64_t, State*> byId_;
+    // The routines of each owner, in start order, so killing an owner's routines does not walk
+    // every routine. Swept with routines_.
+    std::unordered_map<const void*, std::vector<State*>> byOwner_;
+    // The owner list last used: one component often starts many routines in a row.
+    const void* lastOwnerKey_ = nullptr;
+    std::vector<State*>* lastOwnerList_ = nullptr;
+    // Swept states kept for reuse, so starting a routine seldom allocates more than its frame.
+    std::vector<std::unique_ptr<State>> spare_;
     std::uint64_t nextId_ = 1;
     double gameTime_ = 0.0;
     double unscaledTime_ = 0.0;

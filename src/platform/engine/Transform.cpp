@@ -1,13 +1,26 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/engine/GameObject.h"
 
 namespace vc::engine {
+namespace {
+std::uint64_t nextWorldStamp = 1;
+
+// Bit for bit, so a kept value is used only where a fresh one would come out the same
+// (0 and -0 differ, a NaN never matches and is worked out afresh).
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+}  // namespace
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -39,15 +52,50 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
     return degrees;
 }
 
-glm::quat Transform::LocalRotation() const { return EulerToQuat(localEulerAngles); }
+glm::quat Transform::LocalRotation() const {
+    if (world_ != nullptr && world_->stamp != 0 && SameBits(world_->euler, localEulerAngles)) {
+        return world_->localRotation;
+    }
+    return EulerToQuat(localEulerAngles);
+}
 
 void Transform::SetLocalRotation(const glm::quat& rotation) { localEulerAngles = QuatToEuler(rotation); }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(LocalRotation()) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+const Transform::WorldCache& Transform::World() const {
+    const WorldCache* parentWorld = parent_ != nullptr ? &parent_->World() : nullptr;
+    const std::uint64_t parentStamp = parentWorld != nullptr ? parentWorld->stamp : 0;
+    if (world_ == nullptr) world_ = std::make_unique<WorldCache>();
+    WorldCache& world = *world_;
+    const bool sameRotation = world.stamp != 0 && SameBits(world.euler, localEulerAngles);
+    if (sameRotation && world.parent == parent_ && world.parentStamp == parentStamp &&
+        SameBits(world.position, localPosition) && SameBits(world.scale, localScale)) {
+        return world;
+    }
+    const glm::quat local = sameRotation ? world.localRotation : EulerToQuat(localEulerAngles);
+    const glm::mat4 localMatrix = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(local) *
+                                  glm::scale(glm::mat4(1.0f), localScale);
+    world.matrix = parentWorld != nullptr ? parentWorld->matrix * localMatrix : localMatrix;
+    world.rotation = parentWorld != nullptr ? parentWorld->rotation * local : local;
+    world.localRotation = local;
+    world.position = localPosition;
+    world.euler = localEulerAngles;
+    world.scale = localScale;
+    world.parent = parent_;
+    world.parentStamp = parentStamp;
+    world.stamp = nextWorldStamp++;
+    return world;
 }
+
+const glm::mat4& Transform::WorldInverse() const {
+    const WorldCache& world = World();
+    if (world_->inverseStamp != world.stamp) {
+        world_->inverse = glm::inverse(world.matrix);
+        world_->inverseStamp = world.stamp;
+    }
+    return world_->inverse;
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const { return World().matrix; }
 
 glm::vec3 Transform::Position() const {
     return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
@@ -59,14 +107,11 @@ void Transform::SetPosition(const glm::vec3& world) {
         return;
     }
     // Under a flattened parent no local position maps to the world one; leave it.
-    const glm::mat4 parentMatrix = parent_->LocalToWorldMatrix();
-    if (glm::determinant(parentMatrix) == 0.0f) return;
-    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+    if (glm::determinant(parent_->World().matrix) == 0.0f) return;
+    localPosition = glm::vec3(parent_->WorldInverse() * glm::vec4(world, 1.0f));
 }
 
-glm::quat Transform::Rotation() const {
-    return parent_ != nullptr ? parent_->Rotation() * LocalRotation() : LocalRotation();
-}
+glm::quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * world : world);
@@ -110,11 +155,11 @@ glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(World().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -127,7 +172,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = owner_.ActiveInHierarchy();
     if (parent_ != nullptr) parent_->DetachChild(this);
     parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr) parent_->AttachChild(this);
     owner_.OnParentChanged(parent_ != nullptr ? &parent_->gameObject() : nullptr, wasActive);
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -142,11 +187,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
+    CloseHoles();
     return children_[static_cast<size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view childName) const {
-    for (Transform* child : children_) {
+    for (Transform* child : Children()) {
         if (child->gameObject().name == childName) return child;
     }
     return nullptr;
@@ -159,6 +205,40 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(children_, child); }
+void Transform::AttachChild(Transform* child) {
+    child->siblingIndex_ = static_cast<int>(children_.size());
+    children_.push_back(child);
+}
+
+void Transform::DetachChild(Transform* child) {
+    const int index = child->siblingIndex_;
+    if (index < 0 || index >= static_cast<int>(children_.size()) || children_[static_cast<size_t>(index)] != child) {
+        return;
+    }
+    child->siblingIndex_ = -1;
+    if (index + 1 == static_cast<int>(children_.size())) {
+        children_.pop_back();
+        return;
+    }
+    children_[static_cast<size_t>(index)] = nullptr;
+    ++holes_;
+}
+
+void Transform::CloseHoles() const {
+    if (holes_ == 0) return;
+    std::erase(children_, nullptr);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->siblingIndex_ = static_cast<int>(i);
+    holes_ = 0;
+}
+
+void Transform::DropChildren() {
+    for (Transform* child : children_) {
+        if (child == nullptr) continue;
+        child->parent_ = nullptr;
+        child->siblingIndex_ = -1;
+    }
+    children_.clear();
+    holes_ = 0;
+}
 
 }  // namespace vc::engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -507,6 +508,117 @@ TEST_F(PhysicsTest, ChunkCollidersTakePartThroughTheirPhysicsSide) {
     GameObject* bare = GameObject::Create("bare");
     EXPECT_EQ(voxel::AttachChunkPhysics(*bare), nullptr);
     EXPECT_TRUE(log.Mentions(engine::LogType::Error, "has no chunk collider"));
+}
+
+// ---- who hears whom ---------------------------------------------------------------------------
+
+// One trigger with a log and one other collider in reach of it, each still or moving; the trigger
+// may look for contacts or only wait to be met (as chunks and flying voxels do), and the scene
+// may change between the two halves of the run.
+struct PairCase {
+    const char* name;
+    bool triggerStatic;
+    bool triggerReports;
+    bool otherStatic;
+    bool otherTrigger;
+    bool otherReports;
+    // Contacts the trigger's log hears in two frames, and the other's log.
+    int triggerHears;
+    int otherHears;
+    // Applied after the first two frames; the counts then apply to two more.
+    void (*change)(Collider& trigger, Collider& other) = nullptr;
+    int triggerHearsAfter = 0;
+    int otherHearsAfter = 0;
+};
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
+class PairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {
+protected:
+    Collider* Make(const std::string& name, glm::vec3 at, bool isStatic, bool trigger, bool reports) {
+        GameObject* object = GameObject::Create(name);
+        object->transform().localPosition = at;
+        BoxCollider* box = reports ? object->AddComponent<BoxCollider>() : object->AddComponent<QuietBox>();
+        box->size = glm::vec3(2.0f);
+        box->isTrigger = trigger;
+        box->SetStatic(isStatic);
+        return box;
+    }
+};
+
+TEST_P(PairTest, HearsWhatTheRulesSay) {
+    const PairCase& c = GetParam();
+    Collider* trigger = Make("trigger", {0, 0, 0}, c.triggerStatic, true, c.triggerReports);
+    Collider* other = Make("other", {1, 0, 0}, c.otherStatic, c.otherTrigger, c.otherReports);
+    auto* triggerLog = trigger->gameObject().AddComponent<ContactLog>();
+    auto* otherLog = other->gameObject().AddComponent<ContactLog>();
+    RunFrames(2);
+    EXPECT_EQ(triggerLog->Count("other"), c.triggerHears);
+    EXPECT_EQ(otherLog->Count("trigger"), c.otherHears);
+    if (c.change == nullptr) return;
+    c.change(*trigger, *other);
+    triggerLog->seen.clear();
+    otherLog->seen.clear();
+    RunFrames(2);
+    EXPECT_EQ(triggerLog->Count("other"), c.triggerHearsAfter);
+    EXPECT_EQ(otherLog->Count("trigger"), c.otherHearsAfter);
+}
+
+void MoveBoth(Collider& trigger, Collider& other) {
+    trigger.transform().localPosition = {200, 0, 0};
+    other.transform().localPosition = {201, 0, 0};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PairTest,
+    ::testing::Values(PairCase{"moving_trigger_meets_a_mover", false, true, false, false, true, 2, 0},
+                      PairCase{"moving_trigger_meets_a_still_box", false, true, true, false, true, 2, 0},
+                      PairCase{"moving_trigger_meets_a_still_quiet_trigger", false, true, true, true, false, 2, 0},
+                      PairCase{"two_moving_triggers_hear_each_other", false, true, false, true, true, 2, 2},
+                      PairCase{"still_trigger_meets_a_mover", true, true, false, false, true, 2, 0},
+                      PairCase{"still_trigger_meets_a_moving_quiet_trigger", true, true, false, true, false, 2, 0},
+                      PairCase{"still_trigger_and_a_still_box_never_meet", true, true, true, false, true, 0, 0},
+                      PairCase{"still_quiet_trigger_looks_for_nothing", true, false, false, false, true, 0, 0},
+                      PairCase{"moving_quiet_trigger_looks_for_nothing", false, false, true, false, true, 0, 0},
+                      PairCase{"still_trigger_moved_without_a_word_stays_where_it_was_filed", true, true, false, false,
+                               true, 2, 0, MoveBoth, 0, 0},
+                      PairCase{"still_trigger_marked_moved_is_filed_again", true, true, false, false, true, 2, 0,
+                               [](Collider& hearer, Collider& met) {
+                                   MoveBoth(hearer, met);
+                                   hearer.MarkMoved();
+                               },
+                               2, 0},
+                      PairCase{"still_trigger_turned_moving_meets_still_ones", true, true, true, false, true, 0, 0,
+                               [](Collider& hearer, Collider&) { hearer.SetStatic(false); }, 2, 0},
+                      PairCase{"moving_trigger_turned_still_hears_only_movers", false, true, true, false, true, 2, 0,
+                               [](Collider& hearer, Collider&) { hearer.SetStatic(true); }, 0, 0},
+                      PairCase{"still_trigger_under_a_new_cell_size", true, true, false, false, true, 2, 0,
+                               [](Collider&, Collider&) { PhysicsWorld::Current().SetCellSize(0.5f); }, 2, 0},
+                      PairCase{"still_trigger_switched_off_and_on", true, true, false, false, true, 2, 0,
+                               [](Collider& hearer, Collider&) {
+                                   hearer.gameObject().SetActive(false);
+                                   hearer.gameObject().SetActive(true);
+                               },
+                               2, 0},
+                      PairCase{"still_trigger_destroyed", true, true, false, false, true, 2, 0,
+                               [](Collider& hearer, Collider&) { engine::Object::DestroyImmediate(&hearer); }, 0, 0}),
+    [](const ::testing::TestParamInfo<PairCase>& param) { return std::string(param.param.name); });
+
+// Contacts come in the order the grid holds them, step after step, whatever the kinds.
+TEST_F(PhysicsTest, ContactsKeepTheirOrderAcrossStepsAndKinds) {
+    Tornado({0, 0, 0}, 6.0f, 12.0f);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        const bool still = i % 3 != 0;
+        const std::string name = (still ? "still" : "mover") + std::to_string(i);
+        Box(name, {static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 1.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, 0,
+            still);
+    }
+    RunFrames(1);
+    const std::vector<std::string> first = contacts->seen;
+    ASSERT_EQ(first.size(), 12u);
+    contacts->seen.clear();
+    RunFrames(1);
+    EXPECT_EQ(contacts->seen, first);
 }
 
 }  // namespace

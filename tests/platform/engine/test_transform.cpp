@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/EngineFixture.h"
 #include "platform/engine/GameObject.h"
@@ -278,6 +280,116 @@ TEST_F(TransformTest, ChildrenAreListedInOrderAndFoundByNameOrIndex) {
     first->transform().SetParent(&second->transform());
     EXPECT_EQ(root->transform().ChildCount(), 1);
     EXPECT_EQ(second->transform().GetChild(1), &first->transform()) << "a moved child goes last";
+}
+
+// ---- kept world values ------------------------------------------------------------------------
+
+// Every way a world value can go stale: the fields are written directly, with no call to say so.
+struct StaleCase {
+    const char* name;
+    void (*change)(GameObject& grandparent, GameObject& parent, GameObject& child);
+};
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleWorldTest : public test::EngineTest, public ::testing::WithParamInterface<StaleCase> {};
+
+// What the world values must be, worked out from the local fields alone.
+glm::mat4 ExpectedMatrix(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition) *
+                            glm::mat4_cast(EulerToQuat(t.localEulerAngles)) * glm::scale(glm::mat4(1.0f), t.localScale);
+    return t.Parent() != nullptr ? ExpectedMatrix(*t.Parent()) * local : local;
+}
+
+glm::quat ExpectedRotation(const Transform& t) {
+    const glm::quat local = EulerToQuat(t.localEulerAngles);
+    return t.Parent() != nullptr ? ExpectedRotation(*t.Parent()) * local : local;
+}
+
+TEST_P(StaleWorldTest, WorldValuesFollowEveryChangeAbove) {
+    GameObject* grandparent = GameObject::Create("grandparent");
+    GameObject* parent = GameObject::Create("parent", &grandparent->transform());
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    grandparent->transform().localPosition = {1.0f, 2.0f, 3.0f};
+    parent->transform().localEulerAngles = {0.0f, 30.0f, 0.0f};
+    child->transform().localPosition = {0.0f, 0.0f, 5.0f};
+    // Asked once, so the values are kept before the change.
+    (void)child->transform().Position();
+    (void)child->transform().Rotation();
+    (void)child->transform().InverseTransformPoint(glm::vec3(0.0f));
+
+    GetParam().change(*grandparent, *parent, *child);
+
+    const Transform& t = child->transform();
+    const glm::mat4 expected = ExpectedMatrix(t);
+    EXPECT_EQ(t.LocalToWorldMatrix(), expected);
+    EXPECT_EQ(t.Position(), t.Parent() != nullptr
+                                ? glm::vec3(ExpectedMatrix(*t.Parent()) * glm::vec4(t.localPosition, 1.0f))
+                                : t.localPosition);
+    EXPECT_TRUE(Near(t.InverseTransformPoint(t.TransformPoint({1.0f, 2.0f, 3.0f})), {1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(t.Rotation(), ExpectedRotation(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaleWorldTest,
+    ::testing::Values(
+        StaleCase{"nothing", [](GameObject&, GameObject&, GameObject&) {}},
+        StaleCase{"own_position",
+                  [](GameObject&, GameObject&, GameObject& c) { c.transform().localPosition.x += 2.0f; }},
+        StaleCase{"own_angles",
+                  [](GameObject&, GameObject&, GameObject& c) { c.transform().localEulerAngles.z = 45.0f; }},
+        StaleCase{"own_scale",
+                  [](GameObject&, GameObject&, GameObject& c) { c.transform().localScale = glm::vec3(2.0f); }},
+        StaleCase{"parent_angles",
+                  [](GameObject&, GameObject& p, GameObject&) { p.transform().localEulerAngles.y = 120.0f; }},
+        StaleCase{"grandparent_position",
+                  [](GameObject& g, GameObject&, GameObject&) { g.transform().localPosition.y = -7.0f; }},
+        StaleCase{"grandparent_scale",
+                  [](GameObject& g, GameObject&, GameObject&) {
+                      g.transform().localScale = {1.0f, 3.0f, 0.5f};
+                  }},
+        StaleCase{"reparented_to_the_root",
+                  [](GameObject&, GameObject&, GameObject& c) { c.transform().SetParent(nullptr, false); }},
+        StaleCase{"reparented_to_the_grandparent",
+                  [](GameObject& g, GameObject&, GameObject& c) { c.transform().SetParent(&g.transform(), false); }},
+        StaleCase{"parent_destroyed_and_another_made",
+                  [](GameObject& g, GameObject& p, GameObject& c) {
+                      c.transform().SetParent(&g.transform(), false);
+                      Object::DestroyImmediate(&p);
+                      GameObject* other = GameObject::Create("other", &g.transform());
+                      other->transform().localPosition = {4.0f, 0.0f, 0.0f};
+                      c.transform().SetParent(&other->transform(), false);
+                  }},
+        StaleCase{"negative_zero",
+                  [](GameObject&, GameObject& p, GameObject&) {
+                      p.transform().localPosition = {-0.0f, -0.0f, -0.0f};
+                  }}),
+    [](const ::testing::TestParamInfo<StaleCase>& param) { return std::string(param.param.name); });
+
+TEST_F(TransformTest, ChildrenLetGoInAnyOrderKeepTheOrderOfTheRest) {
+    GameObject* root = GameObject::Create("root");
+    std::vector<GameObject*> children;
+    for (const char* name : {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7"}) {
+        children.push_back(GameObject::Create(name, &root->transform()));
+    }
+    // The last, one from the middle, the first: each leaves at once, the rest keep their places.
+    children[7]->transform().SetParent(nullptr);
+    children[3]->transform().SetParent(nullptr);
+    Object::DestroyImmediate(children[0]);
+    EXPECT_EQ(root->transform().ChildCount(), 5);
+    std::vector<std::string> names;
+    for (const Transform* child : root->transform().Children()) names.push_back(child->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "c4", "c5", "c6"}));
+    EXPECT_EQ(root->transform().GetChild(2), &children[4]->transform());
+    EXPECT_EQ(root->transform().Find("c3"), nullptr);
+
+    // A child let go after the list was read, then one added: still in order, none twice.
+    children[5]->transform().SetParent(nullptr);
+    children[3]->transform().SetParent(&root->transform());
+    names.clear();
+    for (int i = 0; i < root->transform().ChildCount(); ++i) {
+        names.push_back(root->transform().GetChild(i)->gameObject().name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"c1", "c2", "c4", "c6", "c3"}));
 }
 
 }  // namespace
