@@ -83,6 +83,7 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
         {{"--autoplay", "--policy", "lazy"}, "--policy takes human, idle or tapper, not \"lazy\""},
         {{"--autoplay", "--policy"}, "--policy needs human, idle or tapper"},
+        {{"--gl", "gles"}, "--gl takes desktop, es or auto, not \"gles\""},
         {{"--policy", "idle"}, "--policy is for --autoplay: add --autoplay"},
         {{"--world", "-1"}, "--world takes a whole number from 0 to 999, not \"-1\""},
         {{"--world", "1000"}, "--world takes a whole number from 0 to 999, not \"1000\""},
@@ -224,6 +225,17 @@ TEST(RunOptions, AWindowLyingDownWithAGrownTornado) {
     EXPECT_EQ(parsed.options.windowSize->first, 960);
     EXPECT_EQ(parsed.options.windowSize->second, 540);
     EXPECT_EQ(parsed.options.radiusStep, 10);
+}
+
+TEST(RunOptions, TheWindowsOpenGlIsDesktopUnlessChosen) {
+    EXPECT_EQ(ParseRunOptions({}).options.gl, GlChoice::Desktop);
+    const std::pair<const char*, GlChoice> choices[] = {
+        {"desktop", GlChoice::Desktop}, {"es", GlChoice::Es}, {"auto", GlChoice::Auto}};
+    for (const auto& [name, choice] : choices) {
+        const ParseResult parsed = ParseRunOptions({"--gl", name});
+        ASSERT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.options.gl, choice) << name;
+    }
 }
 
 TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {
