@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "balance/ChartPainter.h"
 #include "balance/RunGroups.h"
 #include "platform/raster/Image.h"
+#include "platform/raster/TrueTypeFont.h"
 
 namespace {
 using namespace vc::balance;
@@ -58,7 +60,7 @@ std::vector<LevelRun> FourWorlds() {
 const ChartFonts& Fonts() {
     static const std::unique_ptr<ChartFonts> fonts = [] {
         std::string error;
-        return ChartFonts::Load(vc::raster::kDejaVuSansPath, error);
+        return ChartFonts::Load(std::filesystem::path(VC_BUILD_CONTENT_DIR) / vc::raster::kGameFontFile, error);
     }();
     return *fonts;
 }

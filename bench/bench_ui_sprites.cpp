@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/raster/TrueTypeFont.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteArt.h"
 #include "platform/render/UiRenderer.h"
@@ -138,7 +139,10 @@ struct UiBench {
         options.height = kHeight;
         options.resizable = false;
         window = vc::render::Window::Open(options, error);
-        if (window) ui = vc::render::UiRenderer::Create(error);
+        if (window) {
+            ui = vc::render::UiRenderer::Create(
+                error, std::filesystem::path(VC_BUILD_CONTENT_DIR) / vc::raster::kGameFontFile);
+        }
     }
     bool Ready() const { return window && ui; }
 

@@ -18,6 +18,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/raster/TrueTypeFont.h"
 #include "platform/render/EventPump.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screenshot.h"
@@ -196,6 +197,15 @@ private:
     FrameTimes frameTimes_;
 };
 
+render::GlApi GlApiFor(app::GlChoice choice) {
+    switch (choice) {
+        case app::GlChoice::Desktop: return render::GlApi::Desktop;
+        case app::GlChoice::Es: return render::GlApi::Es;
+        case app::GlChoice::Auto: return render::GlApi::Auto;
+    }
+    return render::GlApi::Desktop;
+}
+
 }  // namespace
 
 std::unique_ptr<app::GameView> OpenWindowView(const app::ViewRequest& request, std::string& error) {
@@ -203,6 +213,7 @@ std::unique_ptr<app::GameView> OpenWindowView(const app::ViewRequest& request, s
     options.width = request.width;
     options.height = request.height;
     options.fullscreen = request.fullscreen;
+    options.api = GlApiFor(request.gl);
     if (request.exactPixels) {
         options.resizable = false;
         options.highDpi = false;
@@ -220,7 +231,8 @@ std::unique_ptr<app::GameView> OpenWindowView(const app::ViewRequest& request, s
     }
     std::unique_ptr<render::SceneRenderer> renderer = render::SceneRenderer::Create(error);
     if (!renderer) return nullptr;
-    std::unique_ptr<render::UiRenderer> ui = render::UiRenderer::Create(error);
+    std::unique_ptr<render::UiRenderer> ui =
+        render::UiRenderer::Create(error, request.contentFolder / raster::kGameFontFile);
     if (!ui) return nullptr;
     const double vsyncSeconds = window->SetVsync(request.vsync);
     const std::string pacing =

@@ -132,6 +132,7 @@ ViewRequest ViewRequestFor(const RunOptions& options) {
     }
     request.fullscreen = options.fullscreen;
     request.vsync = PlaysInRealTime(options) && !options.noVsync;
+    request.gl = options.gl;
     return request;
 }
 
@@ -225,7 +226,9 @@ std::optional<int> GameRunner::OpenView(Start& start) const {
     // The window opens before the scenes are built, so the interface lays out for its size.
     if (!options_.headless && viewFactory_) {
         std::string error;
-        start.view = viewFactory_(ViewRequestFor(options_), error);
+        ViewRequest request = ViewRequestFor(options_);
+        request.contentFolder = game::ContentFolder();
+        start.view = viewFactory_(request, error);
         if (!start.view) {
             fmt::print(stderr, "vortex: no window: {} (--headless runs without one)\n", error);
             return 1;

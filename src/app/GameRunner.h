@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ struct ViewRequest {
     bool fullscreen = false;
     // Each swap waits for the display's refresh.
     bool vsync = false;
+    GlChoice gl = GlChoice::Desktop;
+    // The run's content folder, where the interface's font is read from.
+    std::filesystem::path contentFolder;
 };
 
 // The window a run asks for: pictures at their size, else --window's size, else the phone shape;

@@ -91,6 +91,11 @@ engine::CommandLine OptionTable(GivenOptions& given) {
               "in real time, draw as fast as the machine can instead of waiting for the display's refresh "
               "(for measuring)",
               o.noVsync)
+        .Option("--gl", "API",
+                "the window's OpenGL: desktop (3.3 core, the default), es (OpenGL ES 3.0, as on a phone) or auto "
+                "(desktop, else ES); a context the driver cannot give exits with status 1",
+                engine::OneOf<GlChoice>(
+                    o.gl, {{"desktop", GlChoice::Desktop}, {"es", GlChoice::Es}, {"auto", GlChoice::Auto}}))
         .Option("--radius-step", "N",
                 "give the first level played N radius steps free, one every two seconds of play once it starts, "
                 "to see a grown tornado (e.g. with --frames 1500)",

@@ -14,6 +14,10 @@ enum class AutoplayPolicy { Human, Idle, Tapper };
 const char* PolicyName(AutoplayPolicy policy);
 std::optional<AutoplayPolicy> PolicyNamed(const std::string& name);
 
+// The OpenGL the window asks for (the window's own layer names the same three): desktop 3.3
+// core, OpenGL ES 3.0 as on a phone, or whichever of the two the driver gives, desktop first.
+enum class GlChoice { Desktop, Es, Auto };
+
 // No world has more levels than this: the most --levels takes, and what an autoplay told no
 // number of levels plays, the whole world.
 inline constexpr int kWholeWorldLevels = 1000;
@@ -60,6 +64,7 @@ struct RunOptions {
     // With --screenshot or --shots: the pictures' size in pixels, width then height; the window
     // is made that size. Store-like upright pictures when not given.
     std::optional<std::pair<int, int>> shotSize;
+    GlChoice gl = GlChoice::Desktop;
     // For pictures of a grown tornado: radius steps given free in the first level played.
     std::optional<int> radiusStep;
     bool showHelp = false;

@@ -26,7 +26,7 @@ engine::CommandLine OptionTable(BalanceOptions& o) {
         .Required("--out", "FILE.png", "picture to write (replaced atomically)", engine::Text(o.outPath, "a file name"))
         .Option("--title", "TEXT", "heading of the picture (default \"Vortex City balance\")",
                 engine::Text(o.title, "a heading"))
-        .Option("--font", "FILE", "TrueType font (default DejaVu Sans, from fonts-dejavu-core)",
+        .Option("--font", "FILE", "TrueType font (default the game's own, DejaVu Sans, from its content folder)",
                 engine::Text(o.fontPath, "a file name"))
         .Operands("REPORT.json", o.reports);
     return table;

@@ -11,6 +11,7 @@
 #include "balance/ReportReader.h"
 #include "balance/RunGroups.h"
 #include "platform/content/ContentReader.h"
+#include "platform/raster/TrueTypeFont.h"
 
 namespace vc::balance {
 namespace {
@@ -40,7 +41,7 @@ std::string Subtitle(const std::vector<std::string>& reports, std::size_t runs, 
 }  // namespace
 
 int RunBalanceTool(const std::string& program, const std::vector<std::string>& arguments, std::FILE* out,
-                   std::FILE* err) {
+                   std::FILE* err, const std::filesystem::path& contentFolder) {
     const BalanceParse parse = ParseBalanceOptions(arguments);
     if (!parse.error.empty()) {
         fmt::print(err, "vortex-balance: {}\n", parse.error);
@@ -71,8 +72,9 @@ int RunBalanceTool(const std::string& program, const std::vector<std::string>& a
         return 1;
     }
     std::string error;
-    const std::unique_ptr<ChartFonts> fonts =
-        ChartFonts::Load(options.fontPath.empty() ? raster::kDejaVuSansPath : options.fontPath, error);
+    const std::unique_ptr<ChartFonts> fonts = ChartFonts::Load(
+        options.fontPath.empty() ? contentFolder / raster::kGameFontFile : std::filesystem::path(options.fontPath),
+        error);
     if (!fonts) {
         fmt::print(err, "vortex-balance: {}\n", error);
         return 1;

@@ -83,6 +83,7 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
         {{"--autoplay", "--policy", "lazy"}, "--policy takes human, idle or tapper, not \"lazy\""},
         {{"--autoplay", "--policy"}, "--policy needs human, idle or tapper"},
+        {{"--gl", "gles"}, "--gl takes desktop, es or auto, not \"gles\""},
         {{"--policy", "idle"}, "--policy is for --autoplay: add --autoplay"},
         {{"--world", "-1"}, "--world takes a whole number from 0 to 999, not \"-1\""},
         {{"--world", "1000"}, "--world takes a whole number from 0 to 999, not \"1000\""},
@@ -146,15 +147,16 @@ TEST(RunOptions, TheWindowARunAsksFor) {
         ViewRequest request;
     };
     const Case cases[] = {
-        {{}, {0, 0, false, false, true}},
-        {{"--window", "960x540", "--fullscreen"}, {960, 540, false, true, true}},
-        {{"--no-vsync"}, {0, 0, false, false, false}},
-        {{"--frames", "600"}, {0, 0, false, false, false}},
-        {{"--seconds", "3", "--window", "320x640"}, {320, 640, false, false, false}},
-        {{"--frames", "600", "--screenshot", "a.png"}, {1080, 1920, true, false, false}},
-        {{"--screenshot", "a.png"}, {1080, 1920, true, false, true}},
-        {{"--shots", "out"}, {1080, 1920, true, false, false}},
-        {{"--shots", "out", "--shot-size", "720x1280"}, {720, 1280, true, false, false}},
+        {{}, {0, 0, false, false, true, GlChoice::Desktop, {}}},
+        {{"--gl", "es"}, {0, 0, false, false, true, GlChoice::Es, {}}},
+        {{"--window", "960x540", "--fullscreen"}, {960, 540, false, true, true, GlChoice::Desktop, {}}},
+        {{"--no-vsync"}, {0, 0, false, false, false, GlChoice::Desktop, {}}},
+        {{"--frames", "600"}, {0, 0, false, false, false, GlChoice::Desktop, {}}},
+        {{"--seconds", "3", "--window", "320x640"}, {320, 640, false, false, false, GlChoice::Desktop, {}}},
+        {{"--frames", "600", "--screenshot", "a.png"}, {1080, 1920, true, false, false, GlChoice::Desktop, {}}},
+        {{"--screenshot", "a.png"}, {1080, 1920, true, false, true, GlChoice::Desktop, {}}},
+        {{"--shots", "out"}, {1080, 1920, true, false, false, GlChoice::Desktop, {}}},
+        {{"--shots", "out", "--shot-size", "720x1280"}, {720, 1280, true, false, false, GlChoice::Desktop, {}}},
     };
     for (const Case& c : cases) {
         const ParseResult parsed = ParseRunOptions(c.arguments);
@@ -166,6 +168,7 @@ TEST(RunOptions, TheWindowARunAsksFor) {
         EXPECT_EQ(request.exactPixels, c.request.exactPixels) << line;
         EXPECT_EQ(request.fullscreen, c.request.fullscreen) << line;
         EXPECT_EQ(request.vsync, c.request.vsync) << line;
+        EXPECT_EQ(request.gl, c.request.gl) << line;
     }
 }
 
@@ -224,6 +227,17 @@ TEST(RunOptions, AWindowLyingDownWithAGrownTornado) {
     EXPECT_EQ(parsed.options.windowSize->first, 960);
     EXPECT_EQ(parsed.options.windowSize->second, 540);
     EXPECT_EQ(parsed.options.radiusStep, 10);
+}
+
+TEST(RunOptions, TheWindowsOpenGlIsDesktopUnlessChosen) {
+    EXPECT_EQ(ParseRunOptions({}).options.gl, GlChoice::Desktop);
+    const std::pair<const char*, GlChoice> choices[] = {
+        {"desktop", GlChoice::Desktop}, {"es", GlChoice::Es}, {"auto", GlChoice::Auto}};
+    for (const auto& [name, choice] : choices) {
+        const ParseResult parsed = ParseRunOptions({"--gl", name});
+        ASSERT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.options.gl, choice) << name;
+    }
 }
 
 TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {

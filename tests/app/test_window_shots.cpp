@@ -12,6 +12,7 @@
 #include "app/RunOptions.h"
 #include "game/ui/UiCanvas.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/render/RenderTestWindow.h"
 #include "platform/uikit/Canvas.h"
 #include "scenes/GameContent.h"
 #include "scenes/HudLayout.h"
@@ -43,12 +44,20 @@ Picture Load(const std::filesystem::path& path) {
     return picture;
 }
 
+// The tests' context: desktop, or ES in the second run.
+bool TestsRunInEs() { return test::TestGlApi() == render::GlApi::Es; }
+
 class WindowShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        if (!vortex::OpenWindowView({}, error)) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << error;
+        ViewRequest request;
+        request.gl = TestsRunInEs() ? GlChoice::Es : GlChoice::Desktop;
+        request.contentFolder = scenes::FindContentFolder("");
+        if (!vortex::OpenWindowView(request, error)) {
+            GTEST_SKIP() << "no " << render::GlApiName(test::TestGlApi()) << " GL context here: " << error;
+        }
     }
 
     // Runs `vortex` for some frames in its window and returns the last one's picture, of a phone's
@@ -59,6 +68,7 @@ protected:
             "--frames",     std::to_string(frames), "--seed",     "5",
             "--screenshot", shot.string(),          "--data-dir", (folder.path() / "data").string()};
         if (!shotSize.empty()) arguments.insert(arguments.end(), {"--shot-size", shotSize});
+        if (TestsRunInEs()) arguments.insert(arguments.end(), {"--gl", "es"});
         const ParseResult parsed = ParseRunOptions(arguments);
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         std::FILE* out = std::tmpfile();
@@ -100,6 +110,8 @@ TEST_F(WindowShotTest, PicturesAreExactlyTheSizeAskedForStoreLikeUnlessTold) {
 TEST_F(WindowShotTest, WhileLoadingTheLoadingScreenCoversTheWindowAndItsBarFills) {
     const Picture picture = Run(40);
     ASSERT_GT(picture.width, 0) << "no picture was written";
+    // The interface's font is the one shipped with the content, not a stand-in.
+    EXPECT_FALSE(log.Mentions(engine::LogType::Warning, "UI font"));
     LayOut(picture, "LoadingPanel");
     // The panel's blue at two far corners.
     for (const glm::vec2 corner : {glm::vec2(8.0f, 8.0f), glm::vec2(static_cast<float>(picture.width) - 8.0f,

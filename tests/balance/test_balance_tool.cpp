@@ -17,6 +17,7 @@
 #include "balance/ReportReader.h"
 #include "balance/RunGroups.h"
 #include "support/PngFile.h"
+#include "support/ShippedFont.h"
 #include "support/TempFolder.h"
 
 namespace vc::test {
@@ -91,7 +92,7 @@ TEST(BalanceTool, DrawsTheReportsAsAPictureWithBarsWhereTheLayoutPutsThem) {
 
     const raster::Image image = DecodePng(png);
     std::string error;
-    const auto fonts = ChartFonts::Load(raster::kDejaVuSansPath, error);
+    const auto fonts = ChartFonts::Load(ShippedFontPath(), error);
     ASSERT_NE(fonts, nullptr) << error;
     const ChartScene scene = ExpectedScene(*fonts);
     ASSERT_EQ(image.width, scene.width);

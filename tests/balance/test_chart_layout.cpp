@@ -13,6 +13,7 @@
 #include "balance/CurvePanel.h"
 #include "balance/RunGroups.h"
 #include "balance/Ticks.h"
+#include "support/ShippedFont.h"
 
 namespace vc::test {
 namespace {
@@ -21,7 +22,7 @@ using namespace balance;
 const ChartFonts& Fonts() {
     static const std::unique_ptr<ChartFonts> fonts = [] {
         std::string error;
-        auto loaded = ChartFonts::Load(raster::kDejaVuSansPath, error);
+        auto loaded = ChartFonts::Load(ShippedFontPath(), error);
         EXPECT_NE(loaded, nullptr) << error;
         return loaded;
     }();

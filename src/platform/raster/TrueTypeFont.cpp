@@ -48,7 +48,7 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(const std::filesystem::path& path, std::string& error) {
     engine::FileRead file = engine::ReadWholeFile(path);
     if (!file.exists) {
-        error = fmt::format("the font {} does not exist (install fonts-dejavu-core)", path.string());
+        error = fmt::format("the font {} does not exist", path.string());
         return nullptr;
     }
     if (!file.error.empty()) {

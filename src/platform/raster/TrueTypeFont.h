@@ -13,8 +13,9 @@ struct stbtt_fontinfo;
 
 namespace vc::raster {
 
-// The game's font: DejaVu Sans from fonts-dejavu-core.
-inline constexpr const char* kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The game's font, DejaVu Sans, inside the content folder: the game ships it (its licence lies
+// beside it), so no system font is needed. The bold face sits next to it as DejaVuSans-Bold.ttf.
+inline constexpr const char* kGameFontFile = "fonts/DejaVuSans.ttf";
 
 // Whether stb_truetype can open the bytes as a font; it asserts on some files it cannot, so
 // anything read from disk is checked with this first.

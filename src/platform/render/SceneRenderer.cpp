@@ -79,7 +79,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
-    constexpr ShaderDialect dialect = ShaderDialect::Desktop330;
+    const ShaderDialect dialect = CurrentShaderDialect();
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect, error)) return false;
     if (!chunkProgram_.Build("chunk", shaders::kChunkVertex, shaders::kLitFragment, dialect, error)) return false;
     if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kCubeFragment, dialect, error)) return false;

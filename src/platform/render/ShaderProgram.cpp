@@ -54,6 +54,10 @@ std::string WrapShaderSource(std::string_view body, ShaderDialect dialect) {
     return source;
 }
 
+ShaderDialect CurrentShaderDialect() {
+    return epoxy_is_desktop_gl() != 0 ? ShaderDialect::Desktop330 : ShaderDialect::Es300;
+}
+
 ShaderProgram::~ShaderProgram() { Release(); }
 
 ShaderProgram::ShaderProgram(ShaderProgram&& other) noexcept
@@ -72,6 +76,11 @@ void ShaderProgram::Release() {
     if (program_ != 0) glDeleteProgram(program_);
     program_ = 0;
     locations_.clear();
+}
+
+bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                          std::string& error) {
+    return Build(name, vertexBody, fragmentBody, CurrentShaderDialect(), error);
 }
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,

@@ -13,6 +13,9 @@ enum class ShaderDialect { Desktop330, Es300 };
 
 // The body with the version line (and, for ES, default precisions) put in front.
 std::string WrapShaderSource(std::string_view body, ShaderDialect dialect);
+// The dialect of the GL context current on this thread: GLSL ES 3.00 in an OpenGL ES context,
+// 3.30 core in a desktop one.
+ShaderDialect CurrentShaderDialect();
 
 // A linked vertex and fragment program with its uniform locations looked up once.
 class ShaderProgram {
@@ -24,7 +27,10 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // False with the compiler's or linker's log (named by `name`) when either step fails.
+    // False with the compiler's or linker's log (named by `name`) when either step fails. The
+    // bodies carry no version line: the current context's dialect supplies it.
+    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, std::string& error);
+    // The same in a chosen dialect (a desktop context with ES 3 compatibility compiles both).
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, ShaderDialect dialect,
                std::string& error);
     bool IsValid() const { return program_ != 0; }

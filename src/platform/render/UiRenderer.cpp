@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
@@ -14,6 +13,7 @@
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/render/DriverLeakScope.h"
+#include "platform/render/ImGuiDrawer.h"
 #include "platform/render/SpriteArt.h"
 #include "platform/uikit/Canvas.h"
 
@@ -109,10 +109,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error, const std::fi
 
 UiRenderer::~UiRenderer() {
     if (context_ == nullptr) return;
-    if (backendStarted_) {
-        ContextScope scope(context_);
-        ImGui_ImplOpenGL3_Shutdown();
-    }
+    drawer_.reset();
     // Restores the previously current context itself (or none, if it was this one).
     ImGui::DestroyContext(context_);
 }
@@ -134,17 +131,12 @@ bool UiRenderer::Start(const std::filesystem::path& fontPath, std::string& error
     io.LogFilename = nullptr;
     LoadFonts(fontPath);
 
-    bool started = false;
     {
-        // Loading the GL entry points opens the driver library once more.
+        // The driver's shader compiler sets itself up on first use.
         DriverLeakScope driverSetup;
-        started = ImGui_ImplOpenGL3_Init("#version 330 core");
+        drawer_ = ImGuiDrawer::Create(io, error);
     }
-    if (!started) {
-        error = "the ImGui OpenGL 3 backend could not start (no GL 3.3 entry points)";
-        return false;
-    }
-    backendStarted_ = true;
+    if (!drawer_) return false;
     WarmUp();
     return true;
 }
@@ -223,7 +215,6 @@ void UiRenderer::Prepare(const std::vector<uikit::DrawCommand>& commands, glm::i
     // Nothing here animates, but ImGui insists on a positive frame time.
     io.DeltaTime = 1.0f / 60.0f;
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     const float screenHeight = io.DisplaySize.y;
     for (const uikit::DrawCommand& command : commands) AddCommand(command, screenHeight);
@@ -236,19 +227,17 @@ void UiRenderer::Submit() {
     if (!prepared_) return;
     prepared_ = false;
     ContextScope scope(context_);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    drawer_->Draw(*ImGui::GetDrawData());
 }
 
 void UiRenderer::WarmUp() {
-    // The backend builds its shader and font texture on its first frame, and the driver sets up
-    // scissored, blended drawing on its first such draw: one-time driver set-up, done here
-    // inside the leak scope with a frame that shows nothing.
+    // The driver sets up scissored, blended, textured drawing on its first such draw: one-time
+    // driver set-up, done here inside the leak scope with a frame that shows nothing.
     DriverLeakScope driverSetup;
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(1.0f, 1.0f);
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     io.DeltaTime = 1.0f / 60.0f;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), IM_COL32_WHITE);
     ImGui::Render();
@@ -256,7 +245,7 @@ void UiRenderer::WarmUp() {
     GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    drawer_->Draw(*ImGui::GetDrawData());
     glFinish();
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }

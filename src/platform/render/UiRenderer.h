@@ -21,7 +21,7 @@ class Canvas;
 
 namespace vc::render {
 
-inline constexpr const char* kUiFontPath = raster::kDejaVuSansPath;
+class ImGuiDrawer;
 
 // A rectangle in pixels with the origin at the top left and y down (the space ImGui draws in),
 // from one with the origin at the bottom left and y up on a screen of the given height.
@@ -31,15 +31,17 @@ glm::vec2 AlignTextBlock(const uikit::Rect& topDownRect, glm::vec2 textSize, uik
 
 // Draws an interface's commands over whatever the frame already holds: filled rects, images
 // (sprites drawn as vector art, see SpriteArt.h; an unknown sprite as its tint) and texts in
-// DejaVu Sans, optionally outlined, each scissored to its clip rect, alpha blended and without
-// a depth test. It owns its own ImGui context, so two
-// renderers (or other ImGui users) never see each other's fonts or frames, and it leaves no
-// context current after a call. Needs the GL context it was made under to be current.
+// the game's font, optionally outlined, each scissored to its clip rect, alpha blended and
+// without a depth test, by ImGuiDrawer in a desktop or an ES context alike. It owns its own
+// ImGui context, so two renderers (or other ImGui users) never see each other's fonts or frames,
+// and it leaves no context current after a call. Needs the GL context it was made under to be
+// current.
 class UiRenderer {
 public:
-    // Null with the reason when the GL backend cannot start. A font file that is missing or
-    // unreadable is not fatal: ImGui's built-in font stands in and a warning is logged.
-    static std::unique_ptr<UiRenderer> Create(std::string& error, const std::filesystem::path& fontPath = kUiFontPath);
+    // Null with the reason when its GL drawing cannot start. A font file (the game's is
+    // raster::kGameFontFile in the content folder) that is missing or unreadable is not fatal:
+    // ImGui's built-in font stands in and a warning is logged.
+    static std::unique_ptr<UiRenderer> Create(std::string& error, const std::filesystem::path& fontPath);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -70,7 +72,7 @@ private:
     void AddTextCommand(const uikit::DrawCommand& command, const uikit::Rect& rect);
 
     ImGuiContext* context_ = nullptr;
-    bool backendStarted_ = false;
+    std::unique_ptr<ImGuiDrawer> drawer_;
     bool trueType_ = false;
     int skipped_ = 0;
     int vertices_ = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -71,7 +72,43 @@ Uint32 WindowFlags(const WindowOptions& options) {
     return flags;
 }
 
+const char* ContextName(GlApi api) { return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+
+// The context attributes, set before the window is made: some drivers pick the window's pixel
+// format by them. Every one is set, as SDL keeps them from one window to the next.
+void AskForContext(GlApi api) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    if (api == GlApi::Es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
+}
+
+// Empty when the current context is of the kind asked for and new enough; else what it is.
+std::string ContextMismatch(GlApi api) {
+    const bool desktop = epoxy_is_desktop_gl() != 0;
+    const int version = epoxy_gl_version();
+    const bool fits = api == GlApi::Es ? !desktop && version >= 30 : desktop && version >= 33;
+    if (fits) return {};
+    return fmt::format("the driver gives OpenGL {}{}.{}, {} is needed", desktop ? "" : "ES ", version / 10,
+                       version % 10, ContextName(api));
+}
+
 }  // namespace
+
+const char* GlApiName(GlApi api) {
+    switch (api) {
+        case GlApi::Desktop: return "desktop";
+        case GlApi::Es: return "es";
+        case GlApi::Auto: return "auto";
+    }
+    return "desktop";
+}
 
 glm::ivec2 PortraitWindowSize(int displayWidth, int displayHeight) {
     if (displayWidth <= 0 || displayHeight <= 0) return {kPortraitWidth, kPortraitHeight};
@@ -83,13 +120,25 @@ glm::ivec2 PortraitWindowSize(int displayWidth, int displayHeight) {
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (options.api != GlApi::Auto) return OpenWith(options, options.api, error);
+    // A fresh window for each try: the first one's pixel format was chosen for the other context.
+    std::string desktopError;
+    if (auto window = OpenWith(options, GlApi::Desktop, desktopError)) return window;
+    std::string esError;
+    if (auto window = OpenWith(options, GlApi::Es, esError)) {
+        engine::Log::Info(fmt::format("No OpenGL 3.3 core context ({}); using OpenGL ES", desktopError));
+        return window;
+    }
+    error = fmt::format("neither OpenGL 3.3 core ({}) nor OpenGL ES 3.0 ({})", desktopError, esError);
+    return nullptr;
+}
+
+std::unique_ptr<Window> Window::OpenWith(const WindowOptions& options, GlApi api, std::string& error) {
     if (!AcquireVideo(error)) return nullptr;
     std::unique_ptr<Window> window(new Window());
+    window->api_ = api;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    AskForContext(api);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -115,12 +164,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (window->context_ == nullptr) {
-        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        error = fmt::format("no {} context: {}", ContextName(api), SDL_GetError());
         return nullptr;
     }
-    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
-        error = fmt::format("the driver gives OpenGL {}.{}, 3.3 core is needed", epoxy_gl_version() / 10,
-                            epoxy_gl_version() % 10);
+    if (std::string mismatch = ContextMismatch(api); !mismatch.empty()) {
+        error = std::move(mismatch);
         return nullptr;
     }
     // The game paces its own frames; a blocking swap would stall offscreen and headless servers.
@@ -200,7 +248,10 @@ std::string Window::Description() const {
         const auto* value = reinterpret_cast<const char*>(glGetString(name));
         return std::string(value != nullptr ? value : "?");
     };
-    return fmt::format("OpenGL {}, {} ({} video)", text(GL_VERSION), text(GL_RENDERER), SDL_GetCurrentVideoDriver());
+    // ES drivers start their version with "OpenGL ES" already.
+    std::string version = text(GL_VERSION);
+    if (version.rfind("OpenGL", 0) != 0) version = "OpenGL " + version;
+    return fmt::format("{}, {} ({} video)", version, text(GL_RENDERER), SDL_GetCurrentVideoDriver());
 }
 
 }  // namespace vc::render

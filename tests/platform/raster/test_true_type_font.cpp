@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/raster/TrueTypeFont.h"
+#include "support/ShippedFont.h"
 #include "support/TempFolder.h"
 
 namespace vc::raster {
@@ -10,7 +11,7 @@ namespace {
 
 std::unique_ptr<TrueTypeFont> GameFont() {
     std::string error;
-    auto font = TrueTypeFont::Load(kDejaVuSansPath, error);
+    auto font = TrueTypeFont::Load(test::ShippedFontPath(), error);
     EXPECT_NE(font, nullptr) << error;
     return font;
 }

@@ -53,7 +53,8 @@ protected:
     void SetUp() override {
         std::string error;
         window = ::vc::test::OpenTestWindow(kWidth, kHeight, error);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << error;
+        if (!window)
+            GTEST_SKIP() << "no " << render::GlApiName(::vc::test::TestGlApi()) << " GL context here: " << error;
         engine::Application::SetPersistentDataPath(folder.path());
         engineInstance = std::make_unique<engine::Engine>();
         cameraObject = engine::GameObject::Create("Main Camera");

@@ -18,6 +18,7 @@
 #include "platform/uikit/SpriteNames.h"
 #include "platform/uikit/UiTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ShippedFont.h"
 
 namespace vc::render {
 namespace {
@@ -81,9 +82,9 @@ class SpriteArtTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window_ = test::OpenTestWindow(kSize, kSize, windowError_);
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 core context here: " << windowError_;
+        if (!window_) GTEST_SKIP() << "no " << GlApiName(test::TestGlApi()) << " GL context here: " << windowError_;
         std::string error;
-        ui_ = UiRenderer::Create(error);
+        ui_ = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
         ASSERT_TRUE(ui_) << error;
     }
 

@@ -15,6 +15,7 @@
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UiTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ShippedFont.h"
 #include "support/TempFolder.h"
 
 namespace vc::render {
@@ -134,7 +135,7 @@ TEST(UiRenderer, DrawsAPanelAndALabelledButtonOverTheFrame) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     ASSERT_EQ(window->DrawableSize(), glm::ivec2(kWidth, kHeight));
     std::string error;
-    auto ui = UiRenderer::Create(error);
+    auto ui = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
     ASSERT_TRUE(ui) << error;
     EXPECT_TRUE(ui->usesTrueTypeFont());
 
@@ -175,7 +176,7 @@ TEST(UiRenderer, DrawsAPanelAndALabelledButtonOverTheFrame) {
 TEST(UiRenderer, BlendsClipsAndIgnoresDepth) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     std::string error;
-    auto ui = UiRenderer::Create(error);
+    auto ui = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
     ASSERT_TRUE(ui) << error;
 
     struct Case {
@@ -200,13 +201,13 @@ TEST(UiRenderer, BlendsClipsAndIgnoresDepth) {
     for (const Case& c : cases) {
         ClearFrame();
         // A depth test would reject everything against a depth of 0; the interface must not use one.
-        glClearDepth(0.0);
+        glClearDepthf(0.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         ui->Draw(std::vector<uikit::DrawCommand>{c.command}, {kWidth, kHeight});
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << c.name << ": the caller's GL state is put back";
         glDisable(GL_DEPTH_TEST);
-        glClearDepth(1.0);
+        glClearDepthf(1.0f);
         const Image frame = ReadBackBuffer({kWidth, kHeight});
         EXPECT_TRUE(Near(At(frame, c.inside.x, c.inside.y), c.insideColor)) << c.name;
         EXPECT_TRUE(Near(At(frame, c.outside.x, c.outside.y), kClear)) << c.name;
@@ -216,7 +217,7 @@ TEST(UiRenderer, BlendsClipsAndIgnoresDepth) {
 TEST(UiRenderer, AlignsTextInItsRect) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     std::string error;
-    auto ui = UiRenderer::Create(error);
+    auto ui = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
     ASSERT_TRUE(ui) << error;
 
     struct Case {
@@ -258,7 +259,7 @@ TEST(UiRenderer, AlignsTextInItsRect) {
 TEST(UiRenderer, OutlinesTextInItsOutlineColour) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     std::string error;
-    auto ui = UiRenderer::Create(error);
+    auto ui = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
     ASSERT_TRUE(ui) << error;
 
     const uikit::Rect rect{0, 100, kWidth, 100};
@@ -315,7 +316,7 @@ TEST(UiRenderer, OutlinesTextInItsOutlineColour) {
 TEST(UiRenderer, SkipsCommandsItCannotPlace) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     std::string error;
-    auto ui = UiRenderer::Create(error);
+    auto ui = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
     ASSERT_TRUE(ui) << error;
 
     uikit::DrawCommand outsideClip = RectCommand({0, 0, 50, 50}, {1, 1, 1, 1});
@@ -346,6 +347,38 @@ TEST(UiRenderer, SkipsCommandsItCannotPlace) {
     EXPECT_EQ(ui->skippedLastFrame(), static_cast<int>(commands.size()));
 }
 
+// A frame of more vertices than 16-bit indices reach: the rects past the 65,536th vertex still
+// land where they belong, in their own colours, and nothing raises a GL error.
+TEST(UiRenderer, AnInterfaceOfMoreThanSixtyFourThousandVerticesDrawsWhole) {
+    VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
+    std::string error;
+    auto ui = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
+    ASSERT_TRUE(ui) << error;
+    // A 100 x 150 grid of 2 x 2 rects, four vertices each: 60,000 vertices, drawn twice over,
+    // red first, then green for the upper half of the rows.
+    std::vector<uikit::DrawCommand> commands;
+    for (const bool second : {false, true}) {
+        for (int row = second ? 75 : 0; row < 150; ++row) {
+            for (int column = 0; column < 100; ++column) {
+                const glm::vec4 colour = second ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
+                commands.push_back(
+                    RectCommand({static_cast<float>(column * 2), static_cast<float>(row * 2), 2, 2}, colour));
+            }
+        }
+    }
+    ClearFrame();
+    ui->Draw(commands, {kWidth, kHeight});
+    const Image image = ReadBackBuffer({kWidth, kHeight});
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(ui->verticesLastFrame(), 65536);
+    for (const int x : {1, 99, 199}) {
+        EXPECT_TRUE(Near(At(image, x, 1), {1, 0, 0})) << x;
+        EXPECT_TRUE(Near(At(image, x, 149), {1, 0, 0})) << x;
+        EXPECT_TRUE(Near(At(image, x, 151), {0, 1, 0})) << x;
+        EXPECT_TRUE(Near(At(image, x, 298), {0, 1, 0})) << x;
+    }
+}
+
 TEST(UiRenderer, FallsBackToTheBuiltInFontWithAWarning) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     test::TempFolder folder;
@@ -372,7 +405,7 @@ TEST(UiRenderer, FallsBackToTheBuiltInFontWithAWarning) {
 TEST(UiRenderer, RenderersKeepTheirOwnFontsAndFrames) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, kWidth, kHeight);
     std::string error;
-    auto dejaVu = UiRenderer::Create(error);
+    auto dejaVu = UiRenderer::Create(error, ::vc::test::ShippedFontPath());
     ASSERT_TRUE(dejaVu) << error;
     auto fallback = UiRenderer::Create(error, "/nonexistent/font.ttf");
     ASSERT_TRUE(fallback) << error;

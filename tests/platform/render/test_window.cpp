@@ -11,7 +11,9 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/EventPump.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/render/Window.h"
+#include "support/LogCapture.h"
 
 namespace vc::render {
 namespace {
@@ -135,6 +137,66 @@ TEST(Window, ApplicationEventsInSdlsQueueReachThePumpAndEndItsWait) {
     event.type = SDL_APP_DIDENTERFOREGROUND;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     EXPECT_EQ(pump.Wait(*window, 5.0).app, std::vector<engine::AppEvent>{engine::AppEvent::Foreground});
+}
+
+// Each kind of context is what was asked for, and the window says which it got; "auto" takes the
+// desktop one where there is one. Mesa gives both kinds.
+TEST(Window, GetsTheContextItAsksForAndSaysWhich) {
+    struct Case {
+        GlApi asked;
+        GlApi got;
+    };
+    const Case cases[] = {{GlApi::Desktop, GlApi::Desktop}, {GlApi::Es, GlApi::Es}, {GlApi::Auto, GlApi::Desktop}};
+    int opened = 0;
+    for (const Case& c : cases) {
+        std::string error;
+        auto window = test::OpenTestWindow(32, 32, error, c.asked);
+        if (!window) {
+            ADD_FAILURE() << "no " << GlApiName(c.asked) << " context: " << error;
+            continue;
+        }
+        ++opened;
+        EXPECT_EQ(window->Api(), c.got) << GlApiName(c.asked);
+        const bool es = c.got == GlApi::Es;
+        EXPECT_EQ(window->Description().rfind(es ? "OpenGL ES 3." : "OpenGL ", 0), 0u) << window->Description();
+        EXPECT_EQ(window->Description().find("OpenGL ES") != std::string::npos, es) << window->Description();
+        EXPECT_EQ(CurrentShaderDialect(), es ? ShaderDialect::Es300 : ShaderDialect::Desktop330);
+    }
+    if (opened == 0) GTEST_SKIP() << "no GL context of either kind here";
+}
+
+// Mesa can be told to offer less than a context needs: the window then refuses it with the kind
+// it asked for named, and only "auto" turns to the other kind.
+TEST(Window, AContextTheDriverCannotGiveIsAClearErrorAndOnlyAutoFallsBack) {
+    struct Case {
+        const char* overrideVariable;
+        const char* overrideVersion;
+        GlApi asked;
+        const char* named;  // empty: opens, as the other kind
+    };
+    const Case cases[] = {
+        {"MESA_GLES_VERSION_OVERRIDE", "2.0", GlApi::Es, "OpenGL ES 3.0"},
+        {"MESA_GL_VERSION_OVERRIDE", "3.1", GlApi::Desktop, "OpenGL 3.3 core"},
+        {"MESA_GL_VERSION_OVERRIDE", "3.1", GlApi::Auto, ""},
+    };
+    std::string plainError;
+    if (!test::OpenTestWindow(16, 16, plainError, GlApi::Desktop)) GTEST_SKIP() << plainError;
+    for (const Case& c : cases) {
+        setenv(c.overrideVariable, c.overrideVersion, 1);
+        test::LogCapture log;
+        std::string error;
+        auto window = test::OpenTestWindow(16, 16, error, c.asked);
+        unsetenv(c.overrideVariable);
+        if (std::string(c.named).empty()) {
+            ASSERT_NE(window, nullptr) << error;
+            EXPECT_EQ(window->Api(), GlApi::Es);
+            EXPECT_TRUE(log.Mentions(engine::LogType::Log, "using OpenGL ES"));
+            continue;
+        }
+        if (window && window->Api() == c.asked) GTEST_SKIP() << "this driver ignores " << c.overrideVariable;
+        EXPECT_EQ(window, nullptr) << GlApiName(c.asked);
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
 }
 
 }  // namespace
