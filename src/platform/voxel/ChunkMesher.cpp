@@ -42,6 +42,12 @@ bool SameSeeThrough(const Voxel& self, const Voxel* beside) {
            beside->typeIndex == self.typeIndex;
 }
 
+Color32 ColorOfBits(std::uint32_t bits) {
+    std::uint8_t bytes[sizeof(bits)];
+    std::memcpy(bytes, &bits, sizeof(bits));
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
 // A bit per x of the opaque voxels in a row of 16 voxels.
 std::uint32_t OpaqueBits(const Voxel* row, int step) {
     std::uint32_t bits = 0;
@@ -66,6 +72,11 @@ bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neig
                 const std::uint32_t present = v.hasContent != 0 ? 1u : 0u;
                 opaque |= (present & static_cast<std::uint32_t>(v.opaque >= kFullyOpaque)) << x;
                 shown |= (present & meshed[std::min<std::uint32_t>(v.typeIndex, sentinel)]) << x;
+            }
+            // The merge compares colours across rows and layers: packed, they stay in the cache.
+            if (shown != 0) {
+                std::uint32_t* colors = colors_.data() + (voxel - chunk.voxels.data());
+                for (int x = 0; x < kChunkSize; ++x) colors[x] = ColorBits(voxel[x]);
             }
             const int row = y * kChunkSize + z;
             meshedRows_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(shown);
@@ -180,13 +191,13 @@ void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbou
     meshed_.back() = 0;
     if (!FillMasks(chunk, neighbours)) return;
     FindShownFaces(chunk, neighbours);
-    MergeFaces(chunk, out);
+    MergeFaces(out);
 }
 
-void ChunkMesher::MergeFaces(const VoxelChunk& chunk, ChunkMesh& out) {
+void ChunkMesher::MergeFaces(ChunkMesh& out) {
     // Voxel index steps along x, y and z.
     constexpr int kStride[3] = {1, kChunkSize * kChunkSize, kChunkSize};
-    const Voxel* voxels = chunk.voxels.data();
+    const std::uint32_t* colors = colors_.data();
     for (int face = 0; face < kFaceCount; ++face) {
         const int axis = face / 2;
         const int uStride = kStride[(axis + 1) % 3];
@@ -194,31 +205,35 @@ void ChunkMesher::MergeFaces(const VoxelChunk& chunk, ChunkMesh& out) {
         for (int slice = 0; slice < kChunkSize; ++slice) {
             std::uint16_t* rows = rows_.data() + RowIndex(face, slice, 0);
             const int sliceBase = slice * kStride[axis];
-            for (int v = 0; v < kChunkSize; ++v) {
+            // Most rows of most slices show nothing: only those that do are visited.
+            std::uint32_t occupied = 0;
+            for (int v = 0; v < kChunkSize; ++v) occupied |= static_cast<std::uint32_t>(rows[v] != 0) << v;
+            for (; occupied != 0; occupied &= occupied - 1) {
+                const int v = std::countr_zero(occupied);
                 // Each run of shown faces of one colour along u is widened as far as it goes, then
                 // grown along v while the next row shows the same run in the same colour.
                 while (rows[v] != 0) {
                     const std::uint32_t bits = rows[v];
                     const int u = std::countr_zero(bits);
-                    const Voxel* first = voxels + sliceBase + v * vStride + u * uStride;
-                    const std::uint32_t color = ColorBits(*first);
+                    const std::uint32_t* first = colors + sliceBase + v * vStride + u * uStride;
+                    const std::uint32_t color = *first;
                     const int shownRun = std::countr_one(bits >> u);
                     int width = 1;
-                    while (width < shownRun && ColorBits(first[width * uStride]) == color) ++width;
+                    while (width < shownRun && first[width * uStride] == color) ++width;
                     const auto run = static_cast<std::uint16_t>(((1u << width) - 1u) << u);
                     int height = 1;
                     for (; v + height < kChunkSize; ++height) {
                         if ((rows[v + height] & run) != run) break;
-                        const Voxel* next = first + height * vStride;
+                        const std::uint32_t* next = first + height * vStride;
                         int du = 0;
-                        while (du < width && ColorBits(next[du * uStride]) == color) ++du;
+                        while (du < width && next[du * uStride] == color) ++du;
                         if (du < width) break;
                     }
                     for (int dv = 0; dv < height; ++dv) rows[v + dv] = static_cast<std::uint16_t>(rows[v + dv] & ~run);
                     out.quads.push_back({static_cast<Face>(face), static_cast<std::uint8_t>(slice),
                                          static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
                                          static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height),
-                                         first->color});
+                                         ColorOfBits(color)});
                 }
             }
         }

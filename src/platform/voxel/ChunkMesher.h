@@ -44,7 +44,7 @@ private:
     // Sets the bits of the shown faces in rows_.
     void FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
     // Turns the shown faces in rows_ into merged quads, grouped by face direction in Face order.
-    void MergeFaces(const VoxelChunk& chunk, ChunkMesh& out);
+    void MergeFaces(ChunkMesh& out);
 
     // Per definition index: 1 when its voxels are meshed. One more entry than definitions, 0, for
     // indices beyond them.
@@ -55,6 +55,8 @@ private:
     // Per row (y * 16 + z): a bit per x for each meshed voxel, and for those of them see-through.
     std::array<std::uint16_t, kChunkSize * kChunkSize> meshedRows_{};
     std::array<std::uint16_t, kChunkSize * kChunkSize> seeThroughRows_{};
+    // The colours of the rows with meshed voxels, by voxel index (stale elsewhere).
+    std::array<std::uint32_t, kChunkVoxelCount> colors_{};
     // Per direction, slice and row: a bit per shown face along the row. Cleared as faces merge.
     std::array<std::uint16_t, kFaceCount * kChunkSize * kChunkSize> rows_{};
 };
