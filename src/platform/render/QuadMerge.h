@@ -50,15 +50,30 @@ public:
 
 private:
     void MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQuad>& out);
+    // The same for a plane whose quads fit 64 x 64 cells (any region of up to four chunks a
+    // side), on bit masks: a word per row and per column says which cells hold a face, so the
+    // work follows the faces, not the plane's area. False when the plane overlaps itself.
+    bool MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow, std::size_t width,
+                         std::size_t height, std::vector<PlaneQuad>& out);
+    // One greedy sweep over the lines in `lines` (a bit per cell along each), cleared as it goes.
+    template <bool alongU>
+    void SweepBits(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width,
+                   std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out);
     // One greedy sweep of cells_ (cleared as it goes), runs taken along u or along v first.
     void Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width, std::size_t height,
                bool alongU, std::vector<PlaneQuad>& out);
 
     std::vector<PlaneQuad> sorted_;
+    std::vector<std::size_t> buckets_;
     // Per unit cell of the plane being merged: 0 when empty, else a marker bit and the colour.
     std::vector<std::uint64_t> cells_;
     std::vector<std::uint64_t> filled_;
     std::vector<PlaneQuad> sweep_;
+    // For MergeSmallPlane: per cell its colour (valid where its bit is set), and the bits by row
+    // (along u) and by column (along v).
+    std::vector<std::uint32_t> colors_;
+    std::vector<std::uint64_t> rowBits_;
+    std::vector<std::uint64_t> columnBits_;
 };
 
 }  // namespace vc::render
