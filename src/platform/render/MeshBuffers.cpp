@@ -141,7 +141,8 @@ void MeshBuffers::Draw() const {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, quadTexture_);
         glBindVertexArray(pattern_->VertexArray());
-        DrawQuadRange(0, static_cast<std::uint32_t>(indexCount_ / static_cast<std::int64_t>(voxel::kQuadTriangles.size())));
+        DrawQuadRange(
+            0, static_cast<std::uint32_t>(indexCount_ / static_cast<std::int64_t>(voxel::kQuadTriangles.size())));
         return;
     }
     glBindVertexArray(vertexArray_);

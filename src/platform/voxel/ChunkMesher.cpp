@@ -125,7 +125,8 @@ bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neig
     if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::NegX)]) {
         for (int y = 0; y < kChunkSize; ++y) {
             const std::uint32_t bits = OpaqueBits(&n->At(VoxelIndexOf(kLast, y, 0)), kRowStep);
-            for (int z = 0; z < kChunkSize; ++z) opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= bits >> z & 1u;
+            for (int z = 0; z < kChunkSize; ++z)
+                opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= bits >> z & 1u;
         }
     }
     return true;
@@ -162,13 +163,15 @@ void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours&
             }
             // Rows run along each face's u axis: x faces along y, y faces along z, z faces along x.
             for (int face = 0; face < 2; ++face) {
-                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0; bits &= bits - 1) {
+                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0;
+                     bits &= bits - 1) {
                     const int x = std::countr_zero(bits);
                     rows_[static_cast<std::size_t>(RowIndex(face, x, z))] |= static_cast<std::uint16_t>(1u << y);
                 }
             }
             for (int face = 2; face < 4; ++face) {
-                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0; bits &= bits - 1) {
+                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0;
+                     bits &= bits - 1) {
                     const int x = std::countr_zero(bits);
                     rows_[static_cast<std::size_t>(RowIndex(face, y, x))] |= static_cast<std::uint16_t>(1u << z);
                 }

@@ -304,8 +304,8 @@ TEST_F(MesherAgainstReferenceTest, RandomChunksAmongRandomNeighboursShowExactlyT
     const Mix mixes[] = {{0.05, 1}, {0.3, 2}, {0.5, 3}, {0.7, 1}, {0.9, 8}, {0.97, 2}, {1.0, 1}};
     for (const Mix& mix : mixes) {
         for (int round = 0; round < 6; ++round) {
-            SCOPED_TRACE(::testing::Message() << "density " << mix.density << ", colours " << mix.colors << ", round "
-                                              << round);
+            SCOPED_TRACE(::testing::Message()
+                         << "density " << mix.density << ", colours " << mix.colors << ", round " << round);
             std::array<std::unique_ptr<VoxelChunk>, kFaceCount + 1> chunks;
             for (auto& chunk : chunks) {
                 chunk = std::make_unique<VoxelChunk>(ChunkCoord{0, 0, 0});
@@ -321,7 +321,8 @@ TEST_F(MesherAgainstReferenceTest, RandomChunksAmongRandomNeighboursShowExactlyT
             ChunkNeighbours around{};
             // Each neighbour there or not.
             for (int face = 0; face < kFaceCount; ++face) {
-                if (random() % 3 != 0) around[static_cast<std::size_t>(face)] = chunks[static_cast<std::size_t>(face) + 1].get();
+                if (random() % 3 != 0)
+                    around[static_cast<std::size_t>(face)] = chunks[static_cast<std::size_t>(face) + 1].get();
             }
             MeshAndCompare(*chunks[0], around);
         }
@@ -353,18 +354,23 @@ TEST_F(MesherAgainstReferenceTest, EdgeCasesShowTheReferenceFacesInTheExpectedQu
         {"full, no neighbours", full, 0, 6},
         {"full among full neighbours", fullAmongFull, 0x3F, 0},
         {"full among full neighbours but +y", fullAmongFull, 0x3F & ~(1u << 2), 1},
-        {"water among water", [&](VoxelChunk& chunk, Neighbours& beside) {
+        {"water among water",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
              Fill(chunk, water, blue);
              for (auto& other : beside) Fill(*other, water, blue);
-         }, 0x3F, 0},
-        {"glass among water", [&](VoxelChunk& chunk, Neighbours& beside) {
+         },
+         0x3F, 0},
+        {"glass among water",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
              Fill(chunk, glass, blue);
              for (auto& other : beside) Fill(*other, water, blue);
-         }, 0x3F, 6},
+         },
+         0x3F, 6},
         {"single voxel in the middle", lone(7, 8, 9), 0x3F, 6},
         {"single voxel in the low corner", lone(0, 0, 0), 0x3F, 6},
         {"single voxel in the high corner", lone(15, 15, 15), 0x3F, 6},
-        {"voxels at every border, neighbours absent", [&](VoxelChunk& chunk, Neighbours&) {
+        {"voxels at every border, neighbours absent",
+         [&](VoxelChunk& chunk, Neighbours&) {
              for (int a = 0; a < kChunkSize; ++a) {
                  Set(chunk, 0, a, 3, concrete, red);
                  Set(chunk, 15, a, 3, concrete, red);
@@ -373,9 +379,10 @@ TEST_F(MesherAgainstReferenceTest, EdgeCasesShowTheReferenceFacesInTheExpectedQu
                  Set(chunk, a, 3, 0, concrete, red);
                  Set(chunk, a, 3, 15, concrete, red);
              }
-         }, 0, kAnyCount},
-        {"border faces hidden by each neighbour's touching layer", [&](VoxelChunk& chunk,
-                                                                        Neighbours& beside) {
+         },
+         0, kAnyCount},
+        {"border faces hidden by each neighbour's touching layer",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
              Fill(chunk, concrete, red);
              // Each neighbour solid only in the layer that touches the chunk, with one hole.
              for (int face = 0; face < kFaceCount; ++face) {
@@ -387,33 +394,43 @@ TEST_F(MesherAgainstReferenceTest, EdgeCasesShowTheReferenceFacesInTheExpectedQu
                      Set(*beside[static_cast<std::size_t>(face)], cell.x, cell.y, cell.z, brick, blue);
                  }
              }
-         }, 0x3F, 6},
-        {"see-through neighbours hide nothing of an opaque chunk", [&](VoxelChunk& chunk,
-                                                                         Neighbours& beside) {
+         },
+         0x3F, 6},
+        {"see-through neighbours hide nothing of an opaque chunk",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
              Fill(chunk, concrete, red);
              for (auto& other : beside) Fill(*other, glass, blue);
-         }, 0x3F, 6},
-        {"custom and empty-type voxels are not drawn and hide nothing", [&](VoxelChunk& chunk,
-                                                                              Neighbours&) {
+         },
+         0x3F, 6},
+        {"custom and empty-type voxels are not drawn and hide nothing",
+         [&](VoxelChunk& chunk, Neighbours&) {
              Set(chunk, 4, 4, 4, statue, red);
              Set(chunk, 5, 4, 4, filler, red);
              Set(chunk, 6, 4, 4, concrete, red);
-         }, 0x3F, 6},
-        {"every voxel its own colour", [&](VoxelChunk& chunk, Neighbours&) {
+         },
+         0x3F, 6},
+        {"every voxel its own colour",
+         [&](VoxelChunk& chunk, Neighbours&) {
              for (int i = 0; i < kChunkVoxelCount; ++i) {
                  Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), concrete,
                      Color32{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255});
              }
-         }, 0, 6 * kChunkSize * kChunkSize},
-        {"colours that differ in one channel each", [&](VoxelChunk& chunk, Neighbours&) {
+         },
+         0, 6 * kChunkSize * kChunkSize},
+        {"colours that differ in one channel each",
+         [&](VoxelChunk& chunk, Neighbours&) {
              const Color32 colours[] = {{9, 9, 9, 255}, {8, 9, 9, 255}, {9, 8, 9, 255}, {9, 9, 8, 255}, {9, 9, 9, 254}};
              for (int x = 0; x < 5; ++x) Set(chunk, x, 0, 0, concrete, colours[x]);
-         }, 0, 4 * 5 + 2},
-        {"checkerboard", [&](VoxelChunk& chunk, Neighbours&) {
+         },
+         0, 4 * 5 + 2},
+        {"checkerboard",
+         [&](VoxelChunk& chunk, Neighbours&) {
              for (int i = 0; i < kChunkVoxelCount; ++i) {
-                 if ((VoxelX(i) + VoxelY(i) + VoxelZ(i)) % 2 == 0) Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), brick, red);
+                 if ((VoxelX(i) + VoxelY(i) + VoxelZ(i)) % 2 == 0)
+                     Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), brick, red);
              }
-         }, 0, 6 * kChunkVoxelCount / 2},
+         },
+         0, 6 * kChunkVoxelCount / 2},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,7 +440,8 @@ TEST_F(MesherAgainstReferenceTest, EdgeCasesShowTheReferenceFacesInTheExpectedQu
         c.build(*chunk, beside);
         ChunkNeighbours around{};
         for (int face = 0; face < kFaceCount; ++face) {
-            if ((c.neighbourMask >> face & 1u) != 0) around[static_cast<std::size_t>(face)] = beside[static_cast<std::size_t>(face)].get();
+            if ((c.neighbourMask >> face & 1u) != 0)
+                around[static_cast<std::size_t>(face)] = beside[static_cast<std::size_t>(face)].get();
         }
         const std::size_t quads = MeshAndCompare(*chunk, around);
         if (c.quads != kAnyCount) {
