@@ -164,34 +164,18 @@ void QuadMerger::MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQ
 }
 
 template <bool alongU>
-void QuadMerger::SweepBits(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width,
+void QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
                            std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out) {
-    // As Sweep: each run of one colour along a line is taken as long as it goes, then grown over
-    // the next lines while they hold the same run; what is taken is cleared from the bits.
-    const std::uint32_t* colors = colors_.data();
-    const auto colorAt = [&](std::size_t run, std::size_t grow) {
-        if constexpr (alongU) {
-            return colors[grow * width + run];
-        } else {
-            return colors[run * width + grow];
-        }
-    };
+    // As Sweep, for the cells of one colour: each run along a line is taken as long as it goes,
+    // then grown over the next lines while they hold the same run; what is taken is cleared.
     for (std::size_t grow = 0; grow < lines.size(); ++grow) {
         while (lines[grow] != 0) {
             const std::uint64_t line = lines[grow];
             const auto run = static_cast<std::size_t>(std::countr_zero(line));
-            const std::uint32_t color = colorAt(run, grow);
-            const auto shown = static_cast<std::size_t>(std::countr_one(line >> run));
-            std::size_t length = 1;
-            while (length < shown && colorAt(run + length, grow) == color) ++length;
+            const auto length = static_cast<std::size_t>(std::countr_one(line >> run));
             const std::uint64_t taken = BitRange(run, length);
             std::size_t depth = 1;
-            for (; grow + depth < lines.size(); ++depth) {
-                if ((lines[grow + depth] & taken) != taken) break;
-                std::size_t r = run;
-                while (r < run + length && colorAt(r, grow + depth) == color) ++r;
-                if (r < run + length) break;
-            }
+            while (grow + depth < lines.size() && (lines[grow + depth] & taken) == taken) ++depth;
             for (std::size_t g = grow; g < grow + depth; ++g) lines[g] &= ~taken;
             PlaneQuad merged;
             merged.direction = plane.direction;
@@ -202,8 +186,7 @@ void QuadMerger::SweepBits(const PlaneQuad& plane, std::int64_t uLow, std::int64
             merged.v = static_cast<std::int32_t>(vLow + static_cast<std::int64_t>(v));
             merged.width = static_cast<std::int32_t>(alongU ? length : depth);
             merged.height = static_cast<std::int32_t>(alongU ? depth : length);
-            merged.color = {static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
-                            static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 24)};
+            merged.color = color;
             out.push_back(merged);
         }
     }
@@ -211,32 +194,52 @@ void QuadMerger::SweepBits(const PlaneQuad& plane, std::int64_t uLow, std::int64
 
 bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow,
                                  std::size_t width, std::size_t height, std::vector<PlaneQuad>& out) {
-    // Colours are read only where a bit is set, so the grid is never cleared.
-    if (colors_.size() < width * height) colors_.resize(width * height);
-    rowBits_.assign(height, 0);
-    columnBits_.assign(width, 0);
+    occupied_.assign(height, 0);
     for (const PlaneQuad& quad : quads) {
-        const std::uint32_t color = ColorBits(quad.color);
-        const auto u0 = static_cast<std::size_t>(quad.u - uLow);
+        const std::uint64_t across = BitRange(static_cast<std::size_t>(quad.u - uLow), static_cast<std::size_t>(quad.width));
         const auto v0 = static_cast<std::size_t>(quad.v - vLow);
-        const auto w = static_cast<std::size_t>(quad.width);
-        const auto h = static_cast<std::size_t>(quad.height);
-        const std::uint64_t across = BitRange(u0, w);
-        for (std::size_t v = v0; v < v0 + h; ++v) {
-            if ((rowBits_[v] & across) != 0) return false;
-            rowBits_[v] |= across;
-            std::fill_n(colors_.begin() + static_cast<std::ptrdiff_t>(v * width + u0), w, color);
+        for (std::size_t v = v0; v < v0 + static_cast<std::size_t>(quad.height); ++v) {
+            if ((occupied_[v] & across) != 0) return false;
+            occupied_[v] |= across;
         }
-        const std::uint64_t down = BitRange(v0, h);
-        for (std::size_t u = u0; u < u0 + w; ++u) columnBits_[u] |= down;
     }
-    // Walls with rows of windows merge best one way, columns the other: both are tried.
+    // A run of one colour ends where another colour begins and is grown only over its own
+    // colour, so each colour's quads come out the same when its cells are swept on their own:
+    // one mask per colour, and no colour is compared cell by cell.
+    byColor_.assign(quads.begin(), quads.end());
+    std::sort(byColor_.begin(), byColor_.end(),
+              [](const PlaneQuad& a, const PlaneQuad& b) { return ColorBits(a.color) < ColorBits(b.color); });
     const std::size_t before = out.size();
-    SweepBits<true>(quads[0], uLow, vLow, width, rowBits_, out);
-    const std::size_t alongU = out.size() - before;
     sweep_.clear();
-    SweepBits<false>(quads[0], uLow, vLow, width, columnBits_, sweep_);
-    if (sweep_.size() < alongU) {
+    for (std::size_t first = 0; first < byColor_.size();) {
+        const std::uint32_t color = ColorBits(byColor_[first].color);
+        std::size_t last = first + 1;
+        while (last < byColor_.size() && ColorBits(byColor_[last].color) == color) ++last;
+        if (last - first == 1) {
+            out.push_back(byColor_[first]);
+            sweep_.push_back(byColor_[first]);
+            first = last;
+            continue;
+        }
+        rowBits_.assign(height, 0);
+        columnBits_.assign(width, 0);
+        for (std::size_t q = first; q < last; ++q) {
+            const PlaneQuad& quad = byColor_[q];
+            const auto u0 = static_cast<std::size_t>(quad.u - uLow);
+            const auto v0 = static_cast<std::size_t>(quad.v - vLow);
+            const auto w = static_cast<std::size_t>(quad.width);
+            const auto h = static_cast<std::size_t>(quad.height);
+            const std::uint64_t across = BitRange(u0, w);
+            for (std::size_t v = v0; v < v0 + h; ++v) rowBits_[v] |= across;
+            const std::uint64_t down = BitRange(v0, h);
+            for (std::size_t u = u0; u < u0 + w; ++u) columnBits_[u] |= down;
+        }
+        // Walls with rows of windows merge best one way, columns the other: both are tried.
+        SweepBits<true>(byColor_[first], byColor_[first].color, uLow, vLow, rowBits_, out);
+        SweepBits<false>(byColor_[first], byColor_[first].color, uLow, vLow, columnBits_, sweep_);
+        first = last;
+    }
+    if (sweep_.size() < out.size() - before) {
         out.resize(before);
         out.insert(out.end(), sweep_.begin(), sweep_.end());
     }
