@@ -75,6 +75,7 @@ ChunkBatches::ChunkBatches(BatchSettings settings) : settings_(settings) {
     settings_.regionChunks = std::max(settings_.regionChunks, 1);
     settings_.settleFrames = std::max(settings_.settleFrames, 0);
     settings_.maxStaleFrames = std::max(settings_.maxStaleFrames, settings_.settleFrames);
+    settings_.maxRebuildsPerFrame = std::max(settings_.maxRebuildsPerFrame, 1);
     pattern_ = std::make_unique<QuadIndexPattern>();
 }
 
@@ -171,11 +172,28 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
         if (dirty && region.dirtySince < 0) region.dirtySince = frame;
         if (dirty && (!region.built || frame - region.lastChange >= settings_.settleFrames ||
                       frame - region.dirtySince >= settings_.maxStaleFrames)) {
-            Rebuild(region);
-            region.builtHash = hash;
-            region.dirtySince = -1;
+            due_.push_back({&region, hash});
         }
+        ++it;
+    }
+    // Regions never built go first (none of their chunks is batched yet), then those waiting
+    // longest; beyond the frame's budget a region waits, its changed chunks drawn loose.
+    std::stable_sort(due_.begin(), due_.end(), [](const DueRebuild& a, const DueRebuild& b) {
+        if (a.region->built != b.region->built) return !a.region->built;
+        return a.region->dirtySince < b.region->dirtySince;
+    });
+    int rebuiltThisFrame = 0;
+    for (const DueRebuild& due : due_) {
+        if (due.region->built && rebuiltThisFrame >= settings_.maxRebuildsPerFrame) break;
+        if (due.region->built) ++rebuiltThisFrame;
+        Rebuild(*due.region);
+        due.region->builtHash = due.hash;
+        due.region->dirtySince = -1;
+    }
+    due_.clear();
 
+    for (auto it = regions_.begin(); it != regions_.end(); ++it) {
+        Region& region = it->second;
         // Which of the batch's chunks are still the ones it holds; the rest are drawn loose.
         std::vector<bool> matched(region.candidates.size(), false);
         for (Member& member : region.members) {
@@ -193,7 +211,6 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
         for (std::size_t c = 0; c < region.candidates.size(); ++c) {
             if (!matched[c]) loose.push_back(region.candidates[c]);
         }
-        ++it;
         if (!region.built || region.members.empty()) continue;
         ++stats_.regions;
 

@@ -36,6 +36,11 @@ struct BatchSettings {
     int settleFrames = 30;
     // ... or at the latest after this many frames, so a region in constant change still batches.
     int maxStaleFrames = 120;
+    // At most this many built regions are rebuilt in one frame (at least one), the longest
+    // waiting first: a rebuild merges and uploads a whole region, so several regions settling
+    // at once are spread over frames instead of adding up in one. Regions never built are
+    // built at once, whatever the count.
+    int maxRebuildsPerFrame = 1;
     // Each batch also keeps its quads merged across its chunks' borders, drawn instead of the
     // per-chunk ones while all its chunks are current and near enough and that sends fewer.
     bool mergeAcrossChunks = true;
@@ -148,6 +153,10 @@ private:
         std::uint32_t firstQuad = 0;
         std::uint32_t quadCount = 0;
     };
+    struct DueRebuild {
+        Region* region = nullptr;
+        std::uint64_t hash = 0;
+    };
     struct RegionModel {
         const Region* region = nullptr;
         glm::mat4 model{1.0f};
@@ -174,6 +183,7 @@ private:
     // This frame's draws.
     std::vector<RegionModel> models_;
     std::vector<Range> ranges_;
+    std::vector<DueRebuild> due_;
     // Kept between frames to reuse their memory.
     std::vector<ChunkQuadRecord> staging_;
     std::vector<PlaneQuad> mergeInput_;

@@ -196,7 +196,8 @@ bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t 
                                  std::size_t width, std::size_t height, std::vector<PlaneQuad>& out) {
     occupied_.assign(height, 0);
     for (const PlaneQuad& quad : quads) {
-        const std::uint64_t across = BitRange(static_cast<std::size_t>(quad.u - uLow), static_cast<std::size_t>(quad.width));
+        const std::uint64_t across =
+            BitRange(static_cast<std::size_t>(quad.u - uLow), static_cast<std::size_t>(quad.width));
         const auto v0 = static_cast<std::size_t>(quad.v - vLow);
         for (std::size_t v = v0; v < v0 + static_cast<std::size_t>(quad.height); ++v) {
             if ((occupied_[v] & across) != 0) return false;
