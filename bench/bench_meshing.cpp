@@ -106,9 +106,18 @@ struct MeshWorld {
     VoxelChunk* checker = nullptr;
 };
 
-MeshWorld& World() {
-    static MeshWorld world;
+// The hand-made chunks and the loaded city each run an engine, and only one engine runs at a
+// time: asking for one drops the other (remade when asked for again).
+std::unique_ptr<MeshWorld>& HeldWorld() {
+    static std::unique_ptr<MeshWorld> world;
     return world;
+}
+void DropDowntown();
+
+MeshWorld& World() {
+    DropDowntown();
+    if (!HeldWorld()) HeldWorld() = std::make_unique<MeshWorld>();
+    return *HeldWorld();
 }
 
 void MeshOne(benchmark::State& state, VoxelChunk* MeshWorld::*which) {
@@ -170,9 +179,17 @@ struct CityRegions {
     long long solidVoxels = 0;
 };
 
-CityRegions& Downtown() {
-    static CityRegions regions(vc::bench::BenchCities().front());
+std::unique_ptr<CityRegions>& HeldDowntown() {
+    static std::unique_ptr<CityRegions> regions;
     return regions;
+}
+
+void DropDowntown() { HeldDowntown().reset(); }
+
+CityRegions& Downtown() {
+    HeldWorld().reset();
+    if (!HeldDowntown()) HeldDowntown() = std::make_unique<CityRegions>(vc::bench::BenchCities().front());
+    return *HeldDowntown();
 }
 
 void ReportCity(benchmark::State& state, const CityRegions& city, std::int64_t quads) {
@@ -296,7 +313,7 @@ struct Region {
 enum class RegionStep { Mesh, Merge, Pack, All };
 
 void BM_Region(benchmark::State& state, RegionStep step) {
-    static Region region;
+    Region region;
     region.Mesh();
     region.Merge();
     for (auto _ : state) {
