@@ -82,8 +82,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
     constexpr ShaderDialect dialect = ShaderDialect::Desktop330;
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect, error)) return false;
-    if (!chunkProgram_.Build("chunk", shaders::ChunkVertexSource(), shaders::kLitFragment, dialect, error))
+    if (!chunkProgram_.Build("chunk", shaders::ChunkVertexSource(), shaders::kLitFragment, dialect, error)) {
         return false;
+    }
     if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kCubeFragment, dialect, error)) return false;
     if (!funnelProgram_.Build("funnel", shaders::kFunnelVertex, shaders::kFunnelFragment, dialect, error)) return false;
     if (!groundProgram_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, dialect, error)) return false;
