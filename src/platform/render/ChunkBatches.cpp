@@ -356,6 +356,7 @@ void ChunkBatches::Rebuild(Region& region) {
 
     stats_.uploadBytes += pattern_->Reserve(totalQuads + region.mergedQuads);
     region.gpuBytes = UploadQuadTexture(region.quadTexture, staging_);
+    region.quadShift = QuadTextureShift(staging_.size());
     stats_.uploadBytes += staging_.size() * sizeof(ChunkQuadRecord);
 }
 
@@ -422,6 +423,7 @@ void ChunkBatches::Draw(ShaderProgram& program) {
     glBindVertexArray(pattern_->VertexArray());
     for (const RegionModel& model : models_) {
         program.Set("uModel", model.model);
+        program.Set("uQuadShift", model.region->quadShift);
         glBindTexture(GL_TEXTURE_2D, model.region->quadTexture);
         for (std::size_t range = model.firstRange; range < model.firstRange + model.rangeCount; ++range) {
             const Range& r = ranges_[range];

@@ -138,6 +138,7 @@ private:
         glm::vec3 boundsMax{0.0f};
         // Its quads as ChunkQuadRecords, the per-member ones first, then the merged ones.
         unsigned quadTexture = 0;
+        int quadShift = 0;
         std::size_t gpuBytes = 0;
         bool built = false;
         std::uint64_t builtHash = 0;

@@ -10,18 +10,19 @@ namespace {
 
 constexpr const char* kChunkVertexBody = R"(
 uniform highp usampler2D uQuads;
+// The quad texture's width is 1 << uQuadShift: a quad's texel is found by masks and shifts, where
+// a division per vertex would cost a software rasteriser dearly.
+uniform int uQuadShift;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec3 vWorld;
-// Per face direction, its unit corners in drawing order and its normal.
+// Per face direction, its unit corners in drawing order.
 const ivec3 kCorners[24] = ivec3[24]({corners});
-const vec3 kNormals[6] = vec3[6]({normals});
 void main() {{
     int quad = gl_VertexID >> 2;
     int corner = gl_VertexID & 3;
-    int columns = textureSize(uQuads, 0).x;
-    uvec4 record = texelFetch(uQuads, ivec2(quad % columns, quad / columns), 0);
+    uvec4 record = texelFetch(uQuads, ivec2(quad & ((1 << uQuadShift) - 1), quad >> uQuadShift), 0);
     // Shifted up and back down as signed, the 16-bit fields keep their sign.
     ivec3 low = ivec3(int(record.x << 16u) >> 16, int(record.x) >> 16, int(record.y << 16u) >> 16);
     int direction = int((record.y >> 16u) & 7u);
@@ -34,23 +35,23 @@ void main() {{
     vec4 color = vec4(uvec4(record.w, record.w >> 8u, record.w >> 16u, record.w >> 24u) & 255u) / 255.0;
     vec4 world = uModel * vec4(position, 1.0);
     vWorld = world.xyz;
-    vColor = vec4(Lit(color.rgb, mat3(uModel) * kNormals[direction]), color.a);
+    // A face's normal is an axis, so turned by the model it is that axis's column (negated for
+    // the faces towards -axis).
+    vec3 normal = (direction & 1) == 0 ? uModel[axis].xyz : -uModel[axis].xyz;
+    vColor = vec4(Lit(color.rgb, normal), color.a);
     gl_Position = uViewProjection * world;
 }}
 )";
 
 std::string MakeChunkVertexSource() {
     std::string corners;
-    std::string normals;
     for (const voxel::FaceShape& face : voxel::kFaceShapes) {
         for (const glm::ivec3& c : face.corners) {
             corners += fmt::format("{}ivec3({}, {}, {})", corners.empty() ? "" : ", ", c.x, c.y, c.z);
         }
-        normals += fmt::format("{}vec3({}.0, {}.0, {}.0)", normals.empty() ? "" : ", ", face.normal.x, face.normal.y,
-                               face.normal.z);
     }
     return std::string(VC_LIGHTING_UNIFORMS) +
-           fmt::format(fmt::runtime(kChunkVertexBody), fmt::arg("corners", corners), fmt::arg("normals", normals));
+           fmt::format(fmt::runtime(kChunkVertexBody), fmt::arg("corners", corners));
 }
 
 }  // namespace

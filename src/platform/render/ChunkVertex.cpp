@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace vc::render {
@@ -47,8 +48,13 @@ std::array<glm::ivec3, 4> CornersOfRecord(const ChunkQuadRecord& record) {
     return voxel::StretchedCorners(FaceOfRecord(record), low, width, height);
 }
 
+int QuadTextureShift(std::size_t quads) {
+    const std::size_t width = std::bit_ceil(std::clamp<std::size_t>(quads, 1, kQuadTextureWidth));
+    return std::countr_zero(width);
+}
+
 glm::ivec2 QuadTextureSize(std::size_t quads) {
-    const std::size_t width = std::clamp<std::size_t>(quads, 1, kQuadTextureWidth);
+    const std::size_t width = std::size_t{1} << QuadTextureShift(quads);
     return {static_cast<int>(width), static_cast<int>(std::max<std::size_t>((quads + width - 1) / width, 1))};
 }
 

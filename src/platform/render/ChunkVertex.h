@@ -31,8 +31,9 @@ static_assert(sizeof(ChunkQuadRecord) == 16);
 inline constexpr int kChunkVertexLimit = 32767;
 inline constexpr int kChunkQuadSizeLimit = 65535;
 
-// Quad textures are at most this many texels wide, rows growing with the quad count; one of fewer
-// quads is a single row of exactly its quads. The shader reads the width off the texture.
+// Quad textures are a power of two wide, at most this many texels, rows growing with the quad
+// count; one of fewer quads is a single row of the next power of two. The shader is given the
+// width's power ("uQuadShift").
 inline constexpr int kQuadTextureWidth = 1024;
 
 // The record of the quad whose first cell has its low corner at `lowCell`, facing `face`, stretched
@@ -47,7 +48,8 @@ std::array<glm::ivec3, 4> CornersOfRecord(const ChunkQuadRecord& record);
 voxel::Face FaceOfRecord(const ChunkQuadRecord& record);
 voxel::Color32 ColorOfRecord(const ChunkQuadRecord& record);
 
-// The width and height of the quad texture of `quads` quads (1 x 1 for none).
+// The width's power of two and the height of the quad texture of `quads` quads (1 x 1 for none).
+int QuadTextureShift(std::size_t quads);
 glm::ivec2 QuadTextureSize(std::size_t quads);
 
 // Fills `texture` (made when 0) with the records, one texel each, row by row; returns the bytes

@@ -35,6 +35,7 @@ MeshBuffers::MeshBuffers(MeshBuffers&& other) noexcept
       indexBuffer_(std::exchange(other.indexBuffer_, 0u)),
       quadTexture_(std::exchange(other.quadTexture_, 0u)),
       pattern_(std::exchange(other.pattern_, nullptr)),
+      quadShift_(std::exchange(other.quadShift_, 0)),
       indexCount_(std::exchange(other.indexCount_, 0)),
       gpuBytes_(std::exchange(other.gpuBytes_, 0u)) {}
 
@@ -46,6 +47,7 @@ MeshBuffers& MeshBuffers::operator=(MeshBuffers&& other) noexcept {
         indexBuffer_ = std::exchange(other.indexBuffer_, 0u);
         quadTexture_ = std::exchange(other.quadTexture_, 0u);
         pattern_ = std::exchange(other.pattern_, nullptr);
+        quadShift_ = std::exchange(other.quadShift_, 0);
         indexCount_ = std::exchange(other.indexCount_, 0);
         gpuBytes_ = std::exchange(other.gpuBytes_, 0u);
     }
@@ -95,6 +97,7 @@ void MeshBuffers::Upload(const voxel::ChunkMesh& mesh, QuadIndexPattern& pattern
     pattern.Reserve(static_cast<std::uint32_t>(records.size()));
     pattern_ = &pattern;
     gpuBytes_ = UploadQuadTexture(quadTexture_, records);
+    quadShift_ = QuadTextureShift(records.size());
     indexCount_ = static_cast<std::int64_t>(records.size() * voxel::kQuadTriangles.size());
 }
 

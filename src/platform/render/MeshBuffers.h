@@ -33,6 +33,8 @@ public:
     void AttachInstances(unsigned instanceBuffer);
 
     std::int64_t IndexCount() const { return indexCount_; }
+    // For a chunk mesh: the "uQuadShift" its quad texture is read with.
+    int QuadShift() const { return quadShift_; }
     std::size_t GpuBytes() const { return gpuBytes_; }
     void Draw() const;
     void DrawInstanced(int instances) const;
@@ -46,6 +48,7 @@ private:
     // A chunk mesh's quads, and the pattern that opens them.
     unsigned quadTexture_ = 0;
     const QuadIndexPattern* pattern_ = nullptr;
+    int quadShift_ = 0;
     std::int64_t indexCount_ = 0;
     std::size_t gpuBytes_ = 0;
 };

@@ -280,6 +280,7 @@ void SceneRenderer::DrawChunks(const CameraView& camera, const Lighting& lightin
         if (!frustum.IntersectsSphere(glm::vec3(model[3]), radius)) continue;
         const MeshBuffers& buffers = chunks_.Get(*chunk, frame_);
         chunkProgram_.Set("uModel", model);
+        chunkProgram_.Set("uQuadShift", buffers.QuadShift());
         buffers.Draw();
         ++stats_.chunks;
         ++stats_.looseChunks;

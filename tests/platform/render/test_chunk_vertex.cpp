@@ -50,13 +50,28 @@ TEST(ChunkQuadRecord, AChunkQuadIsPlacedByItsChunksLowCorner) {
     EXPECT_EQ(CornersOfRecord(PackQuad(quad, chunkLow)), expected);
 }
 
-TEST(ChunkQuadRecord, TexturesHoldWholeRowsOfAtMostTheWidth) {
-    EXPECT_EQ(QuadTextureSize(0), glm::ivec2(1, 1));
-    EXPECT_EQ(QuadTextureSize(1), glm::ivec2(1, 1));
-    EXPECT_EQ(QuadTextureSize(500), glm::ivec2(500, 1));
-    EXPECT_EQ(QuadTextureSize(kQuadTextureWidth), glm::ivec2(kQuadTextureWidth, 1));
-    EXPECT_EQ(QuadTextureSize(kQuadTextureWidth + 1), glm::ivec2(kQuadTextureWidth, 2));
-    EXPECT_EQ(QuadTextureSize(5 * kQuadTextureWidth), glm::ivec2(kQuadTextureWidth, 5));
+TEST(ChunkQuadRecord, TexturesArePowersOfTwoWideUpToTheWidthAndHoldWholeRows) {
+    struct SizeCase {
+        std::size_t quads;
+        int shift;
+        glm::ivec2 size;
+    };
+    const SizeCase cases[] = {
+        {0, 0, {1, 1}},
+        {1, 0, {1, 1}},
+        {3, 2, {4, 1}},
+        {500, 9, {512, 1}},
+        {512, 9, {512, 1}},
+        {kQuadTextureWidth, 10, {kQuadTextureWidth, 1}},
+        {kQuadTextureWidth + 1, 10, {kQuadTextureWidth, 2}},
+        {5 * kQuadTextureWidth, 10, {kQuadTextureWidth, 5}},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.quads);
+        EXPECT_EQ(QuadTextureShift(c.quads), c.shift);
+        EXPECT_EQ(QuadTextureSize(c.quads), c.size);
+        EXPECT_EQ(1 << c.shift, c.size.x);
+    }
 }
 
 }  // namespace
