@@ -277,16 +277,18 @@ struct Region {
     void Merge() {
         planes.clear();
         for (std::size_t c = 0; c < chunks.size(); ++c) {
-            for (const vc::voxel::ChunkQuad& quad : meshes[c].quads)
+            for (const vc::voxel::ChunkQuad& quad : meshes[c].quads) {
                 planes.push_back(vc::render::PlaneQuadOf(quad, LowOf(c)));
+            }
         }
         merger.Merge(planes, merged);
     }
     void Pack() {
         records.clear();
         for (std::size_t c = 0; c < chunks.size(); ++c) {
-            for (const vc::voxel::ChunkQuad& quad : meshes[c].quads)
+            for (const vc::voxel::ChunkQuad& quad : meshes[c].quads) {
                 records.push_back(vc::render::PackQuad(quad, LowOf(c)));
+            }
         }
         for (const vc::render::PlaneQuad& quad : merged) {
             const int axis = quad.direction / 2;

@@ -125,8 +125,9 @@ bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neig
     if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::NegX)]) {
         for (int y = 0; y < kChunkSize; ++y) {
             const std::uint32_t bits = OpaqueBits(&n->At(VoxelIndexOf(kLast, y, 0)), kRowStep);
-            for (int z = 0; z < kChunkSize; ++z)
+            for (int z = 0; z < kChunkSize; ++z) {
                 opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= bits >> z & 1u;
+            }
         }
     }
     return true;
