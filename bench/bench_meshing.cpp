@@ -2,7 +2,9 @@
 // floors and windows, its neighbours present), a solid chunk buried among solid neighbours, and
 // a checkerboard (the most faces a chunk can have). Also one refresh: mesh and collider together.
 // And every chunk of a real city (Downtown): meshed alone, and meshed then merged across chunk
-// borders region by region as the renderer's batches do; `per_solid_voxel` is the figure.
+// borders region by region as the renderer's batches do; `per_solid_voxel` is the figure. Last,
+// the 3 x 3 city chunks as a region's batch takes them: meshed, merged across their borders and
+// packed into GPU records, each step on its own and all three together.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -16,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/ChunkVertex.h"
 #include "platform/render/QuadMerge.h"
 #include "platform/voxel/ChunkMesher.h"
 #include "platform/voxel/VoxelEnvironment.h"
@@ -103,9 +106,18 @@ struct MeshWorld {
     VoxelChunk* checker = nullptr;
 };
 
-MeshWorld& World() {
-    static MeshWorld world;
+// The hand-made chunks and the loaded city each run an engine, and only one engine runs at a
+// time: asking for one drops the other (remade when asked for again).
+std::unique_ptr<MeshWorld>& HeldWorld() {
+    static std::unique_ptr<MeshWorld> world;
     return world;
+}
+void DropDowntown();
+
+MeshWorld& World() {
+    DropDowntown();
+    if (!HeldWorld()) HeldWorld() = std::make_unique<MeshWorld>();
+    return *HeldWorld();
 }
 
 void MeshOne(benchmark::State& state, VoxelChunk* MeshWorld::*which) {
@@ -167,9 +179,17 @@ struct CityRegions {
     long long solidVoxels = 0;
 };
 
-CityRegions& Downtown() {
-    static CityRegions regions(vc::bench::BenchCities().front());
+std::unique_ptr<CityRegions>& HeldDowntown() {
+    static std::unique_ptr<CityRegions> regions;
     return regions;
+}
+
+void DropDowntown() { HeldDowntown().reset(); }
+
+CityRegions& Downtown() {
+    HeldWorld().reset();
+    if (!HeldDowntown()) HeldDowntown() = std::make_unique<CityRegions>(vc::bench::BenchCities().front());
+    return *HeldDowntown();
 }
 
 void ReportCity(benchmark::State& state, const CityRegions& city, std::int64_t quads) {
@@ -232,5 +252,90 @@ void BM_MeshCityMerged(benchmark::State& state) {
     ReportCity(state, city, quads);
 }
 BENCHMARK(BM_MeshCityMerged)->Unit(benchmark::kMillisecond);
+
+// The 3 x 3 city chunks as one batch region sees them.
+struct Region {
+    Region() {
+        MeshWorld& world = World();
+        for (int cx = -1; cx <= 1; ++cx) {
+            for (int cz = -1; cz <= 1; ++cz) chunks.push_back(world.env->GetChunk(ChunkCoord{cx, 4, cz}));
+        }
+        for (const VoxelChunk* chunk : chunks) {
+            neighbours.push_back(world.env->NeighboursOf(*chunk));
+            solidVoxels += chunk->CountNonEmpty();
+        }
+        meshes.resize(chunks.size());
+    }
+    glm::ivec3 LowOf(std::size_t c) const {
+        return glm::ivec3(chunks[c]->Coord().x, 0, chunks[c]->Coord().z) * vc::voxel::kChunkSize;
+    }
+    void Mesh() {
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            mesher.Build(*chunks[c], neighbours[c], World().env->voxelDefinitions, meshes[c]);
+        }
+    }
+    void Merge() {
+        planes.clear();
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            for (const vc::voxel::ChunkQuad& quad : meshes[c].quads) {
+                planes.push_back(vc::render::PlaneQuadOf(quad, LowOf(c)));
+            }
+        }
+        merger.Merge(planes, merged);
+    }
+    void Pack() {
+        records.clear();
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            for (const vc::voxel::ChunkQuad& quad : meshes[c].quads) {
+                records.push_back(vc::render::PackQuad(quad, LowOf(c)));
+            }
+        }
+        for (const vc::render::PlaneQuad& quad : merged) {
+            const int axis = quad.direction / 2;
+            glm::ivec3 low(0);
+            low[axis] = quad.plane - ((quad.direction & 1) == 0 ? 1 : 0);
+            low[(axis + 1) % 3] = quad.u;
+            low[(axis + 2) % 3] = quad.v;
+            records.push_back(vc::render::PackQuad(low, static_cast<vc::voxel::Face>(quad.direction), quad.width,
+                                                   quad.height, quad.color));
+        }
+    }
+
+    std::vector<VoxelChunk*> chunks;
+    std::vector<vc::voxel::ChunkNeighbours> neighbours;
+    std::vector<vc::voxel::ChunkMesh> meshes;
+    vc::voxel::ChunkMesher mesher;
+    vc::render::QuadMerger merger;
+    std::vector<vc::render::PlaneQuad> planes;
+    std::vector<vc::render::PlaneQuad> merged;
+    std::vector<vc::render::ChunkQuadRecord> records;
+    int solidVoxels = 0;
+};
+
+enum class RegionStep { Mesh, Merge, Pack, All };
+
+void BM_Region(benchmark::State& state, RegionStep step) {
+    Region region;
+    region.Mesh();
+    region.Merge();
+    for (auto _ : state) {
+        if (step == RegionStep::Mesh || step == RegionStep::All) region.Mesh();
+        if (step == RegionStep::Merge || step == RegionStep::All) region.Merge();
+        if (step == RegionStep::Pack || step == RegionStep::All) region.Pack();
+        benchmark::DoNotOptimize(region.records.data());
+    }
+    std::size_t quads = 0;
+    for (const vc::voxel::ChunkMesh& mesh : region.meshes) quads += mesh.QuadCount();
+    state.counters["voxels"] = region.solidVoxels;
+    state.counters["perVoxel"] = benchmark::Counter(
+        region.solidVoxels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["chunkQuads"] = static_cast<double>(quads);
+    state.counters["mergedQuads"] = static_cast<double>(region.merged.size());
+    state.counters["gpuBytesPerQuad"] = sizeof(vc::render::ChunkQuadRecord);
+}
+BENCHMARK_CAPTURE(BM_Region, Mesh, RegionStep::Mesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Region, MergeAcrossChunks, RegionStep::Merge)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Region, PackForGpu, RegionStep::Pack)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Region, All, RegionStep::All)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,18 +18,23 @@ constexpr float kHalfChunk = static_cast<float>(voxel::kChunkSize) / 2.0f;
 // Half the diagonal of a 16-voxel chunk: the sphere that holds any chunk for culling.
 const float kChunkRadius = kHalfChunk * std::sqrt(3.0f);
 // A chunk whose centre lies further than this from the region's origin would not fit the packed
-// vertex: its corners reach up to a chunk and the widest quad beyond it.
+// record: its cells reach up to a chunk and the widest quad beyond it.
 constexpr float kPackLimit = static_cast<float>(kChunkVertexLimit - 2 * 256 - voxel::kChunkSize);
 
 // A face whose plane lies within this of the eye still counts as facing it: the eye is worked
 // out through a matrix inverse and may be off by a rounding step.
 constexpr float kFacingMargin = 0.01f;
 
-void WriteQuad(ChunkVertex* out, const PlaneQuad& quad) {
-    WriteQuadVertices(out, CornersOf(quad), static_cast<voxel::Face>(quad.direction), quad.color);
+ChunkQuadRecord RecordOf(const PlaneQuad& quad) {
+    const auto face = static_cast<voxel::Face>(quad.direction);
+    const int axis = voxel::AxisOf(face);
+    glm::ivec3 low(0);
+    // A face towards +axis lies on its cell's far side.
+    low[axis] = quad.plane - (voxel::FacesPositive(face) ? 1 : 0);
+    low[voxel::UAxisOf(axis)] = quad.u;
+    low[voxel::VAxisOf(axis)] = quad.v;
+    return PackQuad(low, face, quad.width, quad.height, quad.color);
 }
-
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 bool SameLife(const std::weak_ptr<const engine::ObjectLife>& a, const std::weak_ptr<const engine::ObjectLife>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -70,13 +75,11 @@ ChunkBatches::ChunkBatches(BatchSettings settings) : settings_(settings) {
     settings_.regionChunks = std::max(settings_.regionChunks, 1);
     settings_.settleFrames = std::max(settings_.settleFrames, 0);
     settings_.maxStaleFrames = std::max(settings_.maxStaleFrames, settings_.settleFrames);
-    glGenBuffers(1, &quadIndexBuffer_);
+    settings_.maxRebuildsPerFrame = std::max(settings_.maxRebuildsPerFrame, 1);
+    pattern_ = std::make_unique<QuadIndexPattern>();
 }
 
-ChunkBatches::~ChunkBatches() {
-    Clear();
-    if (quadIndexBuffer_ != 0) glDeleteBuffers(1, &quadIndexBuffer_);
-}
+ChunkBatches::~ChunkBatches() { Clear(); }
 
 void ChunkBatches::Clear() {
     for (auto& [key, region] : regions_) Release(region);
@@ -86,14 +89,13 @@ void ChunkBatches::Clear() {
 }
 
 void ChunkBatches::Release(Region& region) {
-    if (region.vertexArray != 0) glDeleteVertexArrays(1, &region.vertexArray);
-    if (region.vertexBuffer != 0) glDeleteBuffers(1, &region.vertexBuffer);
-    region.vertexArray = region.vertexBuffer = 0;
+    if (region.quadTexture != 0) glDeleteTextures(1, &region.quadTexture);
+    region.quadTexture = 0;
     region.gpuBytes = 0;
 }
 
 std::size_t ChunkBatches::GpuBytes() const {
-    std::size_t bytes = static_cast<std::size_t>(quadIndexCapacity_) * 6 * sizeof(std::uint32_t);
+    std::size_t bytes = pattern_->GpuBytes();
     for (const auto& [key, region] : regions_) bytes += region.gpuBytes;
     return bytes;
 }
@@ -170,11 +172,28 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
         if (dirty && region.dirtySince < 0) region.dirtySince = frame;
         if (dirty && (!region.built || frame - region.lastChange >= settings_.settleFrames ||
                       frame - region.dirtySince >= settings_.maxStaleFrames)) {
-            Rebuild(region);
-            region.builtHash = hash;
-            region.dirtySince = -1;
+            due_.push_back({&region, hash});
         }
+        ++it;
+    }
+    // Regions never built go first (none of their chunks is batched yet), then those waiting
+    // longest; beyond the frame's budget a region waits, its changed chunks drawn loose.
+    std::stable_sort(due_.begin(), due_.end(), [](const DueRebuild& a, const DueRebuild& b) {
+        if (a.region->built != b.region->built) return !a.region->built;
+        return a.region->dirtySince < b.region->dirtySince;
+    });
+    int rebuiltThisFrame = 0;
+    for (const DueRebuild& due : due_) {
+        if (due.region->built && rebuiltThisFrame >= settings_.maxRebuildsPerFrame) break;
+        if (due.region->built) ++rebuiltThisFrame;
+        Rebuild(*due.region);
+        due.region->builtHash = due.hash;
+        due.region->dirtySince = -1;
+    }
+    due_.clear();
 
+    for (auto it = regions_.begin(); it != regions_.end(); ++it) {
+        Region& region = it->second;
         // Which of the batch's chunks are still the ones it holds; the rest are drawn loose.
         std::vector<bool> matched(region.candidates.size(), false);
         for (Member& member : region.members) {
@@ -192,7 +211,6 @@ void ChunkBatches::Prepare(const voxel::VoxelEnvironment& environment, const std
         for (std::size_t c = 0; c < region.candidates.size(); ++c) {
             if (!matched[c]) loose.push_back(region.candidates[c]);
         }
-        ++it;
         if (!region.built || region.members.empty()) continue;
         ++stats_.regions;
 
@@ -317,8 +335,7 @@ void ChunkBatches::Rebuild(Region& region) {
         }
     }
 
-    staging_.resize(static_cast<std::size_t>(totalQuads) * 4 * sizeof(ChunkVertex));
-    auto* vertices = reinterpret_cast<ChunkVertex*>(staging_.data());
+    staging_.resize(totalQuads);
     const bool merging = settings_.mergeAcrossChunks;
     mergeInput_.clear();
     for (Member& member : region.members) {
@@ -327,9 +344,7 @@ void ChunkBatches::Rebuild(Region& region) {
         const glm::ivec3 chunkLow = glm::ivec3(member.home - region.origin) - voxel::kChunkSize / 2;
         for (const voxel::ChunkQuad& quad : member.chunk->mesh.quads) {
             const std::uint32_t slot = cursor[static_cast<std::size_t>(quad.face)]++;
-            std::array<glm::ivec3, 4> corners = voxel::CornersOf(quad);
-            for (glm::ivec3& corner : corners) corner += chunkLow;
-            WriteQuadVertices(vertices + static_cast<std::size_t>(slot) * 4, corners, quad.face, quad.color);
+            staging_[slot] = PackQuad(quad, chunkLow);
             if (merging) mergeInput_.push_back(PlaneQuadOf(quad, chunkLow));
         }
     }
@@ -339,28 +354,15 @@ void ChunkBatches::Rebuild(Region& region) {
     region.mergedQuads = 0;
     if (merging) BuildMerged(region);
 
-    EnsureQuadIndices(totalQuads + region.mergedQuads);
-    if (region.vertexArray == 0) {
-        glGenVertexArrays(1, &region.vertexArray);
-        glGenBuffers(1, &region.vertexBuffer);
-        glBindVertexArray(region.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, region.vertexBuffer);
-        SetChunkVertexLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-        glBindVertexArray(0);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, region.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    region.gpuBytes = staging_.size();
-    stats_.uploadBytes += staging_.size();
+    stats_.uploadBytes += pattern_->Reserve(totalQuads + region.mergedQuads);
+    region.gpuBytes = UploadQuadTexture(region.quadTexture, staging_);
+    region.quadShift = QuadTextureShift(staging_.size());
+    stats_.uploadBytes += staging_.size() * sizeof(ChunkQuadRecord);
 }
 
 void ChunkBatches::BuildMerged(Region& region) {
     merger_.Merge(mergeInput_, mergeOutput_);
-    const std::size_t memberBytes = static_cast<std::size_t>(region.memberQuads) * 4 * sizeof(ChunkVertex);
-    staging_.resize(memberBytes + mergeOutput_.size() * 4 * sizeof(ChunkVertex));
-    auto* vertices = reinterpret_cast<ChunkVertex*>(staging_.data());
+    staging_.resize(region.memberQuads + mergeOutput_.size());
     std::uint32_t next = region.memberQuads;
     // mergeOutput_ is grouped by direction, planes rising: each direction's span, walked backwards.
     std::array<std::size_t, 7> directionEnd{};
@@ -373,9 +375,7 @@ void ChunkBatches::BuildMerged(Region& region) {
             std::size_t start = end - 1;
             while (start > begin && mergeOutput_[start - 1].plane == mergeOutput_[end - 1].plane) --start;
             runs.push_back({mergeOutput_[start].plane, next, static_cast<std::uint32_t>(end - start)});
-            for (std::size_t q = start; q < end; ++q) {
-                WriteQuad(vertices + static_cast<std::size_t>(next++) * 4, mergeOutput_[q]);
-            }
+            for (std::size_t q = start; q < end; ++q) staging_[next++] = RecordOf(mergeOutput_[q]);
             end = start;
         }
     };
@@ -416,38 +416,24 @@ std::uint32_t ChunkBatches::QueueMerged(const Region& region, const glm::vec3& e
     return quads;
 }
 
-void ChunkBatches::EnsureQuadIndices(std::uint32_t quads) {
-    if (quads <= quadIndexCapacity_) return;
-    // Grown with room to spare, so regions growing a little do not re-upload it each time.
-    const std::uint32_t capacity = std::max(quads + quads / 2, 4096u);
-    std::vector<std::uint32_t> indices(static_cast<std::size_t>(capacity) * 6);
-    std::size_t next = 0;
-    for (std::uint32_t q = 0; q < capacity; ++q) {
-        for (const std::uint32_t corner : voxel::kQuadTriangles) indices[next++] = q * 4 + corner;
-    }
-    // The binding belongs to whichever vertex array is bound: none, so no region loses its own.
-    glBindVertexArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    quadIndexCapacity_ = capacity;
-    stats_.uploadBytes += indices.size() * sizeof(std::uint32_t);
-}
-
 void ChunkBatches::Draw(ShaderProgram& program) {
+    if (models_.empty()) return;
+    program.Set("uQuads", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(pattern_->VertexArray());
     for (const RegionModel& model : models_) {
         program.Set("uModel", model.model);
-        glBindVertexArray(model.region->vertexArray);
+        program.Set("uQuadShift", model.region->quadShift);
+        glBindTexture(GL_TEXTURE_2D, model.region->quadTexture);
         for (std::size_t range = model.firstRange; range < model.firstRange + model.rangeCount; ++range) {
             const Range& r = ranges_[range];
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_INT,
-                           Offset(static_cast<std::size_t>(r.firstQuad) * 6 * sizeof(std::uint32_t)));
+            DrawQuadRange(r.firstQuad, r.quadCount);
             ++stats_.drawCalls;
             stats_.triangles += static_cast<std::int64_t>(r.quadCount) * 2;
         }
     }
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace vc::render

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/ChunkVertex.h"
 #include "platform/render/QuadMerge.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/VoxelChunk.h"
@@ -35,6 +36,11 @@ struct BatchSettings {
     int settleFrames = 30;
     // ... or at the latest after this many frames, so a region in constant change still batches.
     int maxStaleFrames = 120;
+    // At most this many built regions are rebuilt in one frame (at least one), the longest
+    // waiting first: a rebuild merges and uploads a whole region, so several regions settling
+    // at once are spread over frames instead of adding up in one. Regions never built are
+    // built at once, whatever the count.
+    int maxRebuildsPerFrame = 1;
     // Each batch also keeps its quads merged across its chunks' borders, drawn instead of the
     // per-chunk ones while all its chunks are current and near enough and that sends fewer.
     bool mergeAcrossChunks = true;
@@ -56,7 +62,7 @@ struct BatchFrameStats {
 };
 
 // The still chunks of a voxel environment merged by region (regionChunks^3 chunks in the grid)
-// into one vertex buffer each, so a city is a few dozen draws instead of one per chunk. Within a
+// into one quad texture each, so a city is a few dozen draws instead of one per chunk. Within a
 // region the quads are sorted by face direction and, per direction, by the chunks' place along
 // that direction's axis: the chunks in view whose faces of that direction can face the camera
 // are then mostly one contiguous range, and faces turned away are never sent.
@@ -130,8 +136,9 @@ private:
         glm::vec3 origin{0.0f};
         glm::vec3 boundsMin{0.0f};
         glm::vec3 boundsMax{0.0f};
-        unsigned vertexArray = 0;
-        unsigned vertexBuffer = 0;
+        // Its quads as ChunkQuadRecords, the per-member ones first, then the merged ones.
+        unsigned quadTexture = 0;
+        int quadShift = 0;
         std::size_t gpuBytes = 0;
         bool built = false;
         std::uint64_t builtHash = 0;
@@ -146,6 +153,10 @@ private:
         const Region* region = nullptr;
         std::uint32_t firstQuad = 0;
         std::uint32_t quadCount = 0;
+    };
+    struct DueRebuild {
+        Region* region = nullptr;
+        std::uint64_t hash = 0;
     };
     struct RegionModel {
         const Region* region = nullptr;
@@ -165,18 +176,17 @@ private:
     // Queues the merged quads that can face a camera at `eye` (region space); returns the quads.
     std::uint32_t QueueMerged(const Region& region, const glm::vec3& eye);
     void Release(Region& region);
-    void EnsureQuadIndices(std::uint32_t quads);
 
     BatchSettings settings_;
     std::unordered_map<voxel::ChunkCoord, Region, voxel::ChunkCoordHash> regions_;
-    // Every quad is four vertices in a row, so one index buffer serves every region.
-    unsigned quadIndexBuffer_ = 0;
-    std::uint32_t quadIndexCapacity_ = 0;
+    // Every region's quads are opened into corners by the same pattern.
+    std::unique_ptr<QuadIndexPattern> pattern_;
     // This frame's draws.
     std::vector<RegionModel> models_;
     std::vector<Range> ranges_;
+    std::vector<DueRebuild> due_;
     // Kept between frames to reuse their memory.
-    std::vector<std::uint8_t> staging_;
+    std::vector<ChunkQuadRecord> staging_;
     std::vector<PlaneQuad> mergeInput_;
     std::vector<PlaneQuad> mergeOutput_;
     QuadMerger merger_;

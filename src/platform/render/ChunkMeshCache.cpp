@@ -22,7 +22,8 @@ const MeshBuffers& ChunkMeshCache::Get(const voxel::VoxelChunk& chunk, std::int6
     entry.life = life;
     entry.revision = chunk.meshRevision;
     entry.lastUsed = frame;
-    entry.buffers.Upload(chunk.mesh);
+    if (pattern_ == nullptr) pattern_ = std::make_unique<QuadIndexPattern>();
+    entry.buffers.Upload(chunk.mesh, *pattern_);
     ++uploads_;
     uploadedBytes_ += entry.buffers.GpuBytes();
     return entry.buffers;
@@ -38,7 +39,7 @@ int ChunkMeshCache::DropIdle(std::int64_t frame, int idleFrames) {
 }
 
 std::size_t ChunkMeshCache::GpuBytes() const {
-    std::size_t bytes = 0;
+    std::size_t bytes = pattern_ != nullptr ? pattern_->GpuBytes() : 0;
     for (const auto& [chunk, entry] : entries_) bytes += entry.buffers.GpuBytes();
     return bytes;
 }

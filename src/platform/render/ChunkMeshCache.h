@@ -26,6 +26,7 @@ public:
     // Uploads, and bytes uploaded, since the cache was made.
     int Uploads() const { return uploads_; }
     std::size_t UploadedBytes() const { return uploadedBytes_; }
+    // The copies' quad textures and the index pattern they share.
     std::size_t GpuBytes() const;
 
 private:
@@ -36,6 +37,8 @@ private:
         std::int64_t lastUsed = 0;
         MeshBuffers buffers;
     };
+    // Shared by every copy; made with the first, under the context current then.
+    std::unique_ptr<QuadIndexPattern> pattern_;
     std::unordered_map<const voxel::VoxelChunk*, Entry> entries_;
     int uploads_ = 0;
     std::size_t uploadedBytes_ = 0;

@@ -33,6 +33,9 @@ MeshBuffers::MeshBuffers(MeshBuffers&& other) noexcept
     : vertexArray_(std::exchange(other.vertexArray_, 0u)),
       vertexBuffer_(std::exchange(other.vertexBuffer_, 0u)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0u)),
+      quadTexture_(std::exchange(other.quadTexture_, 0u)),
+      pattern_(std::exchange(other.pattern_, nullptr)),
+      quadShift_(std::exchange(other.quadShift_, 0)),
       indexCount_(std::exchange(other.indexCount_, 0)),
       gpuBytes_(std::exchange(other.gpuBytes_, 0u)) {}
 
@@ -42,6 +45,9 @@ MeshBuffers& MeshBuffers::operator=(MeshBuffers&& other) noexcept {
         vertexArray_ = std::exchange(other.vertexArray_, 0u);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0u);
         indexBuffer_ = std::exchange(other.indexBuffer_, 0u);
+        quadTexture_ = std::exchange(other.quadTexture_, 0u);
+        pattern_ = std::exchange(other.pattern_, nullptr);
+        quadShift_ = std::exchange(other.quadShift_, 0);
         indexCount_ = std::exchange(other.indexCount_, 0);
         gpuBytes_ = std::exchange(other.gpuBytes_, 0u);
     }
@@ -52,7 +58,8 @@ void MeshBuffers::Release() {
     if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
     if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
-    vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+    if (quadTexture_ != 0) glDeleteTextures(1, &quadTexture_);
+    vertexArray_ = vertexBuffer_ = indexBuffer_ = quadTexture_ = 0;
 }
 
 void MeshBuffers::Upload(const voxel::MeshData& mesh) {
@@ -82,28 +89,16 @@ void MeshBuffers::Upload(const voxel::MeshData& mesh) {
     gpuBytes_ = positions + normals + colors + Bytes(mesh.indices);
 }
 
-void MeshBuffers::Upload(const voxel::ChunkMesh& mesh) {
-    std::vector<ChunkVertex> vertices(mesh.QuadCount() * 4);
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh.QuadCount() * voxel::kQuadTriangles.size());
-    const glm::ivec3 centre(voxel::kChunkSize / 2);
-    std::uint32_t base = 0;
-    for (const voxel::ChunkQuad& quad : mesh.quads) {
-        std::array<glm::ivec3, 4> corners = voxel::CornersOf(quad);
-        for (glm::ivec3& corner : corners) corner -= centre;
-        WriteQuadVertices(&vertices[base], corners, quad.face, quad.color);
-        for (std::uint32_t offset : voxel::kQuadTriangles) indices.push_back(base + offset);
-        base += 4;
-    }
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(vertices)), vertices.data(), GL_STATIC_DRAW);
-    SetChunkVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(indices)), indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    indexCount_ = static_cast<std::int64_t>(indices.size());
-    gpuBytes_ = Bytes(vertices) + Bytes(indices);
+void MeshBuffers::Upload(const voxel::ChunkMesh& mesh, QuadIndexPattern& pattern) {
+    std::vector<ChunkQuadRecord> records;
+    records.reserve(mesh.QuadCount());
+    const glm::ivec3 chunkLow(-voxel::kChunkSize / 2);
+    for (const voxel::ChunkQuad& quad : mesh.quads) records.push_back(PackQuad(quad, chunkLow));
+    pattern.Reserve(static_cast<std::uint32_t>(records.size()));
+    pattern_ = &pattern;
+    gpuBytes_ = UploadQuadTexture(quadTexture_, records);
+    quadShift_ = QuadTextureShift(records.size());
+    indexCount_ = static_cast<std::int64_t>(records.size() * voxel::kQuadTriangles.size());
 }
 
 void MeshBuffers::Upload(const FunnelShape& shape) {
@@ -145,6 +140,14 @@ void MeshBuffers::AttachInstances(unsigned instanceBuffer) {
 
 void MeshBuffers::Draw() const {
     if (indexCount_ == 0) return;
+    if (quadTexture_ != 0 && pattern_ != nullptr) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, quadTexture_);
+        glBindVertexArray(pattern_->VertexArray());
+        DrawQuadRange(
+            0, static_cast<std::uint32_t>(indexCount_ / static_cast<std::int64_t>(voxel::kQuadTriangles.size())));
+        return;
+    }
     glBindVertexArray(vertexArray_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, Offset(0));
 }

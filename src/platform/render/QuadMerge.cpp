@@ -1,6 +1,7 @@
 #include "platform/render/QuadMerge.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vc::render {
 namespace {
@@ -8,6 +9,19 @@ namespace {
 // A plane's cells are laid out over the bounds of its quads; beyond this many (bogus input far
 // apart) the plane is passed through rather than given a huge grid.
 constexpr std::int64_t kMaxPlaneCells = std::int64_t{1} << 20;
+// Planes up to this many cells a side are merged on bit masks of one word per line.
+constexpr std::int64_t kMaxBitsPlaneSide = 64;
+
+std::uint32_t ColorBits(voxel::Color32 color) {
+    return std::uint32_t{color.r} | std::uint32_t{color.g} << 8 | std::uint32_t{color.b} << 16 |
+           std::uint32_t{color.a} << 24;
+}
+
+// Bits [first, first + count) of a word.
+std::uint64_t BitRange(std::size_t first, std::size_t count) {
+    const std::uint64_t ones = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1u;
+    return ones << first;
+}
 
 std::uint64_t CellKey(voxel::Color32 color) {
     return std::uint64_t{1} << 32 | std::uint64_t{color.r} | std::uint64_t{color.g} << 8 |
@@ -50,11 +64,36 @@ std::array<glm::ivec3, 4> CornersOf(const PlaneQuad& quad) {
 
 void QuadMerger::Merge(std::span<const PlaneQuad> quads, std::vector<PlaneQuad>& out) {
     out.clear();
-    sorted_.assign(quads.begin(), quads.end());
-    // Stable, so a plane passed through keeps the order it was given in.
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const PlaneQuad& a, const PlaneQuad& b) {
-        return a.direction != b.direction ? a.direction < b.direction : a.plane < b.plane;
-    });
+    // Grouped by direction, then plane, each group in the order given (a plane passed through
+    // keeps it): a counting sort over the planes' span, or a stable sort where that span is huge.
+    std::int64_t low = 0;
+    std::int64_t high = -1;
+    for (const PlaneQuad& quad : quads) {
+        if (quad.direction >= voxel::kFaceCount) {
+            out.assign(quads.begin(), quads.end());
+            return;
+        }
+        if (high < low) low = high = quad.plane;
+        low = std::min<std::int64_t>(low, quad.plane);
+        high = std::max<std::int64_t>(high, quad.plane);
+    }
+    const std::int64_t span = high - low + 1;
+    if (quads.empty() || span > kMaxPlaneCells || quads.size() > static_cast<std::size_t>(kMaxPlaneCells)) {
+        sorted_.assign(quads.begin(), quads.end());
+        std::stable_sort(sorted_.begin(), sorted_.end(), [](const PlaneQuad& a, const PlaneQuad& b) {
+            return a.direction != b.direction ? a.direction < b.direction : a.plane < b.plane;
+        });
+    } else {
+        const auto planes = static_cast<std::size_t>(span);
+        const auto bucketOf = [&](const PlaneQuad& quad) {
+            return std::size_t{quad.direction} * planes + static_cast<std::size_t>(quad.plane - low);
+        };
+        buckets_.assign(voxel::kFaceCount * planes + 1, 0);
+        for (const PlaneQuad& quad : quads) ++buckets_[bucketOf(quad) + 1];
+        for (std::size_t b = 1; b < buckets_.size(); ++b) buckets_[b] += buckets_[b - 1];
+        sorted_.resize(quads.size());
+        for (const PlaneQuad& quad : quads) sorted_[buckets_[bucketOf(quad)]++] = quad;
+    }
     for (std::size_t first = 0; first < sorted_.size();) {
         std::size_t last = first + 1;
         while (last < sorted_.size() && sorted_[last].direction == sorted_[first].direction &&
@@ -90,6 +129,10 @@ void QuadMerger::MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQ
     }
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
+    if (width <= kMaxBitsPlaneSide && height <= kMaxBitsPlaneSide) {
+        if (!MergeSmallPlane(quads, uLow, vLow, w, h, out)) out.insert(out.end(), quads.begin(), quads.end());
+        return;
+    }
     cells_.assign(w * h, 0);
     for (const PlaneQuad& quad : quads) {
         const std::uint64_t key = CellKey(quad.color);
@@ -118,6 +161,90 @@ void QuadMerger::MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQ
         out.resize(before);
         out.insert(out.end(), sweep_.begin(), sweep_.end());
     }
+}
+
+template <bool alongU>
+void QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
+                           std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out) {
+    // As Sweep, for the cells of one colour: each run along a line is taken as long as it goes,
+    // then grown over the next lines while they hold the same run; what is taken is cleared.
+    for (std::size_t grow = 0; grow < lines.size(); ++grow) {
+        while (lines[grow] != 0) {
+            const std::uint64_t line = lines[grow];
+            const auto run = static_cast<std::size_t>(std::countr_zero(line));
+            const auto length = static_cast<std::size_t>(std::countr_one(line >> run));
+            const std::uint64_t taken = BitRange(run, length);
+            std::size_t depth = 1;
+            while (grow + depth < lines.size() && (lines[grow + depth] & taken) == taken) ++depth;
+            for (std::size_t g = grow; g < grow + depth; ++g) lines[g] &= ~taken;
+            PlaneQuad merged;
+            merged.direction = plane.direction;
+            merged.plane = plane.plane;
+            const std::size_t u = alongU ? run : grow;
+            const std::size_t v = alongU ? grow : run;
+            merged.u = static_cast<std::int32_t>(uLow + static_cast<std::int64_t>(u));
+            merged.v = static_cast<std::int32_t>(vLow + static_cast<std::int64_t>(v));
+            merged.width = static_cast<std::int32_t>(alongU ? length : depth);
+            merged.height = static_cast<std::int32_t>(alongU ? depth : length);
+            merged.color = color;
+            out.push_back(merged);
+        }
+    }
+}
+
+bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow,
+                                 std::size_t width, std::size_t height, std::vector<PlaneQuad>& out) {
+    occupied_.assign(height, 0);
+    for (const PlaneQuad& quad : quads) {
+        const std::uint64_t across =
+            BitRange(static_cast<std::size_t>(quad.u - uLow), static_cast<std::size_t>(quad.width));
+        const auto v0 = static_cast<std::size_t>(quad.v - vLow);
+        for (std::size_t v = v0; v < v0 + static_cast<std::size_t>(quad.height); ++v) {
+            if ((occupied_[v] & across) != 0) return false;
+            occupied_[v] |= across;
+        }
+    }
+    // A run of one colour ends where another colour begins and is grown only over its own
+    // colour, so each colour's quads come out the same when its cells are swept on their own:
+    // one mask per colour, and no colour is compared cell by cell.
+    byColor_.assign(quads.begin(), quads.end());
+    std::sort(byColor_.begin(), byColor_.end(),
+              [](const PlaneQuad& a, const PlaneQuad& b) { return ColorBits(a.color) < ColorBits(b.color); });
+    const std::size_t before = out.size();
+    sweep_.clear();
+    for (std::size_t first = 0; first < byColor_.size();) {
+        const std::uint32_t color = ColorBits(byColor_[first].color);
+        std::size_t last = first + 1;
+        while (last < byColor_.size() && ColorBits(byColor_[last].color) == color) ++last;
+        if (last - first == 1) {
+            out.push_back(byColor_[first]);
+            sweep_.push_back(byColor_[first]);
+            first = last;
+            continue;
+        }
+        rowBits_.assign(height, 0);
+        columnBits_.assign(width, 0);
+        for (std::size_t q = first; q < last; ++q) {
+            const PlaneQuad& quad = byColor_[q];
+            const auto u0 = static_cast<std::size_t>(quad.u - uLow);
+            const auto v0 = static_cast<std::size_t>(quad.v - vLow);
+            const auto w = static_cast<std::size_t>(quad.width);
+            const auto h = static_cast<std::size_t>(quad.height);
+            const std::uint64_t across = BitRange(u0, w);
+            for (std::size_t v = v0; v < v0 + h; ++v) rowBits_[v] |= across;
+            const std::uint64_t down = BitRange(v0, h);
+            for (std::size_t u = u0; u < u0 + w; ++u) columnBits_[u] |= down;
+        }
+        // Walls with rows of windows merge best one way, columns the other: both are tried.
+        SweepBits<true>(byColor_[first], byColor_[first].color, uLow, vLow, rowBits_, out);
+        SweepBits<false>(byColor_[first], byColor_[first].color, uLow, vLow, columnBits_, sweep_);
+        first = last;
+    }
+    if (sweep_.size() < out.size() - before) {
+        out.resize(before);
+        out.insert(out.end(), sweep_.begin(), sweep_.end());
+    }
+    return true;
 }
 
 void QuadMerger::Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width,

@@ -50,15 +50,33 @@ public:
 
 private:
     void MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQuad>& out);
+    // The same for a plane whose quads fit 64 x 64 cells (any region of up to four chunks a
+    // side), on bit masks, one colour at a time: a word per row and per column says which cells
+    // hold a face of that colour, so the work follows the quads, not the plane's area. False
+    // when the plane overlaps itself.
+    bool MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow, std::size_t width,
+                         std::size_t height, std::vector<PlaneQuad>& out);
+    // One greedy sweep over the cells of one colour, `lines` holding a bit per cell along each
+    // row (alongU) or column; cleared as it goes.
+    template <bool alongU>
+    void SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
+                   std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out);
     // One greedy sweep of cells_ (cleared as it goes), runs taken along u or along v first.
     void Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width, std::size_t height,
                bool alongU, std::vector<PlaneQuad>& out);
 
     std::vector<PlaneQuad> sorted_;
+    std::vector<std::size_t> buckets_;
     // Per unit cell of the plane being merged: 0 when empty, else a marker bit and the colour.
     std::vector<std::uint64_t> cells_;
     std::vector<std::uint64_t> filled_;
     std::vector<PlaneQuad> sweep_;
+    // For MergeSmallPlane: the plane's quads by colour, the cells any quad covers by row, and
+    // one colour's cells by row (bits along u) and by column (bits along v).
+    std::vector<PlaneQuad> byColor_;
+    std::vector<std::uint64_t> occupied_;
+    std::vector<std::uint64_t> rowBits_;
+    std::vector<std::uint64_t> columnBits_;
 };
 
 }  // namespace vc::render

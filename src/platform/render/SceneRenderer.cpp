@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/render/ChunkShader.h"
 #include "platform/render/DriverLeakScope.h"
 #include "platform/render/FunnelNoise.h"
 #include "platform/render/ShaderSources.h"
@@ -81,7 +82,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Build(std::string& error, const BatchSettings& batching) {
     const ShaderDialect dialect = CurrentShaderDialect();
     if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect, error)) return false;
-    if (!chunkProgram_.Build("chunk", shaders::kChunkVertex, shaders::kLitFragment, dialect, error)) return false;
+    if (!chunkProgram_.Build("chunk", shaders::ChunkVertexSource(), shaders::kLitFragment, dialect, error)) {
+        return false;
+    }
     if (!cubeProgram_.Build("cube", shaders::kCubeVertex, shaders::kCubeFragment, dialect, error)) return false;
     if (!funnelProgram_.Build("funnel", shaders::kFunnelVertex, shaders::kFunnelFragment, dialect, error)) return false;
     if (!groundProgram_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, dialect, error)) return false;
@@ -277,6 +280,7 @@ void SceneRenderer::DrawChunks(const CameraView& camera, const Lighting& lightin
         if (!frustum.IntersectsSphere(glm::vec3(model[3]), radius)) continue;
         const MeshBuffers& buffers = chunks_.Get(*chunk, frame_);
         chunkProgram_.Set("uModel", model);
+        chunkProgram_.Set("uQuadShift", buffers.QuadShift());
         buffers.Draw();
         ++stats_.chunks;
         ++stats_.looseChunks;

@@ -1,37 +1,8 @@
 #include "platform/render/ShaderSources.h"
 
+#include "platform/render/ShaderLighting.h"
+
 namespace vc::render::shaders {
-
-// Faces are flat, so their light is the same at every corner: worked out per vertex, it leaves
-// the fragments only the fog, which does vary across a face.
-#define VC_LIGHTING_UNIFORMS                                                                              \
-    "uniform vec3 uSunDirection;\n"                                                                       \
-    "uniform vec3 uSunColor;\n"                                                                           \
-    "uniform vec3 uSkyAmbient;\n"                                                                         \
-    "uniform vec3 uGroundAmbient;\n"                                                                      \
-    "vec3 Lit(vec3 color, vec3 normal) {\n"                                                               \
-    "    vec3 n = normalize(normal);\n"                                                                   \
-    "    float sun = max(dot(n, uSunDirection), 0.0);\n"                                                  \
-    "    // Faces turned up take the sky's light, faces turned down the ground's, so walls read apart.\n" \
-    "    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n"                             \
-    "    return color * (ambient + uSunColor * sun);\n"                                                   \
-    "}\n"
-
-const std::string_view kChunkVertex = VC_LIGHTING_UNIFORMS R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = vec4(Lit(aColor.rgb, mat3(uModel) * aNormal), aColor.a);
-    gl_Position = uViewProjection * world;
-}
-)";
 
 const std::string_view kCubeVertex = VC_LIGHTING_UNIFORMS R"(
 layout(location = 0) in vec3 aPosition;

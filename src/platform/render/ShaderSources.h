@@ -6,9 +6,7 @@ namespace vc::render::shaders {
 // Bodies without a version line (see WrapShaderSource); each compiles as GLSL 3.30 core and as
 // GLSL ES 3.00.
 
-// Chunk meshes: position, normal and colour per vertex, one model matrix per draw; lit by the sun
-// and the sky and ground ambient per vertex.
-extern const std::string_view kChunkVertex;
+// The chunk vertex shader has its own file, ChunkShader.h.
 // Unit cubes, one model matrix and colour per instance, lit as chunks are; a cube near the lens
 // fades out (uNearFade: the distance where fading starts).
 extern const std::string_view kCubeVertex;

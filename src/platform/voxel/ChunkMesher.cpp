@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/voxel/VoxelChunk.h"
 #include "platform/voxel/VoxelDefinitionTable.h"
@@ -9,58 +10,177 @@
 namespace vc::voxel {
 namespace {
 
-constexpr std::uint32_t kOpaqueBit = 0x80000000u;
+constexpr int kLast = kChunkSize - 1;
+constexpr std::uint32_t kRowBits = (1u << kChunkSize) - 1u;
 
-// The chunk's cells with a one-cell border taken from its neighbours.
-constexpr int kSide = kChunkSize + 2;
-constexpr int PaddedIndex(int x, int y, int z) { return (x + 1) + (z + 1) * kSide + (y + 1) * kSide * kSide; }
+bool IsOpaque(const Voxel& voxel) { return !voxel.IsEmpty() && voxel.opaque >= kFullyOpaque; }
 
-// Step between padded cells across each face.
-constexpr std::array<int, kFaceCount> kPaddedStep = {1, -1, kSide* kSide, -kSide* kSide, kSide, -kSide};
-
-std::uint32_t CellCode(const Voxel& voxel) {
-    if (voxel.IsEmpty()) return 0;
-    std::uint32_t code = static_cast<std::uint32_t>(voxel.typeIndex) + 1u;
-    if (voxel.opaque >= kFullyOpaque) code |= kOpaqueBit;
-    return code;
+// A colour as one word, so comparing two is one instruction.
+std::uint32_t ColorBits(const Voxel& voxel) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &voxel.color, sizeof(bits));
+    return bits;
 }
 
-// Hidden when the neighbour hides everything, or when two see-through voxels of one kind meet.
-// `self` is never empty here, so equal codes mean a voxel of the same kind beside it. Branch-free:
-// this runs six times per voxel.
-std::uint32_t HiddenBit(std::uint32_t self, std::uint32_t neighbour) {
-    const std::uint32_t opaqueNeighbour = neighbour >> 31;
-    const std::uint32_t sameSeeThrough = static_cast<std::uint32_t>(neighbour == self) & ~(self >> 31);
-    return (opaqueNeighbour | sameSeeThrough) & 1u;
+// The voxel beside (x, y, z) across `face`, in this chunk or its neighbour; null where no
+// neighbour chunk exists.
+const Voxel* VoxelBeside(const VoxelChunk& chunk, const ChunkNeighbours& neighbours, int x, int y, int z, int face) {
+    const glm::ivec3 step = kFaceShapes[static_cast<std::size_t>(face)].normal;
+    glm::ivec3 cell = glm::ivec3(x, y, z) + step;
+    const VoxelChunk* owner = &chunk;
+    if (cell[face / 2] < 0 || cell[face / 2] > kLast) {
+        owner = neighbours[static_cast<std::size_t>(face)];
+        if (owner == nullptr) return nullptr;
+        cell[face / 2] = (cell[face / 2] + kChunkSize) % kChunkSize;
+    }
+    return &owner->At(VoxelIndexOf(cell.x, cell.y, cell.z));
+}
+
+// Two see-through voxels of one kind hide the faces between them: the inside of water or glass.
+bool SameSeeThrough(const Voxel& self, const Voxel* beside) {
+    return beside != nullptr && !beside->IsEmpty() && beside->opaque < kFullyOpaque &&
+           beside->typeIndex == self.typeIndex;
+}
+
+Color32 ColorOfBits(std::uint32_t bits) {
+    std::uint8_t bytes[sizeof(bits)];
+    std::memcpy(bytes, &bits, sizeof(bits));
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+// A bit per x of the opaque voxels in a row of 16 voxels.
+std::uint32_t OpaqueBits(const Voxel* row, int step) {
+    std::uint32_t bits = 0;
+    for (int x = 0; x < kChunkSize; ++x) bits |= static_cast<std::uint32_t>(IsOpaque(row[x * step])) << x;
+    return bits;
 }
 
 }  // namespace
 
-void ChunkMesher::FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
-    std::fill(cells_.begin(), cells_.end(), 0u);
+bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
+    opaque_.fill(0);
+    const auto sentinel = static_cast<std::uint32_t>(meshed_.size() - 1);
+    const std::uint8_t* meshed = meshed_.data();
+    std::uint32_t anyMeshed = 0;
+    const Voxel* voxel = chunk.voxels.data();
     for (int y = 0; y < kChunkSize; ++y) {
-        for (int z = 0; z < kChunkSize; ++z) {
+        for (int z = 0; z < kChunkSize; ++z, voxel += kChunkSize) {
+            std::uint32_t opaque = 0;
+            std::uint32_t shown = 0;
             for (int x = 0; x < kChunkSize; ++x) {
-                cells_[static_cast<std::size_t>(PaddedIndex(x, y, z))] = CellCode(chunk.At(VoxelIndexOf(x, y, z)));
+                const Voxel& v = voxel[x];
+                const std::uint32_t present = v.hasContent != 0 ? 1u : 0u;
+                opaque |= (present & static_cast<std::uint32_t>(v.opaque >= kFullyOpaque)) << x;
+                shown |= (present & meshed[std::min<std::uint32_t>(v.typeIndex, sentinel)]) << x;
+            }
+            // The merge compares colours across rows and layers: packed, they stay in the cache.
+            if (shown != 0) {
+                std::uint32_t* colors = colors_.data() + (voxel - chunk.voxels.data());
+                for (int x = 0; x < kChunkSize; ++x) colors[x] = ColorBits(voxel[x]);
+            }
+            const int row = y * kChunkSize + z;
+            meshedRows_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(shown);
+            seeThroughRows_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(shown & ~opaque);
+            opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] = opaque << 1;
+            anyMeshed |= shown;
+        }
+    }
+    if (anyMeshed == 0) return false;
+
+    // One layer of each neighbour: the cells touching this chunk.
+    constexpr int kRowStep = kChunkSize;
+    if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::PosY)]) {
+        for (int z = 0; z < kChunkSize; ++z) {
+            opaque_[static_cast<std::size_t>(PaddedRow(kChunkSize + 1, z + 1))] =
+                OpaqueBits(&n->At(VoxelIndexOf(0, 0, z)), 1) << 1;
+        }
+    }
+    if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::NegY)]) {
+        for (int z = 0; z < kChunkSize; ++z) {
+            opaque_[static_cast<std::size_t>(PaddedRow(0, z + 1))] = OpaqueBits(&n->At(VoxelIndexOf(0, kLast, z)), 1)
+                                                                     << 1;
+        }
+    }
+    if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::PosZ)]) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            opaque_[static_cast<std::size_t>(PaddedRow(y + 1, kChunkSize + 1))] =
+                OpaqueBits(&n->At(VoxelIndexOf(0, y, 0)), 1) << 1;
+        }
+    }
+    if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::NegZ)]) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            opaque_[static_cast<std::size_t>(PaddedRow(y + 1, 0))] = OpaqueBits(&n->At(VoxelIndexOf(0, y, kLast)), 1)
+                                                                     << 1;
+        }
+    }
+    // The x neighbours give one bit per row: their column at x = 0 (or 15) runs along z.
+    if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::PosX)]) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            const std::uint32_t bits = OpaqueBits(&n->At(VoxelIndexOf(0, y, 0)), kRowStep);
+            for (int z = 0; z < kChunkSize; ++z) {
+                opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= (bits >> z & 1u) << (kChunkSize + 1);
             }
         }
     }
-    // One layer of each neighbour: the cells touching this chunk.
-    constexpr int last = kChunkSize - 1;
-    for (int a = 0; a < kChunkSize; ++a) {
-        for (int b = 0; b < kChunkSize; ++b) {
-            auto put = [&](Face face, int px, int py, int pz, int nx, int ny, int nz) {
-                const VoxelChunk* neighbour = neighbours[static_cast<std::size_t>(face)];
-                if (neighbour == nullptr) return;
-                cells_[static_cast<std::size_t>(PaddedIndex(px, py, pz))] =
-                    CellCode(neighbour->At(VoxelIndexOf(nx, ny, nz)));
+    if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::NegX)]) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            const std::uint32_t bits = OpaqueBits(&n->At(VoxelIndexOf(kLast, y, 0)), kRowStep);
+            for (int z = 0; z < kChunkSize; ++z) {
+                opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= bits >> z & 1u;
+            }
+        }
+    }
+    return true;
+}
+
+void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
+    rows_.fill(0);
+    for (int y = 0; y < kChunkSize; ++y) {
+        for (int z = 0; z < kChunkSize; ++z) {
+            const int row = y * kChunkSize + z;
+            const std::uint32_t meshed = meshedRows_[static_cast<std::size_t>(row)];
+            if (meshed == 0) continue;
+            const std::uint32_t centre = opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))];
+            // A face shows where the cell beside it, one step along its normal, is not opaque.
+            std::array<std::uint32_t, kFaceCount> shown = {
+                meshed & ~(centre >> 2),
+                meshed & ~centre,
+                meshed & ~(opaque_[static_cast<std::size_t>(PaddedRow(y + 2, z + 1))] >> 1),
+                meshed & ~(opaque_[static_cast<std::size_t>(PaddedRow(y, z + 1))] >> 1),
+                meshed & ~(opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 2))] >> 1),
+                meshed & ~(opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z))] >> 1),
             };
-            put(Face::PosX, kChunkSize, a, b, 0, a, b);
-            put(Face::NegX, -1, a, b, last, a, b);
-            put(Face::PosY, a, kChunkSize, b, a, 0, b);
-            put(Face::NegY, a, -1, b, a, last, b);
-            put(Face::PosZ, a, b, kChunkSize, a, b, 0);
-            put(Face::NegZ, a, b, -1, a, b, last);
+            if (const std::uint32_t seeThrough = seeThroughRows_[static_cast<std::size_t>(row)]; seeThrough != 0) {
+                for (int face = 0; face < kFaceCount; ++face) {
+                    for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & seeThrough; bits != 0;
+                         bits &= bits - 1) {
+                        const int x = std::countr_zero(bits);
+                        const Voxel& self = chunk.At(VoxelIndexOf(x, y, z));
+                        if (SameSeeThrough(self, VoxelBeside(chunk, neighbours, x, y, z, face))) {
+                            shown[static_cast<std::size_t>(face)] &= ~(1u << x);
+                        }
+                    }
+                }
+            }
+            // Rows run along each face's u axis: x faces along y, y faces along z, z faces along x.
+            for (int face = 0; face < 2; ++face) {
+                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0;
+                     bits &= bits - 1) {
+                    const int x = std::countr_zero(bits);
+                    rows_[static_cast<std::size_t>(RowIndex(face, x, z))] |= static_cast<std::uint16_t>(1u << y);
+                }
+            }
+            for (int face = 2; face < 4; ++face) {
+                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0;
+                     bits &= bits - 1) {
+                    const int x = std::countr_zero(bits);
+                    rows_[static_cast<std::size_t>(RowIndex(face, y, x))] |= static_cast<std::uint16_t>(1u << z);
+                }
+            }
+            for (int face = 4; face < 6; ++face) {
+                rows_[static_cast<std::size_t>(RowIndex(face, z, y))] =
+                    static_cast<std::uint16_t>(shown[static_cast<std::size_t>(face)] & kRowBits);
+            }
         }
     }
 }
@@ -68,52 +188,20 @@ void ChunkMesher::FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& nei
 void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbours,
                         const VoxelDefinitionTable& definitions, ChunkMesh& out) {
     out.Clear();
-    meshed_.resize(static_cast<std::size_t>(definitions.Count()));
+    meshed_.resize(static_cast<std::size_t>(definitions.Count()) + 1);
     for (int i = 0; i < definitions.Count(); ++i) {
         meshed_[static_cast<std::size_t>(i)] = IsMeshed(definitions.At(i)->renderType) ? 1 : 0;
     }
-    FillPadded(chunk, neighbours);
-
-    // First pass: which faces show. Each shown face sets its bit in the row of its direction and
-    // slice, so the merge below visits shown faces only.
-    rows_.fill(0);
-    bool anyFace = false;
-    int index = 0;
-    for (int y = 0; y < kChunkSize; ++y) {
-        for (int z = 0; z < kChunkSize; ++z) {
-            int padded = PaddedIndex(0, y, z);
-            for (int x = 0; x < kChunkSize; ++x, ++index, ++padded) {
-                const Voxel& voxel = chunk.At(index);
-                if (voxel.IsEmpty() || voxel.typeIndex >= meshed_.size() || meshed_[voxel.typeIndex] == 0) continue;
-                const std::uint32_t* const cells = cells_.data() + padded;
-                const std::uint32_t self = *cells;
-                std::uint32_t mask = 0;
-                for (int face = 0; face < kFaceCount; ++face) {
-                    const std::uint32_t other = cells[kPaddedStep[static_cast<std::size_t>(face)]];
-                    mask |= (HiddenBit(self, other) ^ 1u) << face;
-                }
-                if (mask == 0) continue;
-                anyFace = true;
-                const int coords[3] = {x, y, z};
-                for (int face = 0; face < kFaceCount; ++face) {
-                    if ((mask >> face & 1u) == 0) continue;
-                    const int axis = face / 2;
-                    const int u = coords[(axis + 1) % 3];
-                    std::uint16_t& row =
-                        rows_[static_cast<std::size_t>(RowIndex(face, coords[axis], coords[(axis + 2) % 3]))];
-                    row = static_cast<std::uint16_t>(row | (1u << u));
-                }
-                colors_[static_cast<std::size_t>(index)] = voxel.color;
-            }
-        }
-    }
-    if (!anyFace) return;
+    meshed_.back() = 0;
+    if (!FillMasks(chunk, neighbours)) return;
+    FindShownFaces(chunk, neighbours);
     MergeFaces(out);
 }
 
 void ChunkMesher::MergeFaces(ChunkMesh& out) {
     // Voxel index steps along x, y and z.
     constexpr int kStride[3] = {1, kChunkSize * kChunkSize, kChunkSize};
+    const std::uint32_t* colors = colors_.data();
     for (int face = 0; face < kFaceCount; ++face) {
         const int axis = face / 2;
         const int uStride = kStride[(axis + 1) % 3];
@@ -121,33 +209,35 @@ void ChunkMesher::MergeFaces(ChunkMesh& out) {
         for (int slice = 0; slice < kChunkSize; ++slice) {
             std::uint16_t* rows = rows_.data() + RowIndex(face, slice, 0);
             const int sliceBase = slice * kStride[axis];
-            for (int v = 0; v < kChunkSize; ++v) {
+            // Most rows of most slices show nothing: only those that do are visited.
+            std::uint32_t occupied = 0;
+            for (int v = 0; v < kChunkSize; ++v) occupied |= static_cast<std::uint32_t>(rows[v] != 0) << v;
+            for (; occupied != 0; occupied &= occupied - 1) {
+                const int v = std::countr_zero(occupied);
                 // Each run of shown faces of one colour along u is widened as far as it goes, then
                 // grown along v while the next row shows the same run in the same colour.
                 while (rows[v] != 0) {
-                    const int u = std::countr_zero(rows[v]);
-                    const int rowBase = sliceBase + v * vStride;
-                    const Color32 color = colors_[static_cast<std::size_t>(rowBase + u * uStride)];
+                    const std::uint32_t bits = rows[v];
+                    const int u = std::countr_zero(bits);
+                    const std::uint32_t* first = colors + sliceBase + v * vStride + u * uStride;
+                    const std::uint32_t color = *first;
+                    const int shownRun = std::countr_one(bits >> u);
                     int width = 1;
-                    while (u + width < kChunkSize && ((rows[v] >> (u + width)) & 1) != 0 &&
-                           colors_[static_cast<std::size_t>(rowBase + (u + width) * uStride)] == color) {
-                        ++width;
-                    }
+                    while (width < shownRun && first[width * uStride] == color) ++width;
                     const auto run = static_cast<std::uint16_t>(((1u << width) - 1u) << u);
                     int height = 1;
                     for (; v + height < kChunkSize; ++height) {
                         if ((rows[v + height] & run) != run) break;
-                        const int nextBase = sliceBase + (v + height) * vStride;
-                        bool same = true;
-                        for (int du = 0; du < width && same; ++du) {
-                            same = colors_[static_cast<std::size_t>(nextBase + (u + du) * uStride)] == color;
-                        }
-                        if (!same) break;
+                        const std::uint32_t* next = first + height * vStride;
+                        int du = 0;
+                        while (du < width && next[du * uStride] == color) ++du;
+                        if (du < width) break;
                     }
                     for (int dv = 0; dv < height; ++dv) rows[v + dv] = static_cast<std::uint16_t>(rows[v + dv] & ~run);
                     out.quads.push_back({static_cast<Face>(face), static_cast<std::uint8_t>(slice),
                                          static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
-                                         static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), color});
+                                         static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height),
+                                         ColorOfBits(color)});
                 }
             }
         }

@@ -21,30 +21,44 @@ using ChunkNeighbours = std::array<const VoxelChunk*, kFaceCount>;
 // Custom-model and empty-type voxels are left out: their placeholders show them.
 // Shown faces that lie side by side in one plane, face one way and share a colour are merged
 // into rectangles (greedy meshing): a flat roof or a plain wall is one quad, not one per voxel.
+//
+// Works on bit masks, one word per row of 16 cells: the chunk is read once into masks of its
+// meshed and its opaque voxels (the latter with a border of the neighbours' cells), a face shows
+// where a meshed bit is not covered by the opaque mask shifted one cell, and the merge walks the
+// shown bits of each slice with bit scans.
 class ChunkMesher {
 public:
-    // Fills `out` (cleared first) with the chunk's quads, grouped by face in Face order.
+    // Fills `out` (cleared first) with the chunk's quads, grouped by face in Face order; within a
+    // face by slice, then row (v), then column (u).
     void Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbours, const VoxelDefinitionTable& definitions,
                ChunkMesh& out);
 
 private:
     static constexpr int kPadded = kChunkSize + 2;
-    static constexpr int kPaddedCount = kPadded * kPadded * kPadded;
 
     static constexpr int RowIndex(int face, int slice, int v) { return (face * kChunkSize + slice) * kChunkSize + v; }
+    static constexpr int PaddedRow(int paddedY, int paddedZ) { return paddedY * kPadded + paddedZ; }
 
-    void FillPadded(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
+    // Reads the chunk and its neighbours' touching layers into the masks; false when nothing is meshed.
+    bool FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
+    // Sets the bits of the shown faces in rows_.
+    void FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
     // Turns the shown faces in rows_ into merged quads, grouped by face direction in Face order.
     void MergeFaces(ChunkMesh& out);
 
-    // Per padded cell: the definition index + 1 of a voxel there (0 when empty) and whether it hides
-    // every face against it. Kept between builds to avoid reallocating.
-    std::vector<std::uint32_t> cells_ = std::vector<std::uint32_t>(kPaddedCount);
+    // Per definition index: 1 when its voxels are meshed. One more entry than definitions, 0, for
+    // indices beyond them.
     std::vector<std::uint8_t> meshed_;
+    // Per padded row (y, z from -1 to 16): a bit per padded x (bit 0 is x = -1) for each fully
+    // opaque voxel. Cells of missing neighbours, and the padding's edges and corners, stay clear.
+    std::array<std::uint32_t, kPadded * kPadded> opaque_{};
+    // Per row (y * 16 + z): a bit per x for each meshed voxel, and for those of them see-through.
+    std::array<std::uint16_t, kChunkSize * kChunkSize> meshedRows_{};
+    std::array<std::uint16_t, kChunkSize * kChunkSize> seeThroughRows_{};
+    // The colours of the rows with meshed voxels, by voxel index (stale elsewhere).
+    std::array<std::uint32_t, kChunkVoxelCount> colors_{};
     // Per direction, slice and row: a bit per shown face along the row. Cleared as faces merge.
     std::array<std::uint16_t, kFaceCount * kChunkSize * kChunkSize> rows_{};
-    // The colours of this chunk's meshed voxels, by voxel index (stale where nothing shows).
-    std::array<Color32, kChunkVoxelCount> colors_{};
 };
 
 }  // namespace vc::voxel

@@ -261,6 +261,37 @@ TEST_F(ChunkBatchTest, WithoutSettlingTheBatchIsRebuiltInTheFrameOfTheChange) {
     EXPECT_EQ(renderer->Stats().looseChunks, 0);
 }
 
+TEST_F(ChunkBatchTest, RegionsChangedInOneFrameAreRebuiltOneAFrameAndDrawnCurrentMeanwhile) {
+    BatchSettings batching;
+    batching.settleFrames = 0;
+    // A region of one chunk, so neighbouring blocks stand in two regions.
+    batching.regionChunks = 1;
+    renderer = MakeRenderer(batching);
+    ASSERT_TRUE(renderer);
+    ASSERT_EQ(renderer->Batches().Settings().maxRebuildsPerFrame, 1);
+    const glm::vec3 secondFront{20.0f, 8.0f, 4.0f};
+    PutBox({2, 6, 4}, {5, 9, 7}, kRed);
+    PutBox({18, 6, 4}, {21, 9, 7}, kRed);
+    LookFrom({12.0f, 8.0f, -30.0f}, {12.0f, 8.0f, 8.0f});
+    Image image = Draw(*renderer);
+    EXPECT_TRUE(IsRed(PixelAtPoint(image, kFront)));
+    EXPECT_TRUE(IsRed(PixelAtPoint(image, secondFront)));
+    EXPECT_EQ(renderer->Stats().batchRebuilds, 2) << "regions never built are all built at once";
+
+    PutBox({2, 6, 4}, {5, 9, 7}, kGreen);
+    PutBox({18, 6, 4}, {21, 9, 7}, kGreen);
+    image = Draw(*renderer);
+    EXPECT_TRUE(IsGreen(PixelAtPoint(image, kFront)));
+    EXPECT_TRUE(IsGreen(PixelAtPoint(image, secondFront)));
+    EXPECT_EQ(renderer->Stats().batchRebuilds, 1);
+    EXPECT_EQ(renderer->Stats().looseChunks, 1) << "the region left for the next frame draws its changed chunk";
+    image = Draw(*renderer);
+    EXPECT_TRUE(IsGreen(PixelAtPoint(image, kFront)));
+    EXPECT_TRUE(IsGreen(PixelAtPoint(image, secondFront)));
+    EXPECT_EQ(renderer->Stats().batchRebuilds, 1);
+    EXPECT_EQ(renderer->Stats().looseChunks, 0);
+}
+
 TEST_F(ChunkBatchTest, ARegionChangingEveryFrameIsStillRebuiltAfterTheLongestWait) {
     BatchSettings batching;
     batching.settleFrames = 5;

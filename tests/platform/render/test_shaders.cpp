@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "RenderTestWindow.h"
+#include "platform/render/ChunkShader.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShaderSources.h"
 
@@ -17,7 +18,7 @@ struct Pair {
 
 const Pair kPrograms[] = {
     {"sky", shaders::kSkyVertex, shaders::kSkyFragment},
-    {"chunk", shaders::kChunkVertex, shaders::kLitFragment},
+    {"chunk", shaders::ChunkVertexSource(), shaders::kLitFragment},
     {"cube", shaders::kCubeVertex, shaders::kCubeFragment},
     {"funnel", shaders::kFunnelVertex, shaders::kFunnelFragment},
     {"ground", shaders::kGroundVertex, shaders::kGroundFragment},
@@ -58,7 +59,7 @@ TEST(Shaders, BrokenShadersReportTheirLog) {
     VC_OPEN_TEST_WINDOW_OR_SKIP(window, 16, 16);
     ShaderProgram program;
     std::string error;
-    EXPECT_FALSE(program.Build("broken", shaders::kChunkVertex, "void main() { undefinedThing = 1.0; }", error));
+    EXPECT_FALSE(program.Build("broken", shaders::ChunkVertexSource(), "void main() { undefinedThing = 1.0; }", error));
     EXPECT_FALSE(program.IsValid());
     EXPECT_NE(error.find("the fragment shader of \"broken\" does not compile"), std::string::npos) << error;
 

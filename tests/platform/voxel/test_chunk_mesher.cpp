@@ -3,51 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <tuple>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "FaceReference.h"
 #include "VoxelTestWorld.h"
 #include "platform/voxel/ChunkMesher.h"
 
 namespace vc::voxel::test {
 namespace {
-
-// One voxel face: the voxel's cell (chunk-local), its direction (Face order) and its colour.
-using UnitFace = std::tuple<int, int, int, int, std::uint32_t>;
-
-std::uint32_t Packed(Color32 c) {
-    return std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 | std::uint32_t{c.a};
-}
-
-// Every voxel face a mesh's quads cover, counting one twice if two quads cover it.
-std::vector<UnitFace> CoveredFaces(const ChunkMesh& mesh) {
-    std::vector<UnitFace> faces;
-    for (const ChunkQuad& quad : mesh.quads) {
-        const int axis = AxisOf(quad.face);
-        const int u = UAxisOf(axis);
-        const int v = VAxisOf(axis);
-        // Inside the chunk, and at least one face.
-        EXPECT_LT(quad.layer, kChunkSize);
-        EXPECT_GE(quad.width, 1);
-        EXPECT_GE(quad.height, 1);
-        EXPECT_LE(quad.u + quad.width, kChunkSize);
-        EXPECT_LE(quad.v + quad.height, kChunkSize);
-        glm::ivec3 cell;
-        cell[axis] = quad.layer;
-        for (int a = quad.u; a < quad.u + quad.width; ++a) {
-            for (int b = quad.v; b < quad.v + quad.height; ++b) {
-                cell[u] = a;
-                cell[v] = b;
-                faces.emplace_back(cell.x, cell.y, cell.z, static_cast<int>(quad.face), Packed(quad.color));
-            }
-        }
-    }
-    std::sort(faces.begin(), faces.end());
-    return faces;
-}
 
 class ChunkMesherTest : public VoxelWorldTest {
 protected:
@@ -280,6 +250,204 @@ TEST_F(ChunkMesherTest, CityChunkDropsItsHiddenFaces) {
     const VoxelChunk& chunk = *env->GetChunk(glm::dvec3(0, 64, 0));
     EXPECT_EQ(CoveredFaces(chunk.mesh), ExpectedFaces(chunk));
     EXPECT_LT(chunk.mesh.QuadCount() * 4, expected);
+}
+
+// The mesher run on hand-made chunks beside it, against the face-by-face reference.
+using Neighbours = std::array<std::unique_ptr<VoxelChunk>, kFaceCount>;
+
+class MesherAgainstReferenceTest : public VoxelWorldTest {
+protected:
+    void SetUp() override {
+        VoxelWorldTest::SetUp();
+        water = env->voxelDefinitions.Add(MakeDefinition("Water", RenderType::Water));
+        leaves = env->voxelDefinitions.Add(MakeDefinition("Leaves", RenderType::Cutout));
+        statue = env->voxelDefinitions.Add(MakeDefinition("Statue", RenderType::Custom));
+        filler = env->voxelDefinitions.Add(MakeDefinition("Filler", RenderType::Empty));
+    }
+
+    // The mesh of `chunk` among `neighbours`, checked face by face; returns its quad count.
+    std::size_t MeshAndCompare(const VoxelChunk& chunk, const ChunkNeighbours& around) {
+        ChunkMesh mesh;
+        mesher.Build(chunk, around, env->voxelDefinitions, mesh);
+        EXPECT_EQ(CoveredFaces(mesh), ReferenceFaces(chunk, around, env->voxelDefinitions));
+        // Grouped by face in Face order.
+        EXPECT_TRUE(std::is_sorted(mesh.quads.begin(), mesh.quads.end(),
+                                   [](const ChunkQuad& a, const ChunkQuad& b) { return a.face < b.face; }));
+        return mesh.QuadCount();
+    }
+
+    static void Set(VoxelChunk& chunk, int x, int y, int z, const VoxelDefinition* definition, Color32 color) {
+        Voxel& voxel = chunk.At(VoxelIndexOf(x, y, z));
+        voxel.hasContent = 1;
+        voxel.typeIndex = static_cast<std::uint16_t>(definition->index);
+        voxel.opaque = OpacityOf(definition->renderType);
+        voxel.color = color;
+    }
+    static void Fill(VoxelChunk& chunk, const VoxelDefinition* definition, Color32 color) {
+        for (int i = 0; i < kChunkVoxelCount; ++i) Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), definition, color);
+    }
+
+    ChunkMesher mesher;
+    VoxelDefinition* water = nullptr;
+    VoxelDefinition* leaves = nullptr;
+    VoxelDefinition* statue = nullptr;
+    VoxelDefinition* filler = nullptr;
+};
+
+TEST_F(MesherAgainstReferenceTest, RandomChunksAmongRandomNeighboursShowExactlyTheReferenceFaces) {
+    std::mt19937 random(1234);
+    const VoxelDefinition* kinds[] = {concrete, brick, glass, water, leaves, statue, filler};
+    struct Mix {
+        double density;
+        int colors;
+    };
+    const Mix mixes[] = {{0.05, 1}, {0.3, 2}, {0.5, 3}, {0.7, 1}, {0.9, 8}, {0.97, 2}, {1.0, 1}};
+    for (const Mix& mix : mixes) {
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(::testing::Message()
+                         << "density " << mix.density << ", colours " << mix.colors << ", round " << round);
+            std::array<std::unique_ptr<VoxelChunk>, kFaceCount + 1> chunks;
+            for (auto& chunk : chunks) {
+                chunk = std::make_unique<VoxelChunk>(ChunkCoord{0, 0, 0});
+                for (int i = 0; i < kChunkVoxelCount; ++i) {
+                    if (std::uniform_real_distribution<double>(0.0, 1.0)(random) >= mix.density) continue;
+                    const VoxelDefinition* kind = kinds[random() % std::size(kinds)];
+                    const auto shade = static_cast<std::uint8_t>(40u * (random() % static_cast<unsigned>(mix.colors)));
+                    Set(*chunk, VoxelX(i), VoxelY(i), VoxelZ(i), kind, Color32{shade, 90, 120, 255});
+                    // Now and then an index no definition has: not drawn, hides by its opacity.
+                    if (random() % 97 == 0) chunk->At(i).typeIndex = 999;
+                }
+            }
+            ChunkNeighbours around{};
+            // Each neighbour there or not.
+            for (int face = 0; face < kFaceCount; ++face) {
+                if (random() % 3 != 0)
+                    around[static_cast<std::size_t>(face)] = chunks[static_cast<std::size_t>(face) + 1].get();
+            }
+            MeshAndCompare(*chunks[0], around);
+        }
+    }
+}
+
+TEST_F(MesherAgainstReferenceTest, EdgeCasesShowTheReferenceFacesInTheExpectedQuads) {
+    const Color32 red{200, 20, 20, 255};
+    const Color32 blue{20, 20, 200, 255};
+    struct EdgeCase {
+        const char* name;
+        std::function<void(VoxelChunk& chunk, Neighbours& beside)> build;
+        // Which neighbours take part.
+        unsigned neighbourMask;
+        // The quads the merge should make; unchecked when kAnyCount.
+        std::size_t quads;
+    };
+    constexpr std::size_t kAnyCount = ~std::size_t{0};
+    const auto lone = [&](int x, int y, int z) {
+        return [=, this](VoxelChunk& chunk, Neighbours&) { Set(chunk, x, y, z, concrete, red); };
+    };
+    const auto full = [&](VoxelChunk& chunk, Neighbours&) { Fill(chunk, concrete, red); };
+    const auto fullAmongFull = [&](VoxelChunk& chunk, Neighbours& beside) {
+        Fill(chunk, concrete, red);
+        for (auto& other : beside) Fill(*other, brick, blue);
+    };
+    const EdgeCase cases[] = {
+        {"empty", [](VoxelChunk&, Neighbours&) {}, 0x3F, 0},
+        {"full, no neighbours", full, 0, 6},
+        {"full among full neighbours", fullAmongFull, 0x3F, 0},
+        {"full among full neighbours but +y", fullAmongFull, 0x3F & ~(1u << 2), 1},
+        {"water among water",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
+             Fill(chunk, water, blue);
+             for (auto& other : beside) Fill(*other, water, blue);
+         },
+         0x3F, 0},
+        {"glass among water",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
+             Fill(chunk, glass, blue);
+             for (auto& other : beside) Fill(*other, water, blue);
+         },
+         0x3F, 6},
+        {"single voxel in the middle", lone(7, 8, 9), 0x3F, 6},
+        {"single voxel in the low corner", lone(0, 0, 0), 0x3F, 6},
+        {"single voxel in the high corner", lone(15, 15, 15), 0x3F, 6},
+        {"voxels at every border, neighbours absent",
+         [&](VoxelChunk& chunk, Neighbours&) {
+             for (int a = 0; a < kChunkSize; ++a) {
+                 Set(chunk, 0, a, 3, concrete, red);
+                 Set(chunk, 15, a, 3, concrete, red);
+                 Set(chunk, 3, 0, a, concrete, red);
+                 Set(chunk, 3, 15, a, concrete, red);
+                 Set(chunk, a, 3, 0, concrete, red);
+                 Set(chunk, a, 3, 15, concrete, red);
+             }
+         },
+         0, kAnyCount},
+        {"border faces hidden by each neighbour's touching layer",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
+             Fill(chunk, concrete, red);
+             // Each neighbour solid only in the layer that touches the chunk, with one hole.
+             for (int face = 0; face < kFaceCount; ++face) {
+                 const int axis = face / 2;
+                 const int layer = FacesPositive(static_cast<Face>(face)) ? 0 : kChunkSize - 1;
+                 for (int i = 0; i < kChunkVoxelCount; ++i) {
+                     const glm::ivec3 cell{VoxelX(i), VoxelY(i), VoxelZ(i)};
+                     if (cell[axis] != layer || (cell[(axis + 1) % 3] == 5 && cell[(axis + 2) % 3] == 6)) continue;
+                     Set(*beside[static_cast<std::size_t>(face)], cell.x, cell.y, cell.z, brick, blue);
+                 }
+             }
+         },
+         0x3F, 6},
+        {"see-through neighbours hide nothing of an opaque chunk",
+         [&](VoxelChunk& chunk, Neighbours& beside) {
+             Fill(chunk, concrete, red);
+             for (auto& other : beside) Fill(*other, glass, blue);
+         },
+         0x3F, 6},
+        {"custom and empty-type voxels are not drawn and hide nothing",
+         [&](VoxelChunk& chunk, Neighbours&) {
+             Set(chunk, 4, 4, 4, statue, red);
+             Set(chunk, 5, 4, 4, filler, red);
+             Set(chunk, 6, 4, 4, concrete, red);
+         },
+         0x3F, 6},
+        {"every voxel its own colour",
+         [&](VoxelChunk& chunk, Neighbours&) {
+             for (int i = 0; i < kChunkVoxelCount; ++i) {
+                 Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), concrete,
+                     Color32{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7, 255});
+             }
+         },
+         0, 6 * kChunkSize * kChunkSize},
+        {"colours that differ in one channel each",
+         [&](VoxelChunk& chunk, Neighbours&) {
+             const Color32 colours[] = {{9, 9, 9, 255}, {8, 9, 9, 255}, {9, 8, 9, 255}, {9, 9, 8, 255}, {9, 9, 9, 254}};
+             for (int x = 0; x < 5; ++x) Set(chunk, x, 0, 0, concrete, colours[x]);
+         },
+         0, 4 * 5 + 2},
+        {"checkerboard",
+         [&](VoxelChunk& chunk, Neighbours&) {
+             for (int i = 0; i < kChunkVoxelCount; ++i) {
+                 if ((VoxelX(i) + VoxelY(i) + VoxelZ(i)) % 2 == 0)
+                     Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), brick, red);
+             }
+         },
+         0, 6 * kChunkVoxelCount / 2},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chunk = std::make_unique<VoxelChunk>(ChunkCoord{0, 0, 0});
+        Neighbours beside;
+        for (auto& other : beside) other = std::make_unique<VoxelChunk>(ChunkCoord{0, 0, 0});
+        c.build(*chunk, beside);
+        ChunkNeighbours around{};
+        for (int face = 0; face < kFaceCount; ++face) {
+            if ((c.neighbourMask >> face & 1u) != 0)
+                around[static_cast<std::size_t>(face)] = beside[static_cast<std::size_t>(face)].get();
+        }
+        const std::size_t quads = MeshAndCompare(*chunk, around);
+        if (c.quads != kAnyCount) {
+            EXPECT_EQ(quads, c.quads);
+        }
+    }
 }
 
 }  // namespace
