@@ -23,6 +23,15 @@ struct GivenOptions {
     std::optional<AutoplayPolicy> policy;
 };
 
+std::vector<std::pair<std::string, engine::LogType>> LogLevels() {
+    std::vector<std::pair<std::string, engine::LogType>> levels;
+    for (const engine::LogType type : {engine::LogType::Debug, engine::LogType::Log, engine::LogType::Warning,
+                                       engine::LogType::Error}) {
+        levels.emplace_back(engine::Log::LevelName(type), type);
+    }
+    return levels;
+}
+
 engine::CommandLine OptionTable(GivenOptions& given) {
     RunOptions& o = given.options;
     std::vector<std::pair<std::string, AutoplayPolicy>> policies;
@@ -102,7 +111,16 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--shot-size", "WxH",
                 "with --screenshot or --shots: the pictures' size in pixels, the window is made that size "
                 "(default 1080x1920)",
-                engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"));
+                engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"))
+        .Option("--log-level", "L",
+                "lowest level of the log lines shown and written to the log file: debug, info (the default), "
+                "warning or error; the variable VORTEX_LOG_LEVEL sets it too",
+                engine::OneOf<engine::LogType>(o.logLevel, LogLevels()))
+        .Flag("--reset",
+              "remove the saved game (progress, saved cities, install key) from the data folder and exit; asks "
+              "first on a terminal",
+              o.reset)
+        .Flag("--yes", "with --reset: remove without asking, as a script must", o.yes);
     return table;
 }
 
@@ -122,6 +140,10 @@ std::string BrokenRule(const GivenOptions& given) {
     if (o.shotSize && !pictures) return "--shot-size sizes the pictures of --screenshot and --shots: add one";
     if (o.windowSize && pictures) return "pictures are made at --shot-size: use it instead of --window";
     if (o.fullscreen && pictures) return "pictures are made at --shot-size: drop --fullscreen";
+    if (o.yes && !o.reset) return "--yes answers the question of --reset: add --reset";
+    if (o.reset && (o.autoplay || o.frames || o.seconds || o.pauseAt || o.screenshotPath || o.world || o.levelIndex)) {
+        return "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)";
+    }
     return {};
 }
 
