@@ -53,12 +53,13 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--seed", "N", "seed of the random source, for a reproducible run",
                 engine::WholeNumber<std::uint32_t>(o.seed, 0, 4'294'967'295u))
         .Option("--data-dir", "DIR",
-                "folder for saves (default $XDG_DATA_HOME/vortex-city); made when missing, and a path that "
-                "cannot be a folder exits with status 2",
+                "folder for saves (default $XDG_DATA_HOME/vortex-city; --autoplay and --shots play in a "
+                "throwaway folder, removed at exit); made when missing, and a path that cannot be a folder exits "
+                "with status 2",
                 engine::Text(o.dataDir, "a folder"))
         .Option("--content-dir", "DIR",
-                "folder of game.json and the generated worlds (default: found beside the executable, else the "
-                "build tree's content folder)",
+                "folder of game.json and the generated worlds (default: found beside the executable, else in "
+                "its install prefix's share/vortex-city, else in the build tree)",
                 engine::Text(o.contentDir, "a folder"))
         .Option("--pause-at", "S",
                 "after S seconds of game time, send the game to the background (it saves) and quit, as a phone "
