@@ -45,7 +45,8 @@ void RoundCorners(raster::Image& image) {
             const float cy = std::clamp(py, radius, size - radius);
             const float coverage = std::clamp(radius + 0.5f - std::hypot(px - cx, py - cy), 0.0f, 1.0f);
             const std::size_t at =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4 +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
+                    4 +
                 3;
             image.rgba[at] = static_cast<unsigned char>(std::lround(coverage * 255.0f));
         }
@@ -67,8 +68,8 @@ void DrawCube(Canvas& canvas, glm::vec2 centre, float side, Colour colour) {
 }
 
 void DrawCity(Canvas& canvas, float size) {
-    const std::array<Colour, 6> colours{Hex(0xE85D4A), Hex(0xF2C14E), Hex(0x5FBF6A), Hex(0xF08A3C), Hex(0x7A8CF0),
-                                        Hex(0xE8E2D0)};
+    const std::array<Colour, 6> colours{Hex(0xE85D4A), Hex(0xF2C14E), Hex(0x5FBF6A),
+                                        Hex(0xF08A3C), Hex(0x7A8CF0), Hex(0xE8E2D0)};
     const std::array<int, 6> heights{2, 3, 1, 2, 3, 1};
     const float side = size * 0.14f;
     for (std::size_t i = 0; i < colours.size(); ++i) {

@@ -26,16 +26,20 @@ constexpr std::string_view kWorldFilePrefix = "WorldLevel_";
 // that cannot remove it stops before anything else of the save is gone.
 std::array<std::string, 7> OwnFileNames() {
     const std::string store(engine::PreferenceStore::kDatabaseFileName);
-    return {store,          store + "-wal", store + "-shm", store + "-journal", std::string(engine::PreferenceStore::kKeyFileName),
-            "device-id",    "advertising-id"};
+    return {store,
+            store + "-wal",
+            store + "-shm",
+            store + "-journal",
+            std::string(engine::PreferenceStore::kKeyFileName),
+            "device-id",
+            "advertising-id"};
 }
 
 // A temporary file a write killed half-way left beside one of `names`.
 bool IsLeftoverOf(const std::string& fileName, const std::array<std::string, 7>& names) {
     if (!engine::IsTemporaryFileName(fileName)) return false;
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        return fileName.starts_with(name + ".");
-    });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return fileName.starts_with(name + "."); });
 }
 
 bool IsOwnWorldFile(const std::string& fileName) {

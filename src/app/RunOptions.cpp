@@ -25,8 +25,8 @@ struct GivenOptions {
 
 std::vector<std::pair<std::string, engine::LogType>> LogLevels() {
     std::vector<std::pair<std::string, engine::LogType>> levels;
-    for (const engine::LogType type : {engine::LogType::Debug, engine::LogType::Log, engine::LogType::Warning,
-                                       engine::LogType::Error}) {
+    for (const engine::LogType type :
+         {engine::LogType::Debug, engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error}) {
         levels.emplace_back(engine::Log::LevelName(type), type);
     }
     return levels;

@@ -60,7 +60,8 @@ TEST(GameRunner, AnAutoplayPlaysInAThrowawayFolderAndLeavesTheRealSaveAlone) {
     const std::string text = RunAndRead(options, status);
     EXPECT_EQ(status, 0) << text;
 
-    static const std::regex throwaway(R"(data: a throwaway folder (\S+), removed at exit \(--data-dir keeps the saves\))");
+    static const std::regex throwaway(
+        R"(data: a throwaway folder (\S+), removed at exit \(--data-dir keeps the saves\))");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(text, match, throwaway)) << text;
     EXPECT_NE(text.find("(data: " + match[1].str() + ")"), std::string::npos) << "it played there: " << text;

@@ -116,9 +116,12 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--shots", "out", "--fullscreen"}, "pictures are made at --shot-size: drop --fullscreen"},
         {{"--log-level", "loud"}, "--log-level takes debug, info, warning or error, not \"loud\""},
         {{"--yes"}, "--yes answers the question of --reset: add --reset"},
-        {{"--reset", "--autoplay"}, "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
-        {{"--reset", "--shots", "s"}, "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
-        {{"--reset", "--frames", "3"}, "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
+        {{"--reset", "--autoplay"},
+         "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
+        {{"--reset", "--shots", "s"},
+         "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
+        {{"--reset", "--frames", "3"},
+         "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();

@@ -6,10 +6,9 @@ namespace vc::packaging {
 namespace {
 
 std::uint8_t Alpha(const raster::Image& image, int x, int y) {
-    return image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(x)) *
-                          4 +
-                      3];
+    return image
+        .rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4 +
+              3];
 }
 
 TEST(VortexIcon, EverySizeIsARoundedOpaqueTileOnTransparency) {

@@ -44,7 +44,8 @@ public:
             const std::string_view existing(*entry);
             const std::string_view name = existing.substr(0, existing.find('='));
             bool replaced = false;
-            for (const std::string& given : options.environment) replaced = replaced || given.starts_with(std::string(name) + "=");
+            for (const std::string& given : options.environment)
+                replaced = replaced || given.starts_with(std::string(name) + "=");
             if (!replaced) variables.emplace_back(existing);
         }
         std::vector<char*> environment;

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace vc::engine {
 namespace {
 
@@ -15,10 +14,23 @@ constexpr std::string_view kCloseTag = "</color>";
 
 // The names rich text knows, with the values it gives them.
 constexpr std::array<std::pair<std::string_view, std::uint32_t>, 17> kNamedColours{{
-    {"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},    {"brown", 0xA52A2A},   {"cyan", 0x00FFFF},
-    {"darkblue", 0x0000A0}, {"green", 0x008000}, {"grey", 0x808080},   {"gray", 0x808080},    {"lightblue", 0xADD8E6},
-    {"lime", 0x00FF00},   {"magenta", 0xFF00FF}, {"orange", 0xFFA500}, {"purple", 0x800080}, {"red", 0xFF0000},
-    {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},
+    {"black", 0x000000},
+    {"blue", 0x0000FF},
+    {"brown", 0xA52A2A},
+    {"cyan", 0x00FFFF},
+    {"darkblue", 0x0000A0},
+    {"green", 0x008000},
+    {"grey", 0x808080},
+    {"gray", 0x808080},
+    {"lightblue", 0xADD8E6},
+    {"lime", 0x00FF00},
+    {"magenta", 0xFF00FF},
+    {"orange", 0xFFA500},
+    {"purple", 0x800080},
+    {"red", 0xFF0000},
+    {"white", 0xFFFFFF},
+    {"yellow", 0xFFFF00},
 }};
 
 std::string Escape(std::uint32_t rgb) {
@@ -80,7 +92,8 @@ std::string RenderLogMarkup(std::string_view text, MarkupOutput output, std::opt
         if (rest.starts_with(kOpenTag)) {
             const std::size_t end = rest.find('>');
             if (end != std::string_view::npos) {
-                const std::optional<std::uint32_t> rgb = MarkupColour(rest.substr(kOpenTag.size(), end - kOpenTag.size()));
+                const std::optional<std::uint32_t> rgb =
+                    MarkupColour(rest.substr(kOpenTag.size(), end - kOpenTag.size()));
                 if (rgb) {
                     open.push_back(*rgb);
                     if (colours) out += Escape(*rgb);

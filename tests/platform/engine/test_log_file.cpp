@@ -81,7 +81,8 @@ TEST(Log, WritesTheLinesOfItsLevelToTheFileWithoutColourTags) {
     Log::SetLevel(LogType::Log);
 
     const std::string text = Read(path);
-    for (const char* shown : {"info: saved in /x\n", "warning: a warning\n", "error: an error\n", "debug: a debug line\n"}) {
+    for (const char* shown :
+         {"info: saved in /x\n", "warning: a warning\n", "error: an error\n", "debug: a debug line\n"}) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
     }
     for (const char* hidden : {"hidden", "<color"}) EXPECT_EQ(text.find(hidden), std::string::npos) << text;

@@ -30,14 +30,14 @@ TEST(LogMarkup, TagsBecomeTerminalColoursOrGo) {
         {"<color=red>left open", {}, "left open", "\x1b[38;2;255;0;0mleft open\x1b[0m"},
         {"stray</color> close", {}, "stray close", "stray close"},
         // Not colour tags: shown as written.
-        {"a <3 b <b>bold</b> <color=nocolour>x</color>", {}, "a <3 b <b>bold</b> <color=nocolour>x",
+        {"a <3 b <b>bold</b> <color=nocolour>x</color>",
+         {},
+         "a <3 b <b>bold</b> <color=nocolour>x",
          "a <3 b <b>bold</b> <color=nocolour>x"},
         {"<color=#12345>short hex", {}, "<color=#12345>short hex", "<color=#12345>short hex"},
         {"<color=red", {}, "<color=red", "<color=red"},
         // A module line's own colour around its tags.
-        {"[VT Ads] <color=red>failed</color> again",
-         0x33CC99,
-         "[VT Ads] failed again",
+        {"[VT Ads] <color=red>failed</color> again", 0x33CC99, "[VT Ads] failed again",
          "\x1b[38;2;51;204;153m[VT Ads] \x1b[38;2;255;0;0mfailed\x1b[38;2;51;204;153m again\x1b[0m"},
     };
     for (const Case& c : cases) {
