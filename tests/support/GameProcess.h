@@ -9,6 +9,7 @@
 
 #include <linux/capability.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -37,18 +38,20 @@ public:
         std::vector<std::string> argv{VC_GAME_BINARY};
         argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
         std::vector<char*> pointers;
+        pointers.reserve(argv.size() + 1);
         for (std::string& argument : argv) pointers.push_back(argument.data());
         pointers.push_back(nullptr);
         std::vector<std::string> variables = options.environment;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string_view existing(*entry);
             const std::string_view name = existing.substr(0, existing.find('='));
-            bool replaced = false;
-            for (const std::string& given : options.environment)
-                replaced = replaced || given.starts_with(std::string(name) + "=");
+            const bool replaced =
+                std::any_of(options.environment.begin(), options.environment.end(),
+                            [&](const std::string& given) { return given.starts_with(std::string(name) + "="); });
             if (!replaced) variables.emplace_back(existing);
         }
         std::vector<char*> environment;
+        environment.reserve(variables.size() + 1);
         for (std::string& variable : variables) environment.push_back(variable.data());
         environment.push_back(nullptr);
         int fds[2];

@@ -36,9 +36,9 @@ std::filesystem::path AppPaths::Executable(const std::string& fallback) {
 }
 
 std::filesystem::path AppPaths::ContentFolder(const std::filesystem::path& executable) {
-    const std::filesystem::path besideExecutable = executable.parent_path() / "content";
+    std::filesystem::path besideExecutable = executable.parent_path() / "content";
     if (HoldsContent(besideExecutable)) return besideExecutable;
-    const std::filesystem::path installed =
+    std::filesystem::path installed =
         (executable.parent_path() / ".." / "share" / kFolderName / "content").lexically_normal();
     if (HoldsContent(installed)) return installed;
 #ifdef VC_BUILD_CONTENT_DIR
@@ -51,7 +51,7 @@ std::filesystem::path AppPaths::ContentFolder(const std::filesystem::path& execu
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const std::string_view dir = dirs.substr(start, end - start);
         if (!dir.empty() && dir.front() == '/') {
-            const std::filesystem::path shared = std::filesystem::path(dir) / kFolderName / "content";
+            std::filesystem::path shared = std::filesystem::path(dir) / kFolderName / "content";
             if (HoldsContent(shared)) return shared;
         }
         start = end + 1;

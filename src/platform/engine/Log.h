@@ -49,7 +49,8 @@ public:
     // Also writes every line shown, with its time and level and without colour tags, to `path`,
     // rotated by size. A file that cannot be opened costs one warning and the log goes on
     // without it; false then.
-    static bool OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes = 1024 * 1024, int keptFiles = 3);
+    static bool OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes = std::uintmax_t{1} << 20,
+                         int keptFiles = 3);
     static void CloseFile();
     // The file lines go to, or empty.
     static std::filesystem::path FilePath();
