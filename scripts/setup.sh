@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vortex City needs to build, test and run, when they are
-# missing. Safe to run again: it installs nothing that is already there.
+# Installs the Debian packages Vortex City needs, when they are missing: the player's set (what
+# building and running the game takes), and with --developer also the developer's (tests,
+# benchmarks, fuzzing, window tests, clang and its format and tidy tools, the install checks).
+# Safe to run again: it installs nothing that is already there.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config git python3
-  clang libclang-rt-dev clang-format clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libsodium-dev libfmt-dev libspdlog-dev nlohmann-json3-dev libglm-dev
-  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev fonts-dejavu-core
+# Building and running the game: compiler and build tools, the libraries it links (the font
+# ships in content/), and Mesa's GL and EGL, which also serve the offscreen driver.
+player_packages=(
+  cmake ninja-build g++ pkg-config
+  libsqlite3-dev libsodium-dev libfmt-dev nlohmann-json3-dev libglm-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
-  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-  xvfb xauth
 )
+# Testing and measuring: GoogleTest and Google Benchmark, clang with its sanitizer and fuzzer
+# runtimes (libclang-rt-dev), clang-format and clang-tidy for CI, Python for the layer check,
+# git for the file lists of the format check, appstream for the install test's metainfo check.
+developer_packages=(
+  git python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev clang-format clang-tidy
+  appstream
+)
+
+usage() {
+  echo "usage: scripts/setup.sh [--developer]" >&2
+  echo "  installs the player's packages; --developer adds the tests', benchmarks' and CI's" >&2
+}
+
+packages=("${player_packages[@]}")
+case "${1:-}" in
+  "") ;;
+  --developer) packages+=("${developer_packages[@]}") ;;
+  -h | --help)
+    usage
+    exit 0
+    ;;
+  *)
+    echo "setup: unknown option $1" >&2
+    usage
+    exit 2
+    ;;
+esac
+if [ $# -gt 1 ]; then
+  usage
+  exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the checks of .clang-tidy over every source of src/ and apps/, in
+# Runs clang-tidy with the checks of .clang-tidy over every source of src/, apps/ and packaging/, in
 # parallel; a finding of a check listed in WarningsAsErrors fails the run (exit 1).
 # The compile database comes from a clang configuration of its own in build/tidy (configured
 # here, nothing is built). Name other paths to check them instead: scripts/tidy.sh tests/game
@@ -8,12 +8,17 @@
 # the lines it changed: run it after scripts/format.sh, since the format moves a body that no
 # longer fits beside its if, for or while onto a line of its own.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 fix_braces=0
 if [ "${1:-}" = "--fix-braces" ]; then
   fix_braces=1
   shift
 fi
+# Paths are the caller's, relative to the caller's folder; below they are taken from the checkout.
+relative=()
+for path in "$@"; do relative+=("$(realpath -m --relative-to="$root" "$path")"); done
+set -- "${relative[@]}"
+cd "$root"
 for tool in clang-tidy run-clang-tidy clang++ clang-format-diff; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "tidy: $tool not found (scripts/setup.sh installs it)" >&2
@@ -28,7 +33,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
   -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; echo "tidy: configuring $build failed" >&2; exit 2; }
 
-if [ $# -gt 0 ]; then paths=("$@"); else paths=(src apps); fi
+if [ $# -gt 0 ]; then paths=("$@"); else paths=(src apps packaging); fi
 pattern=$(printf '|%s/' "${paths[@]}")
 pattern="$PWD/(${pattern:1})"
 jobs=${TIDY_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}

@@ -1,14 +1,20 @@
 #include "app/GameRunner.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 #include <tuple>
 
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
+#include "app/GameRunnerReset.h"
 #include "app/RadiusStepGiver.h"
 #include "app/ShotTaker.h"
 #include "app/StateLines.h"
@@ -58,6 +64,20 @@ bool MakeDataFolder(const std::filesystem::path& folder, std::string& reason) {
     return true;
 }
 
+// A fresh folder for the saves of a run that plays by itself, so that it never moves the
+// player's own game on; empty with the reason when none can be made.
+std::filesystem::path MakeThrowawayFolder(std::string& reason) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "vortex-city-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        reason = std::string("no temporary folder could be made in ") + base.string() + ": " + std::strerror(errno);
+        return {};
+    }
+    return pattern;
+}
+
 // The cheat detectors for the length of a run: they tick after each frame, and what they
 // detect goes to the log and the interface.
 class CheatWatch {
@@ -92,6 +112,8 @@ private:
 // What start-up hands to the frame loop.
 struct GameRunner::Start {
     std::filesystem::path dataDir;
+    // The data folder made for this run alone, removed when it ends.
+    std::filesystem::path throwaway;
     scenes::SceneSettings settings;
     std::unique_ptr<GameView> view;
 };
@@ -139,6 +161,11 @@ ViewRequest ViewRequestFor(const RunOptions& options) {
 int GameRunner::Run() {
     stopRequested.store(false);
     engine::Application::ForgetQuitRequest();
+    if (options_.reset) {
+        const std::filesystem::path dataDir =
+            options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
+        return ResetSavedGame(dataDir, {options_.yes, ::isatty(STDIN_FILENO) != 0, stdin}, out_);
+    }
     Start start;
     int status = 0;
     if (const std::optional<int> refused = StartUp(start)) {
@@ -148,6 +175,10 @@ int GameRunner::Run() {
         status = Play(engine, start);
     }
     engine::AppPrefs::Close();
+    if (!start.throwaway.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(start.throwaway, ignored);
+    }
     return status;
 }
 
@@ -162,6 +193,18 @@ std::optional<int> GameRunner::StartUp(Start& start) const {
 std::optional<int> GameRunner::OpenSaves(Start& start) const {
     start.dataDir =
         options_.dataDir ? std::filesystem::path(*options_.dataDir) : engine::Application::DefaultDataPath();
+    // --shots is an autoplay too: neither plays in the player's saves unless told to.
+    if (options_.autoplay && !options_.dataDir) {
+        std::string reason;
+        start.throwaway = MakeThrowawayFolder(reason);
+        if (start.throwaway.empty()) {
+            fmt::print(stderr, "vortex: {} (--data-dir names a folder to play in)\n", reason);
+            return 1;
+        }
+        start.dataDir = start.throwaway;
+        fmt::print(out_, "data: a throwaway folder {}, removed at exit (--data-dir keeps the saves)\n",
+                   start.throwaway.string());
+    }
     if (std::string reason; !MakeDataFolder(start.dataDir, reason)) {
         if (options_.dataDir) {
             fmt::print(stderr, "vortex: --data-dir {} cannot hold the saved game: {}\n", start.dataDir.string(),

@@ -23,6 +23,15 @@ struct GivenOptions {
     std::optional<AutoplayPolicy> policy;
 };
 
+std::vector<std::pair<std::string, engine::LogType>> LogLevels() {
+    std::vector<std::pair<std::string, engine::LogType>> levels;
+    for (const engine::LogType type :
+         {engine::LogType::Debug, engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error}) {
+        levels.emplace_back(engine::Log::LevelName(type), type);
+    }
+    return levels;
+}
+
 engine::CommandLine OptionTable(GivenOptions& given) {
     RunOptions& o = given.options;
     std::vector<std::pair<std::string, AutoplayPolicy>> policies;
@@ -44,12 +53,13 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--seed", "N", "seed of the random source, for a reproducible run",
                 engine::WholeNumber<std::uint32_t>(o.seed, 0, 4'294'967'295u))
         .Option("--data-dir", "DIR",
-                "folder for saves (default $XDG_DATA_HOME/vortex-city); made when missing, and a path that "
-                "cannot be a folder exits with status 2",
+                "folder for saves (default $XDG_DATA_HOME/vortex-city; --autoplay and --shots play in a "
+                "throwaway folder, removed at exit); made when missing, and a path that cannot be a folder exits "
+                "with status 2",
                 engine::Text(o.dataDir, "a folder"))
         .Option("--content-dir", "DIR",
-                "folder of game.json and the generated worlds (default: found beside the executable, else the "
-                "build tree's content folder)",
+                "folder of game.json and the generated worlds (default: found beside the executable, else in "
+                "its install prefix's share/vortex-city, else in the build tree)",
                 engine::Text(o.contentDir, "a folder"))
         .Option("--pause-at", "S",
                 "after S seconds of game time, send the game to the background (it saves) and quit, as a phone "
@@ -107,7 +117,16 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--shot-size", "WxH",
                 "with --screenshot or --shots: the pictures' size in pixels, the window is made that size "
                 "(default 1080x1920)",
-                engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"));
+                engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"))
+        .Option("--log-level", "L",
+                "lowest level of the log lines shown and written to the log file: debug, info (the default), "
+                "warning or error; the variable VORTEX_LOG_LEVEL sets it too",
+                engine::OneOf<engine::LogType>(o.logLevel, LogLevels()))
+        .Flag("--reset",
+              "remove the saved game (progress, saved cities, install key) from the data folder and exit; asks "
+              "first on a terminal",
+              o.reset)
+        .Flag("--yes", "with --reset: remove without asking, as a script must", o.yes);
     return table;
 }
 
@@ -127,6 +146,10 @@ std::string BrokenRule(const GivenOptions& given) {
     if (o.shotSize && !pictures) return "--shot-size sizes the pictures of --screenshot and --shots: add one";
     if (o.windowSize && pictures) return "pictures are made at --shot-size: use it instead of --window";
     if (o.fullscreen && pictures) return "pictures are made at --shot-size: drop --fullscreen";
+    if (o.yes && !o.reset) return "--yes answers the question of --reset: add --reset";
+    if (o.reset && (o.autoplay || o.frames || o.seconds || o.pauseAt || o.screenshotPath || o.world || o.levelIndex)) {
+        return "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)";
+    }
     return {};
 }
 

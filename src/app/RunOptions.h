@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Log.h"
+
 namespace vc::app {
 
 // How the autoplay plays: as a person who taps and buys, not at all, or tapping without buying.
@@ -67,6 +69,11 @@ struct RunOptions {
     GlChoice gl = GlChoice::Desktop;
     // For pictures of a grown tornado: radius steps given free in the first level played.
     std::optional<int> radiusStep;
+    // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
+    std::optional<engine::LogType> logLevel;
+    // Removes the saved game from the data folder instead of playing; `yes` skips the question.
+    bool reset = false;
+    bool yes = false;
     bool showHelp = false;
     bool showVersion = false;
 };

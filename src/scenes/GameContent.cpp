@@ -7,6 +7,7 @@
 
 #include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
+#include "platform/engine/AppPaths.h"
 #include "platform/uikit/SpriteNames.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "scenes/HudLayout.h"
@@ -324,16 +325,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
 }
 
 std::filesystem::path FindContentFolder(const std::filesystem::path& executable) {
-    std::error_code ignored;
-    std::filesystem::path besideExecutable = executable.parent_path() / "content";
-    if (std::filesystem::exists(besideExecutable / "game.json", ignored)) return besideExecutable;
-    std::filesystem::path installed = executable.parent_path() / ".." / "share" / "vortex-city" / "content";
-    if (std::filesystem::exists(installed / "game.json", ignored)) return installed;
-#ifdef VC_BUILD_CONTENT_DIR
-    return VC_BUILD_CONTENT_DIR;
-#else
-    return besideExecutable;
-#endif
+    return engine::AppPaths::ContentFolder(executable);
 }
 
 }  // namespace vc::scenes

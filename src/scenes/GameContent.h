@@ -77,8 +77,7 @@ struct GameContent {
 // range it must keep.
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);
 
-// Where content lives: the folder given, else "content" beside the executable, else the
-// build tree's content folder.
+// Where content lives for this executable, as the platform decides (engine::AppPaths).
 std::filesystem::path FindContentFolder(const std::filesystem::path& executable);
 
 }  // namespace vc::scenes

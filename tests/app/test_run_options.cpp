@@ -115,6 +115,14 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--screenshot", "a.png", "--window", "960x540"},
          "pictures are made at --shot-size: use it instead of --window"},
         {{"--shots", "out", "--fullscreen"}, "pictures are made at --shot-size: drop --fullscreen"},
+        {{"--log-level", "loud"}, "--log-level takes debug, info, warning or error, not \"loud\""},
+        {{"--yes"}, "--yes answers the question of --reset: add --reset"},
+        {{"--reset", "--autoplay"},
+         "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
+        {{"--reset", "--shots", "s"},
+         "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
+        {{"--reset", "--frames", "3"},
+         "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseRunOptions(c.arguments).error, c.error) << c.arguments.front();
@@ -238,6 +246,25 @@ TEST(RunOptions, TheWindowsOpenGlIsDesktopUnlessChosen) {
         ASSERT_EQ(parsed.error, "") << name;
         EXPECT_EQ(parsed.options.gl, choice) << name;
     }
+}
+
+TEST(RunOptions, LogLevelsAndTheReset) {
+    const std::pair<const char*, engine::LogType> levels[] = {{"debug", engine::LogType::Debug},
+                                                              {"info", engine::LogType::Log},
+                                                              {"warning", engine::LogType::Warning},
+                                                              {"error", engine::LogType::Error}};
+    for (const auto& [name, level] : levels) {
+        const ParseResult parsed = ParseRunOptions({"--log-level", name});
+        ASSERT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.options.logLevel, level) << name;
+    }
+    EXPECT_FALSE(ParseRunOptions({}).options.logLevel.has_value()) << "unset, the environment decides";
+
+    const ParseResult reset = ParseRunOptions({"--reset", "--yes", "--data-dir", "saves"});
+    ASSERT_EQ(reset.error, "");
+    EXPECT_TRUE(reset.options.reset);
+    EXPECT_TRUE(reset.options.yes);
+    EXPECT_FALSE(ParseRunOptions({"--reset"}).options.yes) << "a reset asks unless told yes";
 }
 
 TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {

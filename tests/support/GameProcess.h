@@ -9,9 +9,11 @@
 
 #include <linux/capability.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vc::test {
@@ -24,6 +26,8 @@ struct GameProcessOptions {
     bool withoutFileAccessOverride = false;
     // Writes past this many bytes of one file fail (EFBIG), as they would on a full disk.
     std::optional<rlim_t> fileSizeLimit;
+    // "NAME=value" entries added to (or replacing those of) the test's own environment.
+    std::vector<std::string> environment;
 };
 
 // The game binary built with the tests, running in a child process whose standard output and
@@ -34,8 +38,22 @@ public:
         std::vector<std::string> argv{VC_GAME_BINARY};
         argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
         std::vector<char*> pointers;
+        pointers.reserve(argv.size() + 1);
         for (std::string& argument : argv) pointers.push_back(argument.data());
         pointers.push_back(nullptr);
+        std::vector<std::string> variables = options.environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view existing(*entry);
+            const std::string_view name = existing.substr(0, existing.find('='));
+            const bool replaced =
+                std::any_of(options.environment.begin(), options.environment.end(),
+                            [&](const std::string& given) { return given.starts_with(std::string(name) + "="); });
+            if (!replaced) variables.emplace_back(existing);
+        }
+        std::vector<char*> environment;
+        environment.reserve(variables.size() + 1);
+        for (std::string& variable : variables) environment.push_back(variable.data());
+        environment.push_back(nullptr);
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
@@ -43,6 +61,9 @@ public:
             // Only calls that are safe between fork and exec from here on.
             ::dup2(fds[1], STDOUT_FILENO);
             ::dup2(fds[1], STDERR_FILENO);
+            // No terminal to answer at, as under a script.
+            const int nothing = ::open("/dev/null", O_RDONLY);
+            if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
             if (options.withoutFileAccessOverride) {
                 ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
                 ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
@@ -55,7 +76,7 @@ public:
                 const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
-            ::execv(pointers[0], pointers.data());
+            ::execve(pointers[0], pointers.data(), environment.data());
             ::_exit(127);
         }
         ::close(fds[1]);

@@ -92,7 +92,7 @@ void LevelManager::LoadLevel() {
             break;
         }
     }
-    engine::Log::Info(fmt::format("Index: {0} ; is null?: {1}", levelOrderIndex, order == nullptr ? "True" : "False"));
+    engine::Log::Debug(fmt::format("Index: {0} ; is null?: {1}", levelOrderIndex, order == nullptr ? "True" : "False"));
     // No order of that number: the world's first order serves.
     if (order == nullptr && !currentWorld.LevelOrderConfigs.empty()) order = &currentWorld.LevelOrderConfigs.front();
     currentLevelOrder = order != nullptr ? *order : LevelOrderConfig{};

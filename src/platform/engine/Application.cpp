@@ -1,9 +1,9 @@
 #include "platform/engine/Application.h"
 
-#include <cstdlib>
 #include <optional>
 #include <system_error>
 
+#include "platform/engine/AppPaths.h"
 #include "platform/engine/Log.h"
 
 namespace vc::engine {
@@ -20,15 +20,7 @@ void EnsureFolder(const std::filesystem::path& path) {
 }
 }  // namespace
 
-std::filesystem::path Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        return std::filesystem::path(xdg) / "vortex-city";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share" / "vortex-city";
-    }
-    return std::filesystem::current_path() / "vortex-city-data";
-}
+std::filesystem::path Application::DefaultDataPath() { return AppPaths::DataFolder(); }
 
 const std::filesystem::path& Application::persistentDataPath() {
     auto& path = DataPath();
