@@ -372,7 +372,7 @@ void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighti
         const float fever = std::clamp(material.GetFloat("_ColorLerp", 0.0f), 0.0f, 1.0f);
         const float noiseScale = std::max(material.GetFloat("_NoiseScale", 1.0f), 0.01f);
         const float noisePower = std::max(material.GetFloat("_NoisePower", 1.0f), 0.01f);
-        const double speedMultiplier = material.GetFloat("_NoiseSpeedMultiplier", 1.0f);
+        const auto speedMultiplier = static_cast<double>(material.GetFloat("_NoiseSpeedMultiplier", 1.0f));
         const glm::dvec2 noiseSpeed = glm::dvec2(glm::vec2(material.GetVector("_NoiseSpeed")));
         const glm::dvec2 twirlSpeed = glm::dvec2(glm::vec2(material.GetVector("_TwirlSpeed")));
         // The pattern spins and climbs with the twirl and noise speeds. Worked out here in double
