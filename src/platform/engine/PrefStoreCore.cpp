@@ -454,6 +454,27 @@ bool PrefStoreCore::CommitTransaction(std::string& error) {
     return true;
 }
 
+bool PrefStoreCore::CommitTransactionInBackground(std::function<void(const std::string& error)> onFailure,
+                                                  std::string& error) {
+    // Files are put in place only after their keys' commit has reached the disk, and
+    // callbacks wait for it: those saves commit here.
+    if (transactionDepth_ != 1 || transactionFailed_ || !staged_.empty() || !committedCallbacks_.empty()) {
+        return CommitTransaction(error);
+    }
+    transactionDepth_ = 0;
+    std::string commitError;
+    const bool handedOver = database_->CommitInBackground(
+        [report = std::move(onFailure)](bool committed, const std::string& failure) {
+            if (!committed && report) report("cannot commit the save: " + failure);
+        },
+        commitError);
+    if (!handedOver) {
+        error = "cannot commit the save: " + commitError;
+        return false;
+    }
+    return true;
+}
+
 void PrefStoreCore::AbandonTransaction() {
     if (transactionDepth_ == 0) return;
     FailTransaction("the save was abandoned");

@@ -53,6 +53,11 @@ public:
     // False (with the reason) when anything in the transaction failed: then nothing of it is on
     // disk, and the values stay in memory for the session.
     bool CommitTransaction(std::string& error);
+    // The same, but the database commits (and syncs to disk) on a background thread while the
+    // caller goes on; a later use of the database waits for it, and `onFailure` hears of a
+    // failure then. A save that stages files, waits for its commit, or has already failed
+    // commits here as CommitTransaction does (false with the reason).
+    bool CommitTransactionInBackground(std::function<void(const std::string& error)> onFailure, std::string& error);
     void AbandonTransaction();
 
     // Removes temporary files that killed writes left in the folder and that no committed save

@@ -75,6 +75,11 @@ public:
     void OnCommitted(std::function<void()> callback);
     // False with the reason when anything in the save failed; then nothing of it is on disk.
     bool Commit(std::string& error);
+    // Commit without waiting for the disk: the save is handed to a background writer and
+    // reaches the disk whole or not at all, before any later save or the store's close.
+    // `onFailure` hears of a failure found after the handover (at the next use of the store,
+    // on this thread). A save with staged files or callbacks commits at once, as Commit does.
+    bool CommitInBackground(std::function<void(const std::string& error)> onFailure, std::string& error);
 
 private:
     friend class PreferenceStore;
