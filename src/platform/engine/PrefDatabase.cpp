@@ -630,6 +630,7 @@ bool PrefDatabase::CommitInBackground(CommitSettled settled, std::string& error)
     // The caller touches the connection again only after Settle has joined this thread.
     inTransaction_ = false;
     settled_ = std::move(settled);
+    committerDone_.store(false, std::memory_order_release);
     try {
         committer_ = std::thread([this] {
             std::string commitError;
@@ -640,6 +641,7 @@ bool PrefDatabase::CommitInBackground(CommitSettled settled, std::string& error)
             }
             backgroundError_ = std::move(commitError);
             RestoreSynchronous();
+            committerDone_.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the commit is made here.

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -99,6 +100,8 @@ public:
     bool CommitInBackground(CommitSettled settled, std::string& error);
     // Waits for a commit handed to the background thread, if any, and runs its `settled`.
     void Settle();
+    // Whether a commit handed to the background thread is still under way.
+    bool CommitInFlight() const { return committer_.joinable() && !committerDone_.load(std::memory_order_acquire); }
 
 private:
     explicit PrefDatabase(sqlite3* db) : db_(db) {}
@@ -127,6 +130,7 @@ private:
 
     // The background commit: the thread, what it reports, and who is told.
     std::thread committer_;
+    std::atomic<bool> committerDone_{false};
     bool backgroundCommitted_ = false;
     std::string backgroundError_;
     CommitSettled settled_;

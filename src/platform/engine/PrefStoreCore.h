@@ -107,6 +107,11 @@ private:
     void DropStagedFiles();
     void Adopt(PrefDatabaseContents&& contents);
     const PrefNameHash& HashOf(std::string_view name);
+    // Whether a write outside a transaction goes to the file now; false when it does not reach
+    // the file, or was put in line behind a background commit (the value, null for a delete).
+    bool WriteNowOrLater(PrefMode mode, std::string_view name, const PrefValue* value);
+    // Writes what waited behind a background commit, once that commit has settled.
+    void WriteDeferred();
 
     std::filesystem::path databasePath_;
     std::unique_ptr<PrefCipher> cipher_;
@@ -127,6 +132,15 @@ private:
     std::string transactionError_;
     std::vector<StagedFile> staged_;
     std::vector<std::function<void()>> committedCallbacks_;
+
+    // Writes outside a transaction made while a save committed in the background: the value,
+    // or none for a delete.
+    struct DeferredWrite {
+        PrefMode mode;
+        std::string name;
+        std::optional<PrefValue> value;
+    };
+    std::vector<DeferredWrite> deferred_;
 };
 
 }  // namespace vc::engine

@@ -117,8 +117,7 @@ bool PrefTransaction::Commit(std::string& error) {
     return core->CommitTransaction(error);
 }
 
-bool PrefTransaction::CommitInBackground(std::function<void(const std::string& error)> onFailure,
-                                         std::string& error) {
+bool PrefTransaction::CommitInBackground(std::function<void(const std::string& error)> onFailure, std::string& error) {
     if (core_ == nullptr) {
         error = "the save has ended";
         return false;
