@@ -207,13 +207,16 @@ TEST(PrefTransaction, BackgroundCommitsReachTheDiskInOrder) {
                 << error;
             EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), level) << "read from memory at once";
         }
-        // A write outside any save waits for the last one.
+        // Writes outside any save land after the last one, in their order.
+        store.Encrypted().SetInt("key_lvl", 4);
+        store.Plain().DeleteKey("Key_LevelIndex");
         store.Plain().SetString("SavedTime", "after");
+        store.Plain().SetString("SavedTime", "later still");
     }
     PreferenceStore store(folder.path());
-    EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 3);
-    EXPECT_EQ(store.Plain().GetInt("Key_LevelIndex"), 30);
-    EXPECT_EQ(store.Plain().GetString("SavedTime"), "after");
+    EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 4);
+    EXPECT_FALSE(store.Plain().HasKey("Key_LevelIndex"));
+    EXPECT_EQ(store.Plain().GetString("SavedTime"), "later still");
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
