@@ -19,7 +19,6 @@
 #include "game/levels/WorldAssets.h"
 #include "game/player/CameraController.h"
 #include "platform/anticheat/SecurePrefs.h"
-#include "platform/engine/AppPrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/voxel/VoxelEnvironment.h"
@@ -244,20 +243,11 @@ void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
             currentLevelTotalVoxels = attainable;
         }
     }
-    // The level's backup keys arrive together, and the set-up frame does not wait for the disk.
-    engine::PrefTransaction backup = SecurePrefs::BeginTransaction();
     InPlaceObjs::instance()->InitStaticObjects(currentLevel, worldIndex);
     UpgradeManager::instance()->SetUpgradeData(currentLevel, worldIndex, didLoadFromSavedData, isReset);
     // A backup city written at load lacks the voxels that were on their way at the pause before:
     // its count is the level's whole count, those voxels included.
     SecurePrefs::SetInt(keys::Backup(keys::VoxelsTaken), voxelsTaken);
-    // A store that does not reach the disk saved none of these keys before either: nothing to say.
-    const auto reportFailure = [](const std::string& error) {
-        if (engine::AppPrefs::Store().IsPersistent())
-            engine::Log::Error("The level's set-up could not be saved: " + error);
-    };
-    std::string error;
-    if (!backup.CommitInBackground(reportFailure, error)) reportFailure(error);
     OnLevelTuning.Raise(currentLevel, worldIndex);
     CameraController::instance()->SetMaxYPos(config.maxCameraYPos);
     OnLevelSetUp.Raise();
