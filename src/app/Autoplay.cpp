@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -101,10 +102,14 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
 
     // The level's last voxels are counted in the same call that clears its counters for the
     // next level, so the finished level is measured from inside that call.
+    // That measuring is this tool's work, not the game's: its time is taken out of the frame's.
     finishedSubscription_ = game::LevelManager::OnLevelFinished.AddScoped([this, &engine] {
         if (!current_) return;
+        const auto measuringStarted = std::chrono::steady_clock::now();
         Measure(engine, *current_);
         current_->finished = true;
+        const std::chrono::duration<double, std::milli> measuring = std::chrono::steady_clock::now() - measuringStarted;
+        measuringInFrameMs_ += measuring.count();
     });
 }
 
@@ -183,6 +188,8 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
 }
 
 void Autoplay::RecordFrameTime(double milliseconds) {
+    milliseconds = std::max(0.0, milliseconds - measuringInFrameMs_);
+    measuringInFrameMs_ = 0.0;
     if (done_) return;
     if (current_) {
         current_->frameMs.push_back(milliseconds);

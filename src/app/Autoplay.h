@@ -66,7 +66,8 @@ public:
     // Before and after every frame.
     void BeforeFrame(engine::Engine& engine) { player_.BeforeFrame(engine); }
     void AfterFrame(engine::Engine& engine);
-    // Between the two: the wall time the frame's update took.
+    // Between the two: the wall time the frame's update took (this tool's own measuring inside
+    // it is taken out).
     void RecordFrameTime(double milliseconds);
     bool Done() const { return done_; }
     // At the end of the run, after the pause calls if the run was sent away: closes the level
@@ -92,6 +93,8 @@ private:
     double lastPrintAt_ = 0.0;
     bool waitingForNextLevel_ = false;
     bool sawTransition_ = false;
+    // Time spent measuring a finished level inside the frame now being timed.
+    double measuringInFrameMs_ = 0.0;
     engine::ScopedSubscription finishedSubscription_;
     bool done_ = false;
 };

@@ -341,8 +341,13 @@ void LevelManager::NextLevel() {
         GameManager::instance()->GameFinished();
     }
     SecurePrefs::SetInt(keys::LastActiveParticles, 0);
+    // The frame does not wait for the disk: the commit is synced in the background, and the
+    // next save (or the quit) waits for it.
+    const auto reportFailure = [](const std::string& error) {
+        engine::Log::Error("The finished level could not be saved: " + error);
+    };
     std::string error;
-    if (!save.Commit(error)) engine::Log::Error("The finished level could not be saved: " + error);
+    if (!save.CommitInBackground(reportFailure, error)) reportFailure(error);
     endGameTimer = 1.0f;
     endGameLastVoxelsTaken = 0;
 }

@@ -1,7 +1,9 @@
 #include "game/tornado/TornadoChunkQueue.h"
 
 #include <algorithm>
-#include <map>
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 
 #include "game/tornado/ObjectIdentification.h"
 
@@ -34,12 +36,17 @@ void TornadoChunkQueue::Order(const Chunks& facts) {
 
     // Columns at the same x and z distance, mirror images included, form one group, in the order
     // the groups are first met.
-    std::map<std::pair<float, float>, std::size_t> groupOf;
+    // Keyed by the two distances' bits (-0 counted as 0, as a comparison would): a hash lookup
+    // per chunk instead of a tree walk, over a list as long as the city.
+    const auto bitsOf = [](float distance) { return std::bit_cast<std::uint32_t>(distance + 0.0f); };
+    std::unordered_map<std::uint64_t, std::size_t> groupOf;
+    groupOf.reserve(keyed.size());
     std::vector<std::size_t> groupSizes;
     std::vector<std::size_t> groupOfEntry(keyed.size());
     for (std::size_t entry = 0; entry < keyed.size(); ++entry) {
         const std::pair<float, float> column = facts.Column(*chunks[keyed[entry].place]);
-        auto [it, opened] = groupOf.try_emplace(column, groupSizes.size());
+        const std::uint64_t columnKey = (std::uint64_t{bitsOf(column.first)} << 32) | bitsOf(column.second);
+        auto [it, opened] = groupOf.try_emplace(columnKey, groupSizes.size());
         if (opened) groupSizes.push_back(0);
         groupOfEntry[entry] = it->second;
         ++groupSizes[it->second];

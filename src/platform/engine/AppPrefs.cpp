@@ -19,6 +19,8 @@ PreferenceStore& AppPrefs::Store() {
 }
 
 void AppPrefs::OpenAt(const std::filesystem::path& dataFolder) {
+    // The store in use closes first: its last writes reach the file before anything reads it.
+    Shared().reset();
     Shared() = std::make_unique<PreferenceStore>(dataFolder);
 }
 

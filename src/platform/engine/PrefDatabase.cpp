@@ -357,6 +357,7 @@ bool PrefDatabase::IsWalModeFile(const std::filesystem::path& file) {
 }
 
 PrefDatabase::~PrefDatabase() {
+    Settle();
     sqlite3_finalize(putSecure_);
     sqlite3_finalize(deleteSecure_);
     sqlite3_finalize(putPlain_);
@@ -487,6 +488,7 @@ bool PrefDatabase::Load(PrefDatabaseContents& contents, std::string& error) {
 
 bool PrefDatabase::PutSecure(const PrefNameHash& nameHash, const std::vector<unsigned char>& sealed,
                              std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     if (!BindBlob(putSecure_, 1, nameHash.data(), nameHash.size()) ||
         !BindBlob(putSecure_, 2, sealed.data(), sealed.size())) {
@@ -498,12 +500,14 @@ bool PrefDatabase::PutSecure(const PrefNameHash& nameHash, const std::vector<uns
 }
 
 bool PrefDatabase::DeleteSecure(const PrefNameHash& nameHash, std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     BindBlob(deleteSecure_, 1, nameHash.data(), nameHash.size());
     return Step(deleteSecure_, error);
 }
 
 bool PrefDatabase::PutPlain(std::string_view name, const PrefValue& value, std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     bool bound =
         BindText(putPlain_, 1, name) && sqlite3_bind_int(putPlain_, 2, static_cast<int>(TypeOf(value))) == SQLITE_OK;
@@ -527,6 +531,7 @@ bool PrefDatabase::PutPlain(std::string_view name, const PrefValue& value, std::
 }
 
 bool PrefDatabase::DeletePlain(std::string_view name, std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     if (!BindText(deletePlain_, 1, name)) {
         ResetStatement(deletePlain_);
@@ -537,6 +542,7 @@ bool PrefDatabase::DeletePlain(std::string_view name, std::string& error) {
 }
 
 bool PrefDatabase::PutKeyCheck(const PrefKeyCheck& check, std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     BindText(putInfo_, 1, kKeyCheckName);
     BindBlob(putInfo_, 2, check.data(), check.size());
@@ -544,6 +550,7 @@ bool PrefDatabase::PutKeyCheck(const PrefKeyCheck& check, std::string& error) {
 }
 
 bool PrefDatabase::PutStagedFile(const PrefDatabaseContents::StagedFileRow& row, std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     if (!BindText(putStaged_, 1, row.target) || !BindText(putStaged_, 2, row.staged) ||
         sqlite3_bind_int64(putStaged_, 3, row.size) != SQLITE_OK ||
@@ -556,6 +563,7 @@ bool PrefDatabase::PutStagedFile(const PrefDatabaseContents::StagedFileRow& row,
 }
 
 bool PrefDatabase::DeleteStagedFile(std::string_view target, std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     if (!BindText(deleteStaged_, 1, target)) {
         ResetStatement(deleteStaged_);
@@ -566,6 +574,7 @@ bool PrefDatabase::DeleteStagedFile(std::string_view target, std::string& error)
 }
 
 bool PrefDatabase::DeleteAll(std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     if (inTransaction_) return Exec("DELETE FROM secure_prefs; DELETE FROM plain_prefs;", error);
     if (!Exec("BEGIN IMMEDIATE;", error)) return false;
@@ -576,6 +585,7 @@ bool PrefDatabase::DeleteAll(std::string& error) {
 }
 
 bool PrefDatabase::Begin(std::string& error) {
+    Settle();
     if (RefuseWrite(error)) return false;
     if (inTransaction_) {
         error = "a transaction is already open";
@@ -593,6 +603,7 @@ bool PrefDatabase::Begin(std::string& error) {
 }
 
 bool PrefDatabase::Commit(std::string& error) {
+    Settle();
     if (!inTransaction_) {
         error = "no transaction is open";
         return false;
@@ -604,12 +615,61 @@ bool PrefDatabase::Commit(std::string& error) {
     return committed;
 }
 
+bool PrefDatabase::CommitInBackground(CommitSettled settled, std::string& error) {
+    Settle();
+    if (!inTransaction_) {
+        error = "no transaction is open";
+        return false;
+    }
+    if (sqlite3_threadsafe() == 0) {
+        std::string commitError;
+        const bool committed = Commit(commitError);
+        if (settled) settled(committed, commitError);
+        return true;
+    }
+    // The caller touches the connection again only after Settle has joined this thread.
+    inTransaction_ = false;
+    settled_ = std::move(settled);
+    committerDone_.store(false, std::memory_order_release);
+    try {
+        committer_ = std::thread([this] {
+            std::string commitError;
+            backgroundCommitted_ = Exec("COMMIT;", commitError);
+            if (!backgroundCommitted_ && sqlite3_get_autocommit(db_) == 0) {
+                std::string ignored;
+                Exec("ROLLBACK;", ignored);
+            }
+            backgroundError_ = std::move(commitError);
+            RestoreSynchronous();
+            committerDone_.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the commit is made here.
+        inTransaction_ = true;
+        std::string commitError;
+        const bool committed = Commit(commitError);
+        CommitSettled report = std::move(settled_);
+        settled_ = nullptr;
+        if (report) report(committed, commitError);
+    }
+    return true;
+}
+
+void PrefDatabase::Settle() {
+    if (!committer_.joinable()) return;
+    committer_.join();
+    CommitSettled report = std::move(settled_);
+    settled_ = nullptr;
+    if (report) report(backgroundCommitted_, backgroundError_);
+}
+
 void PrefDatabase::RestoreSynchronous() {
     std::string ignored;
     Exec("PRAGMA synchronous=NORMAL;", ignored);
 }
 
 void PrefDatabase::Rollback() {
+    Settle();
     std::string ignored;
     // After some failures SQLite has already rolled back; then there is nothing to undo.
     if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK;", ignored);

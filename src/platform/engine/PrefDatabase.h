@@ -1,10 +1,13 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/PrefCipher.h"
@@ -89,6 +92,17 @@ public:
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
 
+    // Commits the open transaction on a thread of its own, so the caller does not wait for the
+    // disk. Every later call waits for that commit first (so commits stay in order), and then
+    // `settled` runs on the caller's thread with how it ended. False (nothing handed over) when
+    // no transaction is open. Without a thread-safe SQLite it commits at once and settles.
+    using CommitSettled = std::function<void(bool committed, const std::string& error)>;
+    bool CommitInBackground(CommitSettled settled, std::string& error);
+    // Waits for a commit handed to the background thread, if any, and runs its `settled`.
+    void Settle();
+    // Whether a commit handed to the background thread is still under way.
+    bool CommitInFlight() const { return committer_.joinable() && !committerDone_.load(std::memory_order_acquire); }
+
 private:
     explicit PrefDatabase(sqlite3* db) : db_(db) {}
     bool Prepare(std::string& error);
@@ -113,6 +127,13 @@ private:
     sqlite3_stmt* deleteStaged_ = nullptr;
     bool readOnly_ = false;
     bool inTransaction_ = false;
+
+    // The background commit: the thread, what it reports, and who is told.
+    std::thread committer_;
+    std::atomic<bool> committerDone_{false};
+    bool backgroundCommitted_ = false;
+    std::string backgroundError_;
+    CommitSettled settled_;
 };
 
 }  // namespace vc::engine

@@ -38,6 +38,8 @@ PrefStoreCore::PrefStoreCore(const std::filesystem::path& dataFolder) { OpenFold
 
 PrefStoreCore::~PrefStoreCore() {
     while (transactionDepth_ > 0) AbandonTransaction();
+    if (database_ != nullptr) database_->Settle();
+    WriteDeferred();
 }
 
 void PrefStoreCore::OpenFolder(const std::filesystem::path& dataFolder) {
@@ -301,10 +303,46 @@ void PrefStoreCore::ReportWrite(bool saved, const std::string& what, const std::
     Log::Error(fmt::format("Preference store: cannot {}: {}; the value is kept for this session", what, error));
 }
 
+bool PrefStoreCore::WriteNowOrLater(PrefMode mode, std::string_view name, const PrefValue* value) {
+    if (!WritesReachDisk()) return false;
+    if (transactionDepth_ > 0) return true;
+    // While a save commits in the background, writes of their own wait in order behind it
+    // rather than for it; each stands alone, so writing it a moment later is as safe.
+    if (database_->CommitInFlight()) {
+        deferred_.push_back(
+            {mode, std::string(name), value != nullptr ? std::optional<PrefValue>(*value) : std::nullopt});
+        return false;
+    }
+    WriteDeferred();
+    return true;
+}
+
+void PrefStoreCore::WriteDeferred() {
+    if (deferred_.empty() || database_ == nullptr) return;
+    std::vector<DeferredWrite> writes = std::move(deferred_);
+    deferred_.clear();
+    for (const DeferredWrite& write : writes) {
+        std::string error;
+        bool saved = true;
+        if (write.mode == PrefMode::Plain) {
+            saved = write.value ? database_->PutPlain(write.name, *write.value, error)
+                                : database_->DeletePlain(write.name, error);
+        } else {
+            const PrefNameHash hash = HashOf(write.name);
+            saved = write.value
+                        ? database_->PutSecure(hash, cipher_->Seal(write.name, EncodePrefValue(*write.value)), error)
+                        : database_->DeleteSecure(hash, error);
+        }
+        ReportWrite(saved,
+                    fmt::format("{} {} key \"{}\"", write.value ? "save" : "delete", ModeName(write.mode), write.name),
+                    error);
+    }
+}
+
 void PrefStoreCore::Put(PrefMode mode, std::string_view name, PrefValue value) {
     std::string error;
     bool saved = true;
-    const bool toDisk = WritesReachDisk();
+    const bool toDisk = WriteNowOrLater(mode, name, &value);
     if (mode == PrefMode::Plain) {
         if (toDisk) saved = database_->PutPlain(name, value, error);
         if (auto found = plain_.find(name); found != plain_.end()) {
@@ -323,16 +361,15 @@ void PrefStoreCore::Put(PrefMode mode, std::string_view name, PrefValue value) {
 void PrefStoreCore::Erase(PrefMode mode, std::string_view name) {
     std::string error;
     bool saved = true;
-    const bool toDisk = WritesReachDisk();
     if (mode == PrefMode::Plain) {
         const auto found = plain_.find(name);
         if (found == plain_.end()) return;
         plain_.erase(found);
-        if (toDisk) saved = database_->DeletePlain(name, error);
+        if (WriteNowOrLater(mode, name, nullptr)) saved = database_->DeletePlain(name, error);
     } else {
         const PrefNameHash hash = HashOf(name);
         if (secure_.erase(hash) == 0) return;
-        if (toDisk) saved = database_->DeleteSecure(hash, error);
+        if (WriteNowOrLater(mode, name, nullptr)) saved = database_->DeleteSecure(hash, error);
     }
     ReportWrite(saved, fmt::format("delete {} key \"{}\"", ModeName(mode), name), error);
 }
@@ -341,6 +378,7 @@ void PrefStoreCore::EraseAll() {
     secure_.clear();
     plain_.clear();
     typeWarned_.clear();
+    deferred_.clear();
     std::string error;
     const bool saved = !WritesReachDisk() || database_->DeleteAll(error);
     ReportWrite(saved, "delete all preferences from " + databasePath_.string(), error);
@@ -360,6 +398,9 @@ void PrefStoreCore::BeginTransaction() {
         FailTransaction(std::string(kMemoryOnly));
         return;
     }
+    // The writes waiting behind a background commit go first, in the order they were made.
+    database_->Settle();
+    WriteDeferred();
     std::string error;
     if (!database_->Begin(error)) FailTransaction("cannot start the save: " + error);
 }
@@ -451,6 +492,27 @@ bool PrefStoreCore::CommitTransaction(std::string& error) {
         return false;
     }
     for (const auto& callback : callbacks) callback();
+    return true;
+}
+
+bool PrefStoreCore::CommitTransactionInBackground(std::function<void(const std::string& error)> onFailure,
+                                                  std::string& error) {
+    // Files are put in place only after their keys' commit has reached the disk, and
+    // callbacks wait for it: those saves commit here.
+    if (transactionDepth_ != 1 || transactionFailed_ || !staged_.empty() || !committedCallbacks_.empty()) {
+        return CommitTransaction(error);
+    }
+    transactionDepth_ = 0;
+    std::string commitError;
+    const bool handedOver = database_->CommitInBackground(
+        [report = std::move(onFailure)](bool committed, const std::string& failure) {
+            if (!committed && report) report("cannot commit the save: " + failure);
+        },
+        commitError);
+    if (!handedOver) {
+        error = "cannot commit the save: " + commitError;
+        return false;
+    }
     return true;
 }
 

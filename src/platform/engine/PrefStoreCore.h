@@ -53,6 +53,11 @@ public:
     // False (with the reason) when anything in the transaction failed: then nothing of it is on
     // disk, and the values stay in memory for the session.
     bool CommitTransaction(std::string& error);
+    // The same, but the database commits (and syncs to disk) on a background thread while the
+    // caller goes on; a later use of the database waits for it, and `onFailure` hears of a
+    // failure then. A save that stages files, waits for its commit, or has already failed
+    // commits here as CommitTransaction does (false with the reason).
+    bool CommitTransactionInBackground(std::function<void(const std::string& error)> onFailure, std::string& error);
     void AbandonTransaction();
 
     // Removes temporary files that killed writes left in the folder and that no committed save
@@ -102,6 +107,11 @@ private:
     void DropStagedFiles();
     void Adopt(PrefDatabaseContents&& contents);
     const PrefNameHash& HashOf(std::string_view name);
+    // Whether a write outside a transaction goes to the file now; false when it does not reach
+    // the file, or was put in line behind a background commit (the value, null for a delete).
+    bool WriteNowOrLater(PrefMode mode, std::string_view name, const PrefValue* value);
+    // Writes what waited behind a background commit, once that commit has settled.
+    void WriteDeferred();
 
     std::filesystem::path databasePath_;
     std::unique_ptr<PrefCipher> cipher_;
@@ -122,6 +132,15 @@ private:
     std::string transactionError_;
     std::vector<StagedFile> staged_;
     std::vector<std::function<void()>> committedCallbacks_;
+
+    // Writes outside a transaction made while a save committed in the background: the value,
+    // or none for a delete.
+    struct DeferredWrite {
+        PrefMode mode;
+        std::string name;
+        std::optional<PrefValue> value;
+    };
+    std::vector<DeferredWrite> deferred_;
 };
 
 }  // namespace vc::engine

@@ -117,6 +117,16 @@ bool PrefTransaction::Commit(std::string& error) {
     return core->CommitTransaction(error);
 }
 
+bool PrefTransaction::CommitInBackground(std::function<void(const std::string& error)> onFailure, std::string& error) {
+    if (core_ == nullptr) {
+        error = "the save has ended";
+        return false;
+    }
+    PrefStoreCore* core = core_;
+    core_ = nullptr;
+    return core->CommitTransactionInBackground(std::move(onFailure), error);
+}
+
 const std::filesystem::path& PreferenceStore::DatabasePath() const { return core_->DatabasePath(); }
 
 }  // namespace vc::engine

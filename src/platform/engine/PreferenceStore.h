@@ -75,6 +75,11 @@ public:
     void OnCommitted(std::function<void()> callback);
     // False with the reason when anything in the save failed; then nothing of it is on disk.
     bool Commit(std::string& error);
+    // Commit without waiting for the disk: the save is handed to a background writer and
+    // reaches the disk whole or not at all, before any later save or the store's close.
+    // `onFailure` hears of a failure found after the handover (at the next use of the store,
+    // on this thread). A save with staged files or callbacks commits at once, as Commit does.
+    bool CommitInBackground(std::function<void(const std::string& error)> onFailure, std::string& error);
 
 private:
     friend class PreferenceStore;
@@ -88,7 +93,9 @@ private:
 // - A get of an absent key returns the default and creates nothing.
 // - A get with a type other than the stored one returns the default; a warning is logged
 //   the first time per key and mode.
-// - Reads come from memory; every set or delete is written through at once.
+// - Reads come from memory; every set or delete is written through at once, except while a
+//   save commits in the background (PrefTransaction::CommitInBackground): then it waits in
+//   line and is written, in order, after that save, at the latest when the store closes.
 // - Nothing here throws or crashes on a bad file: a damaged or unreadable database, or one
 //   whose install key is lost or wrong, is logged, renamed to "prefs.db.corrupt-<time>" and
 //   replaced by an empty one (the plain entries of a readable file are carried over). So is

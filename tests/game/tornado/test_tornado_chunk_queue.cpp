@@ -72,6 +72,16 @@ TEST_F(TornadoChunkQueueTest, WithinAColumnTheChunkMetLastGoesFirst) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"top", "mirror middle", "low", "other column"}));
 }
 
+// A distance of minus zero (a chunk right on the tornado's line) is the same column as zero.
+TEST_F(TornadoChunkQueueTest, MinusZeroAndZeroAreOneColumn) {
+    Chunk("low", {10.0f, {0.0f, 16.0f}});
+    Chunk("top", {40.0f, {-0.0f, 16.0f}});
+    Chunk("between", {20.0f, {32.0f, -0.0f}});
+    Chunk("its partner", {30.0f, {32.0f, 0.0f}});
+    queue.Order(chunks);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"top", "low", "its partner", "between"}));
+}
+
 TEST_F(TornadoChunkQueueTest, AChunkGoneLeavesTheListWhenItIsOrdered) {
     Chunk("kept", {1.0f, {1.0f, 0.0f}});
     ChunkController* gone = Chunk("gone", {2.0f, {2.0f, 0.0f}});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,110 @@ TEST(PrefTransaction, TheNextOpenFinishesACommittedSaveAndRemovesWhatNoSaveRecor
     PreferenceStore reopened(folder.path());
     EXPECT_FALSE(again.Mentions(LogType::Warning, "finished the save"));
     EXPECT_EQ(ReadText(committed), "a, new");
+}
+
+// A save handed to the background writer is on disk before the next save starts and when the
+// store closes; saves reach the file in the order they were made.
+TEST(PrefTransaction, BackgroundCommitsReachTheDiskInOrder) {
+    TempFolder folder;
+    LogCapture log;
+    {
+        PreferenceStore store(folder.path());
+        for (int level = 1; level <= 3; ++level) {
+            PrefTransaction save = store.BeginTransaction();
+            store.Encrypted().SetInt("key_lvl", level);
+            store.Plain().SetInt("Key_LevelIndex", level * 10);
+            std::string error;
+            ASSERT_TRUE(save.CommitInBackground([](const std::string&) { ADD_FAILURE() << "the save failed"; }, error))
+                << error;
+            EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), level) << "read from memory at once";
+        }
+        // Writes outside any save land after the last one, in their order.
+        store.Encrypted().SetInt("key_lvl", 4);
+        store.Plain().DeleteKey("Key_LevelIndex");
+        store.Plain().SetString("SavedTime", "after");
+        store.Plain().SetString("SavedTime", "later still");
+    }
+    PreferenceStore store(folder.path());
+    EXPECT_EQ(store.Encrypted().GetInt("key_lvl"), 4);
+    EXPECT_FALSE(store.Plain().HasKey("Key_LevelIndex"));
+    EXPECT_EQ(store.Plain().GetString("SavedTime"), "later still");
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// Saves the background writer must not take commit at once, as Commit does: one with a staged
+// file (which is put in place only after its keys are on disk) and one that failed already.
+TEST(PrefTransaction, SavesWithFilesOrFailuresCommitAtOnce) {
+    TempFolder folder;
+    const fs::path world = folder.path() / "world.bytes";
+    WriteText(world, "old city");
+    PreferenceStore store(folder.path());
+    {
+        PrefTransaction save = store.BeginTransaction();
+        store.Encrypted().SetInt("Key_VoxlesTaken", 7);
+        std::string error;
+        ASSERT_TRUE(save.StageFile(world, Bytes("new city"), 0644, error)) << error;
+        bool told = false;
+        save.OnCommitted([&] { told = true; });
+        ASSERT_TRUE(save.CommitInBackground(nullptr, error)) << error;
+        EXPECT_TRUE(told);
+        EXPECT_EQ(ReadText(world), "new city");
+    }
+    {
+        PrefTransaction save = store.BeginTransaction();
+        std::string error;
+        EXPECT_FALSE(save.StageFile(folder.path() / "missing" / "world.bytes", Bytes("x"), 0644, error));
+        bool heard = false;
+        EXPECT_FALSE(save.CommitInBackground([&](const std::string&) { heard = true; }, error));
+        EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+        EXPECT_FALSE(heard) << "a failure known at once is returned, not told later";
+    }
+    std::string error;
+    PrefTransaction ended = store.BeginTransaction();
+    ASSERT_TRUE(ended.Commit(error)) << error;
+    EXPECT_FALSE(ended.CommitInBackground(nullptr, error));
+}
+
+// A process killed while the background writer commits leaves the save before or after it,
+// never a part of it.
+TEST(PrefTransaction, AKillDuringABackgroundCommitLeavesOneWholeSave) {
+    TempFolder folder;
+    constexpr int kKeys = 200;
+    {
+        PreferenceStore store(folder.path());
+        PrefTransaction save = store.BeginTransaction();
+        for (int key = 0; key < kKeys; ++key) store.Encrypted().SetInt(fmt::format("key_{}", key), 1);
+        std::string error;
+        ASSERT_TRUE(save.Commit(error)) << error;
+    }
+    for (const int waitMicroseconds : {0, 200, 2000}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store(folder.path());
+            PrefTransaction save = store.BeginTransaction();
+            for (int key = 0; key < kKeys; ++key) store.Encrypted().SetInt(fmt::format("key_{}", key), 2);
+            std::string error;
+            if (!save.CommitInBackground(nullptr, error)) ::_exit(3);
+            ::usleep(static_cast<useconds_t>(waitMicroseconds));
+            // No destructor, no wait for the writer: as if the process were killed.
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        PreferenceStore store(folder.path());
+        const int first = store.Encrypted().GetInt("key_0");
+        EXPECT_TRUE(first == 1 || first == 2) << first;
+        for (int key = 1; key < kKeys; ++key) {
+            ASSERT_EQ(store.Encrypted().GetInt(fmt::format("key_{}", key)), first) << "key " << key;
+        }
+        // Back to the first state for the next round.
+        PrefTransaction reset = store.BeginTransaction();
+        for (int key = 0; key < kKeys; ++key) store.Encrypted().SetInt(fmt::format("key_{}", key), 1);
+        std::string error;
+        ASSERT_TRUE(reset.Commit(error)) << error;
+    }
 }
 
 }  // namespace
