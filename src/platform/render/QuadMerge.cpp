@@ -33,6 +33,23 @@ voxel::Color32 ColorOfKey(std::uint64_t key) {
             static_cast<std::uint8_t>(key >> 24)};
 }
 
+// The quad a sweep took: `length` cells along its runs from `run`, `depth` lines from `grow`,
+// placed back in the plane's own (u, v).
+PlaneQuad SweptQuad(const PlaneQuad& plane, bool alongU, std::int64_t uLow, std::int64_t vLow, std::size_t run,
+                    std::size_t grow, std::size_t length, std::size_t depth, voxel::Color32 color) {
+    PlaneQuad merged;
+    merged.direction = plane.direction;
+    merged.plane = plane.plane;
+    const std::size_t u = alongU ? run : grow;
+    const std::size_t v = alongU ? grow : run;
+    merged.u = static_cast<std::int32_t>(uLow + static_cast<std::int64_t>(u));
+    merged.v = static_cast<std::int32_t>(vLow + static_cast<std::int64_t>(v));
+    merged.width = static_cast<std::int32_t>(alongU ? length : depth);
+    merged.height = static_cast<std::int32_t>(alongU ? depth : length);
+    merged.color = color;
+    return merged;
+}
+
 }  // namespace
 
 glm::ivec3 NormalOf(int direction) { return voxel::kFaceShapes[static_cast<std::size_t>(direction)].normal; }
@@ -177,17 +194,7 @@ void QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::in
             std::size_t depth = 1;
             while (grow + depth < lines.size() && (lines[grow + depth] & taken) == taken) ++depth;
             for (std::size_t g = grow; g < grow + depth; ++g) lines[g] &= ~taken;
-            PlaneQuad merged;
-            merged.direction = plane.direction;
-            merged.plane = plane.plane;
-            const std::size_t u = alongU ? run : grow;
-            const std::size_t v = alongU ? grow : run;
-            merged.u = static_cast<std::int32_t>(uLow + static_cast<std::int64_t>(u));
-            merged.v = static_cast<std::int32_t>(vLow + static_cast<std::int64_t>(v));
-            merged.width = static_cast<std::int32_t>(alongU ? length : depth);
-            merged.height = static_cast<std::int32_t>(alongU ? depth : length);
-            merged.color = color;
-            out.push_back(merged);
+            out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, grow, length, depth, color));
         }
     }
 }
@@ -274,17 +281,7 @@ void QuadMerger::Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t v
             for (std::size_t g = grow; g < grow + depth; ++g) {
                 for (std::size_t r = run; r < run + length; ++r) cells[r * runStride + g * growStride] = 0;
             }
-            PlaneQuad merged;
-            merged.direction = plane.direction;
-            merged.plane = plane.plane;
-            const std::size_t u = alongU ? run : grow;
-            const std::size_t v = alongU ? grow : run;
-            merged.u = static_cast<std::int32_t>(uLow + static_cast<std::int64_t>(u));
-            merged.v = static_cast<std::int32_t>(vLow + static_cast<std::int64_t>(v));
-            merged.width = static_cast<std::int32_t>(alongU ? length : depth);
-            merged.height = static_cast<std::int32_t>(alongU ? depth : length);
-            merged.color = ColorOfKey(key);
-            out.push_back(merged);
+            out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, grow, length, depth, ColorOfKey(key)));
             run += length - 1;
         }
     }
