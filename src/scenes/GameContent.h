@@ -7,6 +7,7 @@
 
 #include "game/economy/LevelBasedUpgradeConfig.h"
 #include "game/levels/LevelConfigs.h"
+#include "game/movers/MoverTypes.h"
 #include "scenes/CameraContent.h"
 #include "scenes/PropLibrary.h"
 #include "scenes/TornadoContent.h"
@@ -51,6 +52,16 @@ struct CoinSettings {
     float fontSize = 3.0f;
 };
 
+// The routes one level's movers follow, as the city generator laid them along its streets,
+// pavements, parks and air lanes (the level's "routes" in levels.json), and the spots in its
+// parks where creatures stand and wander. Points are in world units.
+struct LevelRoutes {
+    int worldIndex = 0;
+    int level = 0;
+    std::vector<game::RoutConfig> routes;
+    std::vector<glm::vec3> creatureSpots;
+};
+
 // Everything the game scene is built from: worlds, per-level records and placed objects.
 struct GameContent {
     LevelSettings levels;
@@ -63,6 +74,8 @@ struct GameContent {
     std::vector<game::WorldConfig> worlds;
     std::vector<game::LevelTranstionConfig> transitions;
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
+    // One entry per level of every world, filled from the generated levels.json.
+    std::vector<LevelRoutes> levelRoutes;
     TornadoContent tornado;
     std::vector<game::LevelBasedUpgradeConfig> upgrades;
     // Whether unaffordable upgrades are offered for a rewarded advert; off unless content says so.

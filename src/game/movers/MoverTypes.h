@@ -32,9 +32,7 @@ enum class OjectType {
 
 inline constexpr int kOjectTypeCount = 16;
 
-inline bool IsFlyingType(OjectType type) {
-    return static_cast<int>(type) >= static_cast<int>(OjectType::AirRush_1);
-}
+inline bool IsFlyingType(OjectType type) { return static_cast<int>(type) >= static_cast<int>(OjectType::AirRush_1); }
 
 // Which routes a kind uses.
 enum class RouteType {

@@ -60,6 +60,9 @@ public:
     static inline engine::Notification<float> OnMoneyChanged;
     // Raised with the world position and size of a coin shown for a payment.
     static inline engine::Notification<glm::vec3, float> OnCoinShown;
+    // Raised with the achievement id a caught object carries when its flight arrives (never -1);
+    // the achievements above count it.
+    static inline engine::Notification<int> OnAchievementProgress;
 
     // Scene layers the tornado reads and writes.
     static constexpr int kDefaultLayer = 0;
