@@ -24,6 +24,7 @@ set(expected
   share/vortex-city/content/game.json
   share/vortex-city/content/hud.json
   share/vortex-city/content/props.json
+  share/vortex-city/content/movers.json
   share/vortex-city/content/worlds/downtown.bytes
   share/vortex-city/content/worlds/downtown.levels.json
   share/applications/city.vortex.game.desktop
