@@ -20,7 +20,8 @@ int FillEveryPool(MovingObjectSpawner& spawner) {
     kinds.insert(kinds.end(), spawner.airRushMovingObjectModels.begin(), spawner.airRushMovingObjectModels.end());
     int out = 0;
     for (const MovingObjectModel& kind : kinds) {
-        for (int i = 0; i < spawner.maxObjPerType; ++i) spawner.SpawnMovingObj(kind, MovingObjectSpawner::kLongestWalkerChain);
+        for (int i = 0; i < spawner.maxObjPerType; ++i)
+            spawner.SpawnMovingObj(kind, MovingObjectSpawner::kLongestWalkerChain);
         out += spawner.ActiveCount(kind.objType);
     }
     return out;

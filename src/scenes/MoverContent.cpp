@@ -23,8 +23,8 @@ constexpr int kMostAchievementId = 1000;
 constexpr std::size_t kMostKindsPerWorld = 16;
 
 constexpr std::array<std::string_view, game::kOjectTypeCount> kObjectTypeNames{
-    "Human_1", "Human_2", "Alien_1",   "Alien_2",   "Alien_3",   "Car_1",     "Car_2",     "Truck_1",
-    "Bus_1",   "Alien_4", "Tractor",   "AirRush_1", "AirRush_2", "AirRush_3", "AirRush_4", "AirRush_5"};
+    "Human_1", "Human_2", "Alien_1", "Alien_2",   "Alien_3",   "Car_1",     "Car_2",     "Truck_1",
+    "Bus_1",   "Alien_4", "Tractor", "AirRush_1", "AirRush_2", "AirRush_3", "AirRush_4", "AirRush_5"};
 constexpr std::array<std::string_view, 3> kRouteTypeNames{"VehicleRoute", "CreatureRoute", "AirRoute"};
 
 template <std::size_t N>
@@ -107,7 +107,8 @@ MoverContent ReadMoverContent(const ContentNode& root, int worldCount, const std
             world.movers.push_back(std::move(mover));
         }
         if (auto creatures = worldNode.OptionalField("creatures")) {
-            for (const ContentNode& node : creatures->Elements()) world.creatures.push_back(ReadCreature(node, modelNames));
+            for (const ContentNode& node : creatures->Elements())
+                world.creatures.push_back(ReadCreature(node, modelNames));
         }
         result.worlds.push_back(std::move(world));
     }

@@ -31,13 +31,13 @@ ModelLook FindLook(const GameContent& content, const std::string& name) {
     return look;
 }
 
-void WalkBoxes(engine::GameObject& object, const engine::Transform& root, glm::vec3& low, glm::vec3& high,
-               bool& any) {
+void WalkBoxes(engine::GameObject& object, const engine::Transform& root, glm::vec3& low, glm::vec3& high, bool& any) {
     for (const engine::BoxModel* box : object.GetComponents<engine::BoxModel>()) {
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 sign((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? 0.5f : -0.5f,
                                  (corner & 4) != 0 ? 0.5f : -0.5f);
-            const glm::vec3 local = root.InverseTransformPoint(object.transform().TransformPoint(box->offset + sign * box->size));
+            const glm::vec3 local =
+                root.InverseTransformPoint(object.transform().TransformPoint(box->offset + sign * box->size));
             low = any ? glm::min(low, local) : local;
             high = any ? glm::max(high, local) : local;
             any = true;

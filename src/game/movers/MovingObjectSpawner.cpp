@@ -34,9 +34,10 @@ engine::GameObject* MakeCopy(const MovingObjectModel& model, engine::Transform& 
 }  // namespace
 
 void MovingObjectSpawner::OnEnable() {
-    subscriptions_.push_back(LevelManager::OnMovingObjectsSetUp.AddScoped(
-        [this](int level, int world) { InitMovingObj(level, world); }));
-    subscriptions_.push_back(LevelTransitionController::OnTransitionStarted.AddScoped([this] { SetOffAllMovingObjs(); }));
+    subscriptions_.push_back(
+        LevelManager::OnMovingObjectsSetUp.AddScoped([this](int level, int world) { InitMovingObj(level, world); }));
+    subscriptions_.push_back(
+        LevelTransitionController::OnTransitionStarted.AddScoped([this] { SetOffAllMovingObjs(); }));
 }
 
 void MovingObjectSpawner::OnDisable() { subscriptions_.clear(); }
@@ -48,10 +49,9 @@ void MovingObjectSpawner::Update() {
 }
 
 void MovingObjectSpawner::InitMovingObj(int currGameLevel, int worldIndex) {
-    const auto entry = std::find_if(movingObjectsConfigs.begin(), movingObjectsConfigs.end(),
-                                    [&](const MovingObjects& e) {
-                                        return e.gameLevel == currGameLevel && e.worldIndex == worldIndex;
-                                    });
+    const auto entry = std::find_if(
+        movingObjectsConfigs.begin(), movingObjectsConfigs.end(),
+        [&](const MovingObjects& e) { return e.gameLevel == currGameLevel && e.worldIndex == worldIndex; });
     if (entry == movingObjectsConfigs.end()) return;
     worldIndex_ = worldIndex;
     // The walkers still due belong to the pools this set-up replaces.
@@ -79,8 +79,9 @@ void MovingObjectSpawner::InitMovingObj(int currGameLevel, int worldIndex) {
     movingObjectModel.clear();
     for (const MovingObjectModel& model : entry->movingObjectModels) {
         if (spawnedObjs.contains(model.objType)) {
-            engine::Log::Error(fmt::format("Level {} of world {} has a second template of mover kind {}; it is left out",
-                                           currGameLevel, worldIndex, static_cast<int>(model.objType)));
+            engine::Log::Error(
+                fmt::format("Level {} of world {} has a second template of mover kind {}; it is left out",
+                            currGameLevel, worldIndex, static_cast<int>(model.objType)));
             continue;
         }
         std::vector<MovingObjectModel>& pool = spawnedObjs[model.objType];
@@ -178,7 +179,8 @@ void MovingObjectSpawner::SpawnMovingObj(const MovingObjectModel& baseObj, int t
                                     route.canReverseRoute);
     }
     if (timesCalled <= kLongestWalkerChain - 1 && baseObj.routeType == RouteType::CreatureRoute) {
-        std::erase_if(walkerChains_, [](engine::RoutineHandle h) { return !engine::Engine::Current().Routines().IsRunning(h); });
+        std::erase_if(walkerChains_,
+                      [](engine::RoutineHandle h) { return !engine::Engine::Current().Routines().IsRunning(h); });
         walkerChains_.push_back(StartCoroutine(NextWalker(baseObj, timesCalled + 1)));
     }
 }

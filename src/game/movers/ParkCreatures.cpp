@@ -11,8 +11,8 @@
 namespace vc::game {
 
 void ParkCreatures::OnEnable() {
-    subscriptions_.push_back(LevelManager::OnMovingObjectsSetUp.AddScoped(
-        [this](int level, int world) { PlaceCreatures(level, world); }));
+    subscriptions_.push_back(
+        LevelManager::OnMovingObjectsSetUp.AddScoped([this](int level, int world) { PlaceCreatures(level, world); }));
     subscriptions_.push_back(LevelTransitionController::OnTransitionStarted.AddScoped([this] { AllOff(); }));
 }
 

@@ -132,7 +132,8 @@ TEST_F(MoverTest, ARouteOfOnePlaceWaitsAFrameBetweenPasses) {
 }
 
 TEST_F(MoverTest, EveryReleasePaintsTheBoxesOfThePaintAndLeavesTheRest) {
-    std::vector<engine::BoxModel*> boxes = body->transform().GetChild(0)->gameObject().GetComponents<engine::BoxModel>();
+    std::vector<engine::BoxModel*> boxes =
+        body->transform().GetChild(0)->gameObject().GetComponents<engine::BoxModel>();
     ASSERT_EQ(boxes.size(), 2u);
     const glm::vec4 white(1.0f);
     Drive({glm::vec3(0.0f), glm::vec3(5.0f, 0.0f, 0.0f)}, 6.0f);
@@ -147,7 +148,7 @@ TEST_F(MoverTest, EveryReleasePaintsTheBoxesOfThePaintAndLeavesTheRest) {
 TEST_F(MoverTest, AMoverSwitchedOnAgainHasItsModelTurnedBack) {
     engine::Transform& model = *body->transform().GetChild(0);
     model.localEulerAngles = glm::vec3(0.0f, 30.0f, 0.0f);
-    RunFrames(1);  // Start remembers the model's turn
+    RunFrames(1);                                            // Start remembers the model's turn
     model.localEulerAngles = glm::vec3(80.0f, 10.0f, 5.0f);  // as a flight leaves it
     body->SetActive(false);
     body->SetActive(true);

@@ -18,12 +18,12 @@ class SpawnerTest : public MoversTest {
 protected:
     // Level 0 of world 0: people on a walking route, cars on a road, balloons in the air.
     void SetUpMixedLevel() {
-        AddLevel(0, 0,
-                 {LineFrom(RouteType::CreatureRoute, 0.0f), LineFrom(RouteType::VehicleRoute, 10.0f),
-                  LineFrom(RouteType::AirRoute, 20.0f)},
-                 {Template(OjectType::Human_1, RouteType::CreatureRoute),
-                  Template(OjectType::Car_1, RouteType::VehicleRoute),
-                  Template(OjectType::AirRush_1, RouteType::AirRoute)});
+        AddLevel(
+            0, 0,
+            {LineFrom(RouteType::CreatureRoute, 0.0f), LineFrom(RouteType::VehicleRoute, 10.0f),
+             LineFrom(RouteType::AirRoute, 20.0f)},
+            {Template(OjectType::Human_1, RouteType::CreatureRoute),
+             Template(OjectType::Car_1, RouteType::VehicleRoute), Template(OjectType::AirRush_1, RouteType::AirRoute)});
     }
 
     // One kind on `routes` routes of its kind, no releases at set-up.
@@ -62,7 +62,8 @@ TEST_F(SpawnerTest, TheEleventhCopyOfAKindIsOutAndTheTwelfthWaits) {
     spawner->spawnObjTimer = 5.0f;
     Release(OjectType::Car_1);
     EXPECT_EQ(ActiveCopies(OjectType::Car_1).size(), 11u);
-    EXPECT_FLOAT_EQ(spawner->spawnObjTimer, 5.0f) << "a refused release leaves the timer, so the next frame tries again";
+    EXPECT_FLOAT_EQ(spawner->spawnObjTimer, 5.0f)
+        << "a refused release leaves the timer, so the next frame tries again";
 
     ActiveCopies(OjectType::Car_1).front()->SetActive(false);
     Release(OjectType::Car_1);
@@ -125,9 +126,8 @@ TEST_F(SpawnerTest, AnIndexLeftByALevelWithMoreRoutesGivesOneReleaseNoRoute) {
     Release(OjectType::Car_1);
     out = ActiveCopies(OjectType::Car_1);
     ASSERT_EQ(out.size(), 2u);
-    const bool onFirstRoute = std::any_of(out.begin(), out.end(), [](GameObject* car) {
-        return car->transform().localPosition.x == 10.0f;
-    });
+    const bool onFirstRoute =
+        std::any_of(out.begin(), out.end(), [](GameObject* car) { return car->transform().localPosition.x == 10.0f; });
     EXPECT_TRUE(onFirstRoute);
     EXPECT_EQ(spawner->currVehiclesIndex, 1);
 }
@@ -223,7 +223,8 @@ TEST_F(SpawnerTest, TheAirRushReleasesFlyersFasterAndEndsByItsTimer) {
     spawner->rushTimerMultiplier = 2.0f;
     spawner->rushSpeedMultiplier = 4.0f;
     float heard = 0.0f;
-    engine::ScopedSubscription told = MovingObjectSpawner::OnRushStarted.AddScoped([&](float seconds) { heard = seconds; });
+    engine::ScopedSubscription told =
+        MovingObjectSpawner::OnRushStarted.AddScoped([&](float seconds) { heard = seconds; });
 
     spawner->StartRush();
     EXPECT_TRUE(spawner->isOnRushMode);
@@ -296,8 +297,9 @@ TEST_F(SpawnerTest, ASetUpOfAnUnknownLevelChangesNothing) {
 }
 
 TEST_F(SpawnerTest, ASecondTemplateOfOneKindIsLeftOutWithAnError) {
-    AddLevel(0, 0, {LineFrom(RouteType::VehicleRoute, 0.0f)},
-             {Template(OjectType::Car_1, RouteType::VehicleRoute), Template(OjectType::Car_1, RouteType::VehicleRoute)});
+    AddLevel(
+        0, 0, {LineFrom(RouteType::VehicleRoute, 0.0f)},
+        {Template(OjectType::Car_1, RouteType::VehicleRoute), Template(OjectType::Car_1, RouteType::VehicleRoute)});
     spawner->initSpawnCount = 0;
     spawner->InitMovingObj(0, 0);
     EXPECT_EQ(PoolSize(OjectType::Car_1), 3);

@@ -54,15 +54,20 @@ protected:
                 mover->achievementIdentification = achievementId;
                 break;
             }
-            case Carries::Animal: object->AddComponent<AnimalController>()->achievementIdentification = achievementId; break;
-            case Carries::Prop: object->AddComponent<AchievementElement>()->achievementIdentification = achievementId; break;
+            case Carries::Animal:
+                object->AddComponent<AnimalController>()->achievementIdentification = achievementId;
+                break;
+            case Carries::Prop:
+                object->AddComponent<AchievementElement>()->achievementIdentification = achievementId;
+                break;
             case Carries::Nothing: break;
         }
         return object;
     }
 
     void Catch(GameObject& object) {
-        tornado->AttractOtherObjects(*object.GetComponent<engine::Collider>(), TornadoController::kCatchableObjectLayer);
+        tornado->AttractOtherObjects(*object.GetComponent<engine::Collider>(),
+                                     TornadoController::kCatchableObjectLayer);
     }
 
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -113,14 +118,15 @@ TEST_P(TornadoCatchTest, ACaughtObjectFliesPaysTwiceAndReportsWhatItCarries) {
     EXPECT_EQ(levels->voxelsTaken, 0) << "objects are not the level's voxels";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WhatItCarries, TornadoCatchTest,
-    ::testing::Values(CatchCase{"Mover", Carries::Mover, 22, 22, false},
-                      CatchCase{"MoverWithoutAchievement", Carries::Mover, -1, -1, false},
-                      CatchCase{"Animal", Carries::Animal, 28, 28, false},
-                      CatchCase{"PropWithAchievement", Carries::Prop, 27, 27, true},
-                      CatchCase{"BareObject", Carries::Nothing, -1, -1, false}),
-    [](const ::testing::TestParamInfo<CatchCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(WhatItCarries, TornadoCatchTest,
+                         ::testing::Values(CatchCase{"Mover", Carries::Mover, 22, 22, false},
+                                           CatchCase{"MoverWithoutAchievement", Carries::Mover, -1, -1, false},
+                                           CatchCase{"Animal", Carries::Animal, 28, 28, false},
+                                           CatchCase{"PropWithAchievement", Carries::Prop, 27, 27, true},
+                                           CatchCase{"BareObject", Carries::Nothing, -1, -1, false}),
+                         [](const ::testing::TestParamInfo<CatchCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 class TornadoCatchOrderTest : public TornadoCatchTest {};
 
