@@ -87,7 +87,9 @@ engine::Routine MovingObjectController::FollowRoute(engine::Ref<engine::GameObje
         }
     }
     if (obj == nullptr || stop) co_return;
-    if (!waited) co_await engine::NextFrame{};
+    if (!waited) {
+        co_await engine::NextFrame{};
+    }
     if (obj == nullptr || stop) co_return;
     if (canReverseRoute) std::reverse(positions.begin(), positions.end());
     // This routine ends here; the next pass is a routine of its own.

@@ -119,9 +119,7 @@ void MovingObjectSpawner::ReleaseStep() {
 void MovingObjectSpawner::ReleaseRandom(const std::vector<MovingObjectModel>& templates) {
     if (templates.empty()) return;
     const auto pick = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(templates.size())));
-    // A copy: a release may rebuild nothing, but the list must not move under it.
-    const MovingObjectModel chosen = templates[pick];
-    SpawnMovingObj(chosen, 0);
+    SpawnMovingObj(templates[pick], 0);
 }
 
 void MovingObjectSpawner::SpawnInitObjects() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ protected:
     void RunFrames(int count, double dt = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) engineInstance->Frame(dt);
     }
-    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
 
     vc::test::TempFolder folder;
     vc::test::LogCapture log;

@@ -29,6 +29,7 @@ protected:
     // One kind on `routes` routes of its kind, no releases at set-up.
     void SetUpSingleKind(OjectType type, RouteType route, int routes = 1, int world = 0, int level = 0) {
         std::vector<RoutConfig> list;
+        list.reserve(static_cast<std::size_t>(routes));
         for (int i = 0; i < routes; ++i) list.push_back(LineFrom(route, 10.0f * static_cast<float>(i + 1)));
         AddLevel(world, level, list, {Template(type, route)});
         spawner->initSpawnCount = 0;
