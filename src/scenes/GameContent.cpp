@@ -233,6 +233,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.player = ReadPlayerSettings(root.Field("player"));
     result.coin = ReadCoinSettings(root.Field("effects").Field("coin"));
     result.props = ReadPropLibrary(ContentDocument::Load(contentFolder / "props.json")->Root());
+    result.models = LoadModelLibrary(contentFolder / "models");
 
     result.camera = ReadCameraContent(root.Field("camera"));
 
@@ -319,8 +320,11 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
     result.upgrades = ReadUpgradeContent(root.Field("upgrades"), levelsPerWorld);
     result.useAdUpgrades = root.Field("upgrades").BoolOr("useAdUpgrades", false);
+    // Movers look like the voxel models; a prop may stand in (the park creatures are props).
+    std::vector<std::string> looks = result.models.Names();
+    for (const std::string& prop : result.props.Names()) looks.push_back(prop);
     result.movers = ReadMoverContent(ContentDocument::Load(contentFolder / "movers.json")->Root(),
-                                     static_cast<int>(result.worlds.size()), result.props.Names());
+                                     static_cast<int>(result.worlds.size()), looks);
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;

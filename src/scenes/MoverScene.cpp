@@ -27,7 +27,16 @@ struct ModelLook {
 
 ModelLook FindLook(const GameContent& content, const std::string& name) {
     ModelLook look;
-    if (std::optional<engine::Prefab> prop = content.props.Find(name)) look.prefab = *prop;
+    if (std::optional<engine::Prefab> model = content.models.Find(name)) {
+        look.prefab = *model;
+        look.makesFirstChild = true;
+        if (std::optional<ModelInfo> info = content.models.FindInfo(name)) {
+            look.paintIndex = info->paintIndex;
+            look.skinIndex = info->skinIndex;
+        }
+    } else if (std::optional<engine::Prefab> prop = content.props.Find(name)) {
+        look.prefab = *prop;
+    }
     return look;
 }
 
