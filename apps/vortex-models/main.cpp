@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "modelgen/ShippedModels.h"
+#include "platform/voxel/VoxBoxes.h"
 
 namespace {
 
@@ -35,7 +36,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortex-models: %s\n", error.c_str());
         return 1;
     }
-    std::printf("vortex-models: wrote %zu models and models.json to %s\n", vc::modelgen::AllShippedModels().size(),
-                out.c_str());
+    // What each model costs the renderer: the boxes the game draws it with.
+    const std::vector<vc::modelgen::ShippedModel> models = vc::modelgen::AllShippedModels();
+    for (const vc::modelgen::ShippedModel& model : models) {
+        const glm::ivec3 size = model.model.size;
+        std::printf("%-14s %3d x %3d x %3d, %5zu voxels, %3zu boxes\n", model.file.c_str(), size.x, size.y, size.z,
+                    model.model.voxels.size(), vc::voxel::MergeIntoBoxes(model.model).size());
+    }
+    std::printf("vortex-models: wrote %zu models and models.json to %s\n", models.size(), out.c_str());
     return 0;
 }

@@ -23,8 +23,8 @@ ShippedModel HotAirBalloon() {
             for (int x = 0; x < size.x; ++x) {
                 if (canvas.At({x, y, z}) != Paint) continue;
                 const float angle = std::atan2(static_cast<float>(z) - middle.z, static_cast<float>(x) - middle.x);
-                const int gore = static_cast<int>(std::floor((angle + std::numbers::pi_v<float>) /
-                                                             (std::numbers::pi_v<float> / 3.0f)));
+                const int gore = static_cast<int>(
+                    std::floor((angle + std::numbers::pi_v<float>) / (std::numbers::pi_v<float> / 4.0f)));
                 if (gore % 2 == 1) canvas.Set({x, y, z}, Second);
             }
         }
@@ -58,7 +58,7 @@ ShippedModel Helicopter() {
     canvas.Box({13, 9, 22}, {14, 9, 23}, DarkGrey);
     canvas.Box({0, 10, 22}, {27, 10, 23}, DarkGrey);
     canvas.Box({13, 10, 8}, {14, 10, 35}, DarkGrey);
-    return Finish("AirRush_2", 0.25f, Paint, -1, canvas, {30, 110, 70, 255}, {30, 110, 70, 255});
+    return Finish("AirRush_2", 0.25f, Paint, -1, canvas, {240, 170, 30, 255}, {240, 170, 30, 255});
 }
 
 ShippedModel PropellerPlane() {
@@ -77,21 +77,21 @@ ShippedModel PropellerPlane() {
         canvas.Box({x, 1, 18}, {x, 2, 18}, DarkGrey);
         canvas.Box({x, 0, 17}, {x, 0, 19}, Tyre);
     }
-    return Finish("AirRush_3", 0.25f, Paint, Second, canvas, {230, 120, 30, 255}, {236, 236, 232, 255});
+    return Finish("AirRush_3", 0.25f, Paint, Second, canvas, {200, 40, 40, 255}, {236, 236, 232, 255});
 }
 
 ShippedModel Airship() {
-    ModelCanvas canvas({9, 12, 20});
-    canvas.Ellipsoid({4.0f, 6.5f, 10.0f}, {3.7f, 3.7f, 9.8f}, Paint);
+    ModelCanvas canvas({9, 11, 20});
+    canvas.Ellipsoid({4.0f, 5.5f, 10.0f}, {3.7f, 3.7f, 9.8f}, Paint);
     // A band round the middle, the cross of fins at the tail and the gondola underneath.
-    canvas.Recolor({0, 0, 11}, {8, 11, 12}, Paint, Second);
-    canvas.Box({4, 10, 0}, {4, 11, 4}, Second);
-    canvas.Box({4, 1, 0}, {4, 3, 4}, Second);
-    canvas.Box({0, 6, 0}, {1, 6, 4}, Second);
-    canvas.Box({7, 6, 0}, {8, 6, 4}, Second);
-    canvas.Box({3, 1, 9}, {5, 2, 14}, DarkGrey);
-    canvas.Box({3, 1, 10}, {3, 1, 13}, Window);
-    canvas.Box({5, 1, 10}, {5, 1, 13}, Window);
+    canvas.Recolor({0, 0, 11}, {8, 10, 12}, Paint, Second);
+    canvas.Box({4, 9, 0}, {4, 10, 4}, Second);
+    canvas.Box({4, 0, 0}, {4, 2, 4}, Second);
+    canvas.Box({0, 5, 0}, {1, 5, 4}, Second);
+    canvas.Box({7, 5, 0}, {8, 5, 4}, Second);
+    canvas.Box({3, 0, 9}, {5, 1, 14}, DarkGrey);
+    canvas.Box({3, 0, 10}, {3, 0, 13}, Window);
+    canvas.Box({5, 0, 10}, {5, 0, 13}, Window);
     return Finish("AirRush_4", 0.5f, Paint, Second, canvas, {196, 200, 210, 255}, {40, 70, 160, 255});
 }
 
