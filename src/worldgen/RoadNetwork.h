@@ -45,7 +45,7 @@ public:
     int Slot(const Leg& leg) const;
     int LegSlots() const { return Columns() * Rows() * 4; }
 
-    // The road a leg drives on (one along z for x-facing roads' columns, along x for rows).
+    // The road a leg drives on: one of the plan's roads along x for legs along x, else along z.
     const RoadSpan& RoadOf(const Leg& leg) const;
 
 private:

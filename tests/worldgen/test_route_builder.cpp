@@ -28,19 +28,19 @@ struct NamedCity {
     GeneratedCity city;
 };
 
-// Cities are made once: the small test town, one grown larger, and the four shipped ones.
-const std::vector<NamedCity>& Cities() {
-    static const std::vector<NamedCity> cities = [] {
-        std::vector<NamedCity> made;
-        const worldgen::Recipe small = SmallRecipe();
-        made.push_back({"small", small, worldgen::GenerateCity(small, 5)});
-        for (const auto& path : ShippedRecipes()) {
-            const worldgen::Recipe recipe = worldgen::LoadRecipeFile(path);
-            made.push_back({path.stem().string(), recipe, worldgen::GenerateCity(recipe, 20240611u)});
-        }
-        return made;
-    }();
-    return cities;
+// The small test town and the four shipped cities, each made once and only when a test asks
+// for it: CTest runs every test in a process of its own.
+const NamedCity& CityNamed(const std::string& name) {
+    static std::map<std::string, NamedCity> made;
+    auto found = made.find(name);
+    if (found == made.end()) {
+        const worldgen::Recipe recipe = name == "small"
+                                            ? SmallRecipe()
+                                            : worldgen::LoadRecipeFile(CitiesFolder() / (name + ".json"));
+        const std::uint32_t seed = name == "small" ? 5u : 20240611u;
+        found = made.emplace(name, NamedCity{name, recipe, worldgen::GenerateCity(recipe, seed)}).first;
+    }
+    return found->second;
 }
 
 std::vector<const CityRoute*> RoutesOf(const District& district, RouteKind kind) {
@@ -85,10 +85,7 @@ std::vector<std::string> CityNames() {
 
 class EveryCity : public ::testing::TestWithParam<std::string> {
 protected:
-    const NamedCity& Named() const {
-        const auto& cities = Cities();
-        return *std::find_if(cities.begin(), cities.end(), [&](const NamedCity& c) { return c.name == GetParam(); });
-    }
+    const NamedCity& Named() const { return CityNamed(GetParam()); }
     const GeneratedCity& City() const { return Named().city; }
 };
 
@@ -252,8 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Cities, EveryCity, ::testing::ValuesIn(CityNames()),
                          [](const ::testing::TestParamInfo<std::string>& city) { return city.param; });
 
 TEST(RouteBuilder, EveryShippedLevelHasEveryKindOfRouteAndASpot) {
-    for (const NamedCity& named : Cities()) {
-        if (named.name == "small") continue;
+    for (const std::string& name : CityNames()) {
+        if (name == "small") continue;
+        const NamedCity& named = CityNamed(name);
         for (const District& district : named.city.districts) {
             SCOPED_TRACE(testing::Message() << named.name << " level " << district.level);
             for (const RouteKind kind : {RouteKind::Vehicle, RouteKind::Creature, RouteKind::Air}) {
@@ -270,7 +268,7 @@ TEST(RouteBuilder, TheSameSeedGivesTheSameRoutesAndAnotherSeedOthers) {
     const worldgen::Recipe recipe = SmallRecipe();
     const GeneratedCity a = worldgen::GenerateCity(recipe, 5);
     const GeneratedCity other = worldgen::GenerateCity(recipe, 6);
-    const GeneratedCity& first = Cities().front().city;
+    const GeneratedCity& first = CityNamed("small").city;
     ASSERT_EQ(a.districts.size(), first.districts.size());
     bool differs = false;
     for (std::size_t d = 0; d < a.districts.size(); ++d) {
