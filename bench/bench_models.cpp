@@ -29,7 +29,7 @@ void ReadBusFile(benchmark::State& state) {
         if (!vc::voxel::ReadVoxFile(bytes, model, error)) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(model.voxels.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(ReadBusFile);
 

@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <span>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/voxel/VoxBoxes.h"
@@ -27,16 +25,24 @@ constexpr std::int64_t kLargestMergedVolume = 64 * 64 * 64;
 void CheckBoxes(const vc::voxel::VoxModel& model) {
     const std::int64_t volume = static_cast<std::int64_t>(model.size.x) * model.size.y * model.size.z;
     if (volume > kLargestMergedVolume) return;
-    std::set<std::tuple<int, int, int>> filled;
-    for (const vc::voxel::VoxVoxel& voxel : model.voxels) filled.emplace(voxel.x, voxel.y, voxel.z);
+    // The distinct cells the file fills: a cell may be listed twice.
+    std::vector<bool> seen(static_cast<std::size_t>(volume), false);
+    std::int64_t filled = 0;
+    for (const vc::voxel::VoxVoxel& voxel : model.voxels) {
+        const auto index = (static_cast<std::size_t>(voxel.z) * static_cast<std::size_t>(model.size.y) + voxel.y) *
+                               static_cast<std::size_t>(model.size.x) +
+                           voxel.x;
+        if (!seen[index]) ++filled;
+        seen[index] = true;
+    }
     std::int64_t covered = 0;
     for (const vc::voxel::VoxBox& box : vc::voxel::MergeIntoBoxes(model)) {
         if (box.colorIndex == 0) Broken("a box of the empty colour", "");
         covered += static_cast<std::int64_t>(box.cells.x) * box.cells.y * box.cells.z;
     }
-    if (covered != static_cast<std::int64_t>(filled.size())) {
+    if (covered != filled) {
         Broken("the boxes do not cover the filled cells once each",
-               std::to_string(covered) + " cells covered, " + std::to_string(filled.size()) + " filled");
+               std::to_string(covered) + " cells covered, " + std::to_string(filled) + " filled");
     }
 }
 

@@ -89,7 +89,7 @@ int ReadRecolouredIndex(const ContentNode& entry, const char* key, const voxel::
 }
 
 std::string ReadFileName(const ContentNode& entry) {
-    const std::string file = entry.String("file");
+    std::string file = entry.String("file");
     const bool plain = !file.empty() && file.find_first_of("/\\") == std::string::npos && file != "." && file != "..";
     if (!plain || file.size() < 5 || file.substr(file.size() - 4) != ".vox") {
         entry.Field("file").Fail(fmt::format("\"{}\" is not a plain .vox file name beside the index", file));

@@ -13,7 +13,7 @@ namespace vc::voxel {
 namespace {
 
 constexpr std::size_t kChunkHeaderBytes = 12;
-constexpr std::size_t kPaletteBytes = 256 * 4;
+constexpr std::size_t kPaletteBytes = std::size_t{256} * 4;
 
 struct ChunkHeader {
     char id[4] = {};

@@ -35,6 +35,8 @@ bool CheckModel(const VoxModel& model, std::string& error) {
     return true;
 }
 
+constexpr std::size_t kPaletteBytes = std::size_t{256} * 4;
+
 void WriteChunkHeader(BinaryWriter& writer, const char* id, std::size_t contentBytes, std::size_t childrenBytes) {
     writer.WriteBytes(reinterpret_cast<const unsigned char*>(id), 4);
     writer.WriteInt32(static_cast<std::int32_t>(contentBytes));
@@ -47,7 +49,7 @@ bool WriteVoxFile(const VoxModel& model, std::vector<unsigned char>& out, std::s
     if (!CheckModel(model, error)) return false;
     constexpr std::size_t kHeader = 12;
     const std::size_t voxelBytes = 4 + 4 * model.voxels.size();
-    const std::size_t childrenBytes = (kHeader + 12) + (kHeader + voxelBytes) + (kHeader + 256 * 4);
+    const std::size_t childrenBytes = (kHeader + 12) + (kHeader + voxelBytes) + (kHeader + kPaletteBytes);
     out.clear();
     out.reserve(8 + kHeader + childrenBytes);
     BinaryWriter writer(out);
@@ -64,7 +66,7 @@ bool WriteVoxFile(const VoxModel& model, std::vector<unsigned char>& out, std::s
         for (const std::uint8_t byte : {voxel.x, voxel.y, voxel.z, voxel.colorIndex}) writer.WriteByte(byte);
     }
     // Colour indices 1 to 255, then the entry editors keep unused.
-    WriteChunkHeader(writer, "RGBA", 256 * 4, 0);
+    WriteChunkHeader(writer, "RGBA", kPaletteBytes, 0);
     for (std::size_t i = 1; i <= 256; ++i) {
         const Color32 color = i < model.palette.size() ? model.palette[i] : Color32{0, 0, 0, 0};
         for (const std::uint8_t byte : {color.r, color.g, color.b, color.a}) writer.WriteByte(byte);
