@@ -315,6 +315,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.player = ReadPlayerSettings(root.Field("player"));
     result.coin = ReadCoinSettings(root.Field("effects").Field("coin"));
     result.props = ReadPropLibrary(ContentDocument::Load(contentFolder / "props.json")->Root());
+    result.models = LoadModelLibrary(contentFolder / "models");
 
     result.camera = ReadCameraContent(root.Field("camera"));
 

@@ -9,6 +9,7 @@
 #include "game/levels/LevelConfigs.h"
 #include "game/movers/MoverTypes.h"
 #include "scenes/CameraContent.h"
+#include "scenes/ModelLibrary.h"
 #include "scenes/PropLibrary.h"
 #include "scenes/TornadoContent.h"
 
@@ -71,6 +72,8 @@ struct GameContent {
     CoinSettings coin;
     // The props placed objects are made of ("props.json").
     PropLibrary props;
+    // The voxel models of the movers ("models/models.json" and its .vox files).
+    ModelLibrary models;
     std::vector<game::WorldConfig> worlds;
     std::vector<game::LevelTranstionConfig> transitions;
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
@@ -84,7 +87,7 @@ struct GameContent {
     std::shared_ptr<const content::ContentDocument> hud;
 };
 
-// Reads "game.json", "props.json" and "hud.json" of the content folder and, for each world, the
+// Reads "game.json", "props.json", "models/" and "hud.json" of the content folder and, for each world, the
 // generated "worlds/<city>.levels.json" beside its world file, whose size it checks. Throws
 // content::ContentError naming the file, the JSON pointer of anything missing or wrong and the
 // range it must keep.

@@ -32,6 +32,9 @@ protected:
         WriteHud();
         std::filesystem::copy_file(shipped / "props.json", folder.path() / "props.json",
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            shipped / "models", folder.path() / "models",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::filesystem::create_directories(folder.path() / "worlds");
         for (const auto& entry : std::filesystem::directory_iterator(shipped / "worlds")) {
             std::filesystem::copy_file(entry.path(), folder.path() / "worlds" / entry.path().filename(),
@@ -230,6 +233,8 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
          },
          "/colors/wood", "four numbers from 0 to 1"},
         {"props.json", [](Json& j) { j["props"]["cone"] = Json::array(); }, "/props/cone", "from 1 to 32 boxes"},
+        {"models/models.json", [](Json& j) { j["models"]["Car_1"]["voxelSize"] = 0; }, "/models/Car_1/voxelSize",
+         "between 0.01 and 1"},
         {"worlds/suburb.levels.json", [](Json& j) { j["levels"][1]["chunkArea"][2] = 100000; }, "/levels/1/chunkArea",
          "x1 <= "},
         {"worlds/suburb.levels.json", [](Json& j) { j["levels"][0]["tornadoPosition"][0] = 1.0e7; },
@@ -454,6 +459,24 @@ TEST_F(GameContentTest, TheGameStopsWithTheErrorWhenItsContentIsBroken) {
     game["worlds"][0]["levels"] = Json::array();
     Write();
     test::LogCapture log;
+    test::TempFolder data;
+    app::RunOptions options;
+    options.frames = 10;
+    options.dataDir = data.path().string();
+    options.contentDir = folder.path().string();
+    EXPECT_EQ(app::GameRunner(options, "", std::tmpfile()).Run(), 1);
+}
+
+TEST_F(GameContentTest, ABrokenModelFileStopsTheGameNamingTheFile) {
+    Write();
+    std::filesystem::resize_file(folder.path() / "models" / "bus_1.vox", 100);
+    try {
+        LoadGameContent(folder.path());
+        ADD_FAILURE() << "a cut model file was read";
+    } catch (const content::ContentError& error) {
+        EXPECT_EQ(std::filesystem::path(error.File()).filename(), "bus_1.vox") << error.what();
+        EXPECT_NE(std::string(error.what()).find("the file has only"), std::string::npos) << error.what();
+    }
     test::TempFolder data;
     app::RunOptions options;
     options.frames = 10;

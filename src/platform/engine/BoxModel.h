@@ -14,6 +14,9 @@ public:
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
     glm::vec4 color{1.0f};
+    // The palette index of the voxel model the box came from (-1: none), so a mover can
+    // recolour the boxes of its paint or skin colour.
+    int materialIndex = -1;
 };
 
 }  // namespace vc::engine
