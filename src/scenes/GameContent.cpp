@@ -164,8 +164,9 @@ game::RoutConfig ReadRoute(const ContentNode& node, const CityFootprint& city) {
     const ContentNode pointsNode = node.Field("points");
     const std::vector<ContentNode> points = pointsNode.Elements();
     if (points.size() < 2) pointsNode.Fail(fmt::format("a route needs at least two points, found {}", points.size()));
-    if (points.size() > kMostRoutePoints)
+    if (points.size() > kMostRoutePoints) {
         pointsNode.Fail(fmt::format("a route has at most {} points", kMostRoutePoints));
+    }
     bool moves = false;
     for (const ContentNode& point : points) {
         route.routPoints.push_back(ReadCityPoint(point, city));
@@ -188,14 +189,16 @@ game::RoutConfig ReadRoute(const ContentNode& node, const CityFootprint& city) {
 void ReadLevelRoutes(const ContentNode& level, const CityFootprint& city, District& district) {
     if (auto routes = level.OptionalField("routes")) {
         const std::vector<ContentNode> entries = routes->Elements();
-        if (entries.size() > kMostLevelRoutes)
+        if (entries.size() > kMostLevelRoutes) {
             routes->Fail(fmt::format("a level has at most {} routes", kMostLevelRoutes));
+        }
         for (const ContentNode& entry : entries) district.routes.push_back(ReadRoute(entry, city));
     }
     if (auto spots = level.OptionalField("creatureSpots")) {
         const std::vector<ContentNode> entries = spots->Elements();
-        if (entries.size() > kMostRoutePoints)
+        if (entries.size() > kMostRoutePoints) {
             spots->Fail(fmt::format("a level has at most {} spots", kMostRoutePoints));
+        }
         for (const ContentNode& spot : entries) district.creatureSpots.push_back(ReadCityPoint(spot, city));
     }
 }

@@ -8,13 +8,8 @@ namespace {
 // Whether growing `across` lies on the right of this heading. Roads along z measure across in
 // x, roads along x in z.
 bool RightIsHigh(Heading heading) {
-    switch (heading) {
-        case Heading::PlusZ: return true;    // right is +x
-        case Heading::MinusZ: return false;  // right is -x
-        case Heading::PlusX: return false;   // right is -z
-        case Heading::MinusX: return true;   // right is +z
-    }
-    return true;
+    // +z has +x on its right and -x has +z: growing across in both cases.
+    return heading == Heading::PlusZ || heading == Heading::MinusX;
 }
 
 struct Run {
@@ -101,25 +96,26 @@ Heading LeftOf(Heading heading) { return Opposite(RightOf(heading)); }
 
 bool AlongX(Heading heading) { return heading == Heading::PlusX || heading == Heading::MinusX; }
 
-bool CarriesLongLine(const RoadRecipe& roads, int across) {
+LongLine LongLineAt(const RoadRecipe& roads, int across) {
     const int width = roads.width;
     const int centre = width / 2;
-    bool line = false;
+    bool continuous = false, dashed = false;
     switch (roads.centreLine) {
         case LineStyle::None: break;
-        case LineStyle::Dashed:
-        case LineStyle::Solid: line = across == centre; break;
+        case LineStyle::Dashed: dashed = across == centre; break;
+        case LineStyle::Solid: continuous = across == centre; break;
         case LineStyle::Double:
-            line = width % 2 == 1 ? (across == centre - 1 || across == centre + 1)
-                                  : (across == centre - 1 || across == centre);
+            continuous = width % 2 == 1 ? (across == centre - 1 || across == centre + 1)
+                                        : (across == centre - 1 || across == centre);
             break;
     }
     if (roads.laneLines && width >= 12) {
         const int quarter = width / 4;
-        line = line || across == quarter || across == width - 1 - quarter;
+        dashed = dashed || across == quarter || across == width - 1 - quarter;
     }
-    if (roads.edgeLines && width >= 8) line = line || across == 1 || across == width - 2;
-    return line;
+    if (roads.edgeLines && width >= 8) continuous = continuous || across == 1 || across == width - 2;
+    if (continuous) return LongLine::Continuous;
+    return dashed ? LongLine::Dashed : LongLine::None;
 }
 
 double LaneAcross(const RoadRecipe& roads, Heading heading) {

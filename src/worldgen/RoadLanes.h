@@ -26,8 +26,10 @@ double LaneAcross(const RoadRecipe& roads, Heading heading);
 // right turn may be before it cuts over the kerb.
 double LaneToEdge(const RoadRecipe& roads, Heading heading);
 
-// Whether the voxel `across` places into a road of the recipe carries a painted line that runs
-// along it (centre, lane and edge lines; crosswalks aside).
-bool CarriesLongLine(const RoadRecipe& roads, int across);
+// The painted line that runs along a road of the recipe at `across` voxels into it (centre, lane
+// and edge lines; crosswalks aside): none, one painted all along, or one in dashes.
+enum class LongLine { None, Continuous, Dashed };
+LongLine LongLineAt(const RoadRecipe& roads, int across);
+inline bool CarriesLongLine(const RoadRecipe& roads, int across) { return LongLineAt(roads, across) != LongLine::None; }
 
 }  // namespace vc::worldgen

@@ -210,6 +210,7 @@ struct Candidate {
 // The same loop started elsewhere is the same route.
 std::vector<int> CanonicalSlots(const RoadNetwork& network, const std::vector<Leg>& loop) {
     std::vector<int> slots;
+    slots.reserve(loop.size());
     for (const Leg& leg : loop) slots.push_back(network.Slot(leg));
     std::rotate(slots.begin(), std::min_element(slots.begin(), slots.end()), slots.end());
     return slots;
@@ -251,8 +252,9 @@ std::vector<CityRoute> BuildVehicleRoutes(const CityPlan& plan, const RoadRecipe
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             if (taken[i]) continue;
             long fresh = 0;
-            for (const Leg& leg : candidates[i].loop)
+            for (const Leg& leg : candidates[i].loop) {
                 fresh += driven[static_cast<std::size_t>(network.Slot(leg))] ? 0 : 1;
+            }
             if (fresh == 0 && routes.size() >= kFewestRoutes) continue;
             const long score = fresh * 100 + (candidates[i].turnsBothWays ? 250 : 0) -
                                static_cast<long>(candidates[i].loop.size()) + 1000;

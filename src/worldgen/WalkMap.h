@@ -33,11 +33,10 @@ public:
     // favoured cells. Empty when there is none.
     template <typename ExtraCost>
     std::vector<Cell> FindPath(Cell from, Cell to, const Rect& bounds, ExtraCost extraCost) const {
-        std::vector<int> costs(static_cast<std::size_t>(bounds.Width() * bounds.Depth()), 0);
+        std::vector<int> costs(GridSlot(0, bounds.Depth(), bounds.Width()), 0);
         for (int z = bounds.z0; z < bounds.z1; ++z) {
             for (int x = bounds.x0; x < bounds.x1; ++x) {
-                costs[static_cast<std::size_t>((z - bounds.z0) * bounds.Width() + (x - bounds.x0))] =
-                    Walkable(x, z) ? extraCost(x, z) : -1;
+                costs[GridSlot(x - bounds.x0, z - bounds.z0, bounds.Width())] = Walkable(x, z) ? extraCost(x, z) : -1;
             }
         }
         return FindPathWithCosts(from, to, bounds, costs);

@@ -34,9 +34,8 @@ const NamedCity& CityNamed(const std::string& name) {
     static std::map<std::string, NamedCity> made;
     auto found = made.find(name);
     if (found == made.end()) {
-        const worldgen::Recipe recipe = name == "small"
-                                            ? SmallRecipe()
-                                            : worldgen::LoadRecipeFile(CitiesFolder() / (name + ".json"));
+        const worldgen::Recipe recipe =
+            name == "small" ? SmallRecipe() : worldgen::LoadRecipeFile(CitiesFolder() / (name + ".json"));
         const std::uint32_t seed = name == "small" ? 5u : 20240611u;
         found = made.emplace(name, NamedCity{name, recipe, worldgen::GenerateCity(recipe, seed)}).first;
     }
