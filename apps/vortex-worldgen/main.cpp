@@ -14,6 +14,7 @@
 #include "worldgen/RecipeError.h"
 #include "worldgen/RecipeReader.h"
 #include "worldgen/RecipeSize.h"
+#include "worldgen/RoutePreview.h"
 #include "worldgen/WorldExport.h"
 #include "worldgen/WorldgenOptions.h"
 
@@ -21,8 +22,15 @@ namespace {
 using vc::engine::Log;
 namespace wg = vc::worldgen;
 
-bool WritePreview(const std::string& path, const wg::GeneratedCity& city, int scale, bool oblique, std::string& error) {
-    const wg::PreviewImage preview = oblique ? wg::RenderIsometric(city, scale) : wg::RenderTopDown(city, scale);
+bool WritePreview(const std::string& path, const wg::GeneratedCity& city, const wg::WorldgenOptions& options,
+                  std::string& error) {
+    const int scale = options.previewScale;
+    wg::PreviewImage preview =
+        options.previewIsometric ? wg::RenderIsometric(city, scale) : wg::RenderTopDown(city, scale);
+    if (options.previewRoutes) {
+        wg::DrawRoutes(preview, city, scale);
+        wg::FlipRows(preview);
+    }
     vc::raster::Image image{preview.width, preview.height, {}};
     image.rgba.reserve(preview.rgb.size() / 3 * 4);
     for (std::size_t i = 0; i + 2 < preview.rgb.size(); i += 3) {
@@ -39,8 +47,17 @@ std::string Summary(const wg::GeneratedCity& city, double seconds) {
         city.counts.solidVoxels, city.counts.takeableVoxels, city.counts.buildings, city.counts.trees,
         city.counts.boats, seconds);
     for (const wg::District& d : city.districts) {
-        text += fmt::format("\n  level {}: {} voxels, tornado at ({}, {}, {})", d.level, d.totalVoxels,
-                            d.tornadoPosition.x, d.tornadoPosition.y, d.tornadoPosition.z);
+        int vehicles = 0, walks = 0, air = 0;
+        for (const wg::CityRoute& route : d.routes) {
+            vehicles += route.kind == wg::RouteKind::Vehicle ? 1 : 0;
+            walks += route.kind == wg::RouteKind::Creature ? 1 : 0;
+            air += route.kind == wg::RouteKind::Air ? 1 : 0;
+        }
+        text += fmt::format(
+            "\n  level {}: {} voxels, tornado at ({}, {}, {}), routes: {} vehicle, {} creature, {} air, {} creature "
+            "spots",
+            d.level, d.totalVoxels, d.tornadoPosition.x, d.tornadoPosition.y, d.tornadoPosition.z, vehicles, walks, air,
+            d.creatureSpots.size());
     }
     return text;
 }
@@ -92,8 +109,7 @@ int main(int argc, char** argv) {
         Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.levelsOutPath, error));
         return 1;
     }
-    if (!options.previewOutPath.empty() &&
-        !WritePreview(options.previewOutPath, city, options.previewScale, options.previewIsometric, error)) {
+    if (!options.previewOutPath.empty() && !WritePreview(options.previewOutPath, city, options, error)) {
         Log::Error(fmt::format("vortex-worldgen: cannot write {}: {}", options.previewOutPath, error));
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "scenes/GameContent.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -89,6 +90,16 @@ game::ChunkArea ReadChunkArea(const ContentNode& node, int chunksX, int chunksZ)
     return area;
 }
 
+// Route points stand on or above the city's ground: lower than the world's floor or higher than
+// this is a broken point, whatever the city.
+constexpr float kHighestRoutePoint = 4096.0f;
+// A level's routes are set up in its scene at every level start; more than this is a broken file.
+constexpr std::size_t kMostLevelRoutes = 256;
+constexpr std::size_t kMostRoutePoints = 4096;
+// A mover within this of a point takes the next one; a route whose every step is this short
+// would restart at once without end.
+constexpr float kShortestRouteStep = 0.1f;
+
 // The generated districts of a city, keyed by level number.
 struct District {
     int totalVoxels = 0;
@@ -97,6 +108,8 @@ struct District {
     // The middle of the level's area, x and z.
     glm::vec2 areaMiddle{0.0f};
     float lastStepReach = 0.0f;
+    std::vector<game::RoutConfig> routes;
+    std::vector<glm::vec3> creatureSpots;
 };
 
 // What a city's levels.json says: its grid, its voxel definitions and its levels.
@@ -119,6 +132,74 @@ void CheckWorldFileSize(const ContentNode& root, const std::filesystem::path& wo
             fmt::format("the world file {} has {} bytes, not the {} written with this file: it is cut short "
                         "or from another build",
                         worldFile.string(), found, bytes));
+    }
+}
+
+// The city's footprint on the ground, [0, width] x [0, depth] in world units.
+struct CityFootprint {
+    float width = 0.0f;
+    float depth = 0.0f;
+};
+
+// [x, y, z] inside the city's footprint and between the world's floor and its sky.
+glm::vec3 ReadCityPoint(const ContentNode& node, const CityFootprint& city) {
+    const std::vector<ContentNode> axes = node.Elements();
+    if (axes.size() != 3) node.Fail(fmt::format("a point is three numbers [x, y, z], found {}", axes.size()));
+    return {axes[0].FloatIn(0.0f, city.width), axes[1].FloatIn(0.0f, kHighestRoutePoint),
+            axes[2].FloatIn(0.0f, city.depth)};
+}
+
+game::RouteType ReadRouteType(const ContentNode& node) {
+    const std::string name = node.String();
+    if (name == "VehicleRoute") return game::RouteType::VehicleRoute;
+    if (name == "CreatureRoute") return game::RouteType::CreatureRoute;
+    if (name == "AirRoute") return game::RouteType::AirRoute;
+    node.Fail(fmt::format("\"{}\" is not a route type: VehicleRoute, CreatureRoute or AirRoute", name));
+}
+
+game::RoutConfig ReadRoute(const ContentNode& node, const CityFootprint& city) {
+    game::RoutConfig route;
+    route.routeType = ReadRouteType(node.Field("routeType"));
+    route.canReverseRoute = node.Bool("canReverseRoute");
+    const ContentNode pointsNode = node.Field("points");
+    const std::vector<ContentNode> points = pointsNode.Elements();
+    if (points.size() < 2) pointsNode.Fail(fmt::format("a route needs at least two points, found {}", points.size()));
+    if (points.size() > kMostRoutePoints) {
+        pointsNode.Fail(fmt::format("a route has at most {} points", kMostRoutePoints));
+    }
+    bool moves = false;
+    for (const ContentNode& point : points) {
+        route.routPoints.push_back(ReadCityPoint(point, city));
+        const std::size_t count = route.routPoints.size();
+        if (count >= 2) {
+            const glm::vec3 step = route.routPoints[count - 1] - route.routPoints[count - 2];
+            moves = moves || glm::dot(step, step) > kShortestRouteStep * kShortestRouteStep;
+        }
+    }
+    if (!moves) {
+        pointsNode.Fail(
+            fmt::format("a route needs a step between consecutive points longer than {}; a mover "
+                        "would take every point at once",
+                        kShortestRouteStep));
+    }
+    return route;
+}
+
+// A level's "routes" and "creatureSpots"; a level may have none of a kind.
+void ReadLevelRoutes(const ContentNode& level, const CityFootprint& city, District& district) {
+    if (auto routes = level.OptionalField("routes")) {
+        const std::vector<ContentNode> entries = routes->Elements();
+        if (entries.size() > kMostLevelRoutes) {
+            routes->Fail(fmt::format("a level has at most {} routes", kMostLevelRoutes));
+        }
+        for (const ContentNode& entry : entries) district.routes.push_back(ReadRoute(entry, city));
+    }
+    if (auto spots = level.OptionalField("creatureSpots")) {
+        const std::vector<ContentNode> entries = spots->Elements();
+        if (entries.size() > kMostRoutePoints) {
+            spots->Fail(fmt::format("a level has at most {} spots", kMostRoutePoints));
+        }
+        for (const ContentNode& spot : entries) district.creatureSpots.push_back(ReadCityPoint(spot, city));
     }
 }
 
@@ -154,6 +235,7 @@ CityLevels ReadDistricts(const std::filesystem::path& file, const std::filesyste
                                         static_cast<float>(district.area.z0 + district.area.z1)) *
                               (kChunkSide * 0.5f);
         district.lastStepReach = level.FloatInOr("lastStepReach", 0.0f, 0.0f, std::max(width, depth));
+        ReadLevelRoutes(level, CityFootprint{width, depth}, district);
         city.districts.push_back(district);
     }
     if (city.districts.empty()) root.Field("levels").Fail("a city needs at least one level");
@@ -307,6 +389,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
             config.worldTextureRenderer = "Ground_" + city;
             config.levelWorldTextureOffset = ReadTextureOffset(levelNode.Field("groundTextureOffset"));
             result.transitions.push_back(config);
+            result.levelRoutes.push_back(LevelRoutes{worldIndex, level, district.routes, district.creatureSpots});
         }
         if (auto placed = node.OptionalField("placedObjects")) {
             for (const ContentNode& entry : placed->Elements()) {

@@ -7,6 +7,7 @@
 #include "worldgen/Dice.h"
 #include "worldgen/GroundPainter.h"
 #include "worldgen/ParkPainter.h"
+#include "worldgen/RouteBuilder.h"
 #include "worldgen/WaterPainter.h"
 #include "worldgen/YardPainter.h"
 
@@ -65,6 +66,7 @@ GeneratedCity GenerateCity(const Recipe& recipe, std::uint32_t seed) {
     city.counts.boats = PaintHarbour(canvas, city.plan);
 
     city.districts = MakeDistricts(recipe, city.plan, city.volume);
+    BuildRoutes(city, recipe);
     city.counts.solidVoxels = city.volume.CountSolid();
     city.counts.takeableVoxels = CountTakeable(city.volume, city.keptGroundLayers);
     city.counts.chunks = static_cast<int>(city.volume.ChunkCorners().size());

@@ -9,7 +9,7 @@ namespace vc::worldgen {
 
 // What a city's random choices are named by, so each part of the city draws from its own
 // stream: a change to the parks of a recipe does not move every building.
-enum class Stream : std::uint32_t { Roads = 1, BlockUses, Lots, Buildings, Parks, Trees, Water, Street };
+enum class Stream : std::uint32_t { Roads = 1, BlockUses, Lots, Buildings, Parks, Trees, Water, Street, Routes };
 
 // Random choices for one part of one city, derived from the seed, the stream and an index.
 class Dice {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "worldgen/CityPlan.h"
+#include "worldgen/CityRoute.h"
 #include "worldgen/CityVolume.h"
 #include "worldgen/Recipe.h"
 
@@ -19,6 +20,9 @@ struct District {
     // tornado's axis: tapping widens it by the recipe's tap growth and still takes no column
     // of another district. 0 when the recipe sets no reach.
     float lastStepReach = 0.0f;
+    // Where the level's movers go (RouteBuilder), and where its park creatures stand.
+    std::vector<CityRoute> routes;
+    std::vector<glm::vec3> creatureSpots;
 };
 
 // Whether the voxel layer `localY` of the chunk whose corner is at height `chunkY` can be

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "worldgen/Dice.h"
+#include "worldgen/RoadLanes.h"
 #include "worldgen/TreePainter.h"
 
 namespace vc::worldgen {
@@ -24,26 +25,15 @@ bool InCrosswalk(const std::vector<RoadSpan>& crossing, int along) {
     });
 }
 
-// Whether the voxel `across` places into a road of `width` carries a line at `along`.
-bool IsLine(const RoadRecipe& roads, int across, int width, int along, int alongStart) {
+// Whether the voxel `across` places into a road carries a line at `along`.
+bool IsLine(const RoadRecipe& roads, int across, int along, int alongStart) {
     const bool dash = ((along - alongStart) / kDashLength) % 2 == 0;
-    const int centre = width / 2;
-    bool line = false;
-    switch (roads.centreLine) {
-        case LineStyle::None: break;
-        case LineStyle::Dashed: line = across == centre && dash; break;
-        case LineStyle::Solid: line = across == centre; break;
-        case LineStyle::Double:
-            line = width % 2 == 1 ? (across == centre - 1 || across == centre + 1)
-                                  : (across == centre - 1 || across == centre);
-            break;
+    switch (LongLineAt(roads, across)) {
+        case LongLine::None: return false;
+        case LongLine::Continuous: return true;
+        case LongLine::Dashed: return dash;
     }
-    if (roads.laneLines && width >= 12) {
-        const int quarter = width / 4;
-        line = line || ((across == quarter || across == width - 1 - quarter) && dash);
-    }
-    if (roads.edgeLines && width >= 8) line = line || across == 1 || across == width - 2;
-    return line;
+    return false;
 }
 
 // Markings of the roads of one direction; `alongX` says whether these roads run along x.
@@ -60,7 +50,7 @@ void PaintMarkings(CityCanvas& canvas, const CityPlan& plan, bool alongX) {
             const bool crosswalk = roads.crosswalks && InCrosswalk(crossing, along);
             for (int across = 0; across < road.width; ++across) {
                 const bool marked = crosswalk ? (across >= 1 && across <= road.width - 2 && across % 2 == 1)
-                                              : IsLine(roads, across, road.width, along, alongStart);
+                                              : IsLine(roads, across, along, alongStart);
                 if (!marked) continue;
                 const int x = alongX ? along : road.start + across;
                 const int z = alongX ? road.start + across : along;

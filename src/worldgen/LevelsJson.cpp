@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "platform/engine/Files.h"
 
 namespace vc::worldgen {
@@ -10,6 +12,31 @@ using nlohmann::ordered_json;
 
 // Vectors are [x, y, z], as the other content files write them.
 ordered_json Vector(const glm::vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
+
+// Route points in hundredths, as doubles so the file reads 10.57 rather than the float's
+// 10.569999694824219.
+ordered_json Hundredths(const glm::vec3& v) {
+    const auto round = [](float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; };
+    return ordered_json::array({round(v.x), round(v.y), round(v.z)});
+}
+
+ordered_json Points(const std::vector<glm::vec3>& points) {
+    ordered_json list = ordered_json::array();
+    for (const glm::vec3& p : points) list.push_back(Hundredths(p));
+    return list;
+}
+
+ordered_json Routes(const District& d) {
+    ordered_json routes = ordered_json::array();
+    for (const CityRoute& route : d.routes) {
+        routes.push_back(ordered_json{
+            {"routeType", std::string(RouteKindName(route.kind))},
+            {"canReverseRoute", route.reversible},
+            {"points", Points(route.points)},
+        });
+    }
+    return routes;
+}
 }  // namespace
 
 std::string LevelsJsonText(const GeneratedCity& city, std::size_t worldFileBytes) {
@@ -22,6 +49,8 @@ std::string LevelsJsonText(const GeneratedCity& city, std::size_t worldFileBytes
             {"tornadoPosition", Vector(d.tornadoPosition)},
             {"chunkArea", ordered_json::array({d.area.x0, d.area.z0, d.area.x1, d.area.z1})},
             {"lastStepReach", d.lastStepReach},
+            {"routes", Routes(d)},
+            {"creatureSpots", Points(d.creatureSpots)},
         });
     }
     // The definition names the world file uses; the world's definition list must hold them.

@@ -22,7 +22,11 @@ engine::CommandLine OptionTable(WorldgenOptions& o) {
                 engine::Text(o.previewOutPath, "a file name"))
         .Option("--preview-scale", "N", "pixels per voxel column in the picture (default 2)",
                 engine::WholeNumber(o.previewScale, 1, 8))
-        .Flag("--preview-isometric", "draw the picture from an angle instead of straight down", o.previewIsometric);
+        .Flag("--preview-isometric", "draw the picture from an angle instead of straight down", o.previewIsometric)
+        .Flag("--preview-routes",
+              "draw the levels' routes and creature spots over the top-down picture, turned so +z is up as "
+              "the game's camera sees it from above",
+              o.previewRoutes);
     return table;
 }
 
@@ -32,6 +36,9 @@ WorldgenParse ParseWorldgenOptions(const std::vector<std::string>& arguments) {
     WorldgenParse parse;
     const engine::CommandLineParse line = OptionTable(parse.options).Parse(arguments);
     parse.error = line.error;
+    if (parse.error.empty() && parse.options.previewRoutes && parse.options.previewIsometric) {
+        parse.error = "--preview-routes draws on the top-down picture, not with --preview-isometric";
+    }
     parse.options.showHelp = line.showHelp;
     parse.options.showVersion = line.showVersion;
     return parse;

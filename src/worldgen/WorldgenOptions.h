@@ -18,6 +18,7 @@ struct WorldgenOptions {
     std::string previewOutPath;  // empty: no preview picture
     int previewScale = 2;
     bool previewIsometric = false;  // an angled view instead of straight down
+    bool previewRoutes = false;     // the levels' routes over the top-down view, +z up
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -342,6 +342,119 @@ TEST_F(GameContentTest, ABrokenDistrictIsReportedByItsLevelsFile) {
     }
 }
 
+// Each level's movers follow the routes the city generator wrote beside its world.
+TEST_F(GameContentTest, EveryLevelGetsTheRoutesAndSpotsOfItsLevelsFile) {
+    Write();
+    const GameContent content = LoadGameContent(folder.path());
+    ASSERT_EQ(content.levelRoutes.size(), content.transitions.size());
+    for (std::size_t i = 0; i < content.levelRoutes.size(); ++i) {
+        const LevelRoutes& level = content.levelRoutes[i];
+        SCOPED_TRACE(fmt::format("world {} level {}", level.worldIndex, level.level));
+        EXPECT_EQ(level.worldIndex, content.transitions[i].worldIndex);
+        EXPECT_EQ(level.level, content.transitions[i].level);
+        const std::string city = game["worlds"][static_cast<std::size_t>(level.worldIndex)]["city"];
+        const Json file = Json::parse(std::ifstream(folder.path() / "worlds" / (city + ".levels.json")));
+        const Json& entry = file["levels"][static_cast<std::size_t>(level.level)];
+        ASSERT_EQ(level.routes.size(), entry["routes"].size());
+        for (std::size_t r = 0; r < level.routes.size(); ++r) {
+            const game::RoutConfig& route = level.routes[r];
+            const Json& written = entry["routes"][r];
+            EXPECT_EQ(route.canReverseRoute, written["canReverseRoute"].get<bool>());
+            ASSERT_EQ(route.routPoints.size(), written["points"].size());
+            EXPECT_EQ(route.routPoints.back().x, written["points"].back()[0].get<float>());
+            EXPECT_EQ(route.routPoints.front().z, written["points"][0][2].get<float>());
+        }
+        for (const game::RouteType type :
+             {game::RouteType::VehicleRoute, game::RouteType::CreatureRoute, game::RouteType::AirRoute}) {
+            EXPECT_TRUE(std::any_of(level.routes.begin(), level.routes.end(), [type](const game::RoutConfig& route) {
+                return route.routeType == type;
+            })) << static_cast<int>(type);
+        }
+        EXPECT_EQ(level.creatureSpots.size(), entry["creatureSpots"].size());
+        EXPECT_FALSE(level.creatureSpots.empty());
+    }
+}
+
+TEST_F(GameContentTest, ALevelWithoutRoutesReadsAsNone) {
+    const std::filesystem::path file = folder.path() / "worlds" / "desert.levels.json";
+    Json levels = Json::parse(std::ifstream(file));
+    levels["levels"][2].erase("routes");
+    levels["levels"][2]["creatureSpots"] = Json::array();
+    levels["levels"][3]["routes"] = Json::array({levels["levels"][3]["routes"][0]});
+    std::ofstream(file) << levels.dump(2);
+    Write();
+    const GameContent content = LoadGameContent(folder.path());
+    const auto of = [&](int level) {
+        return *std::find_if(content.levelRoutes.begin(), content.levelRoutes.end(),
+                             [&](const LevelRoutes& r) { return r.worldIndex == 3 && r.level == level; });
+    };
+    EXPECT_TRUE(of(2).routes.empty());
+    EXPECT_TRUE(of(2).creatureSpots.empty());
+    EXPECT_EQ(of(3).routes.size(), 1u);
+    EXPECT_FALSE(of(1).routes.empty());
+}
+
+TEST_F(GameContentTest, ABrokenRouteIsReportedWithItsFileAndPointer) {
+    struct Case {
+        std::function<void(Json&)> breakIt;
+        std::string pointer;
+        std::string detail;
+    };
+    const auto route = [](Json& j, std::size_t r) -> Json& { return j["levels"][1]["routes"][r]; };
+    const Case cases[] = {
+        {[&](Json& j) { route(j, 0)["routeType"] = "BoatRoute"; }, "/levels/1/routes/0/routeType",
+         "\"BoatRoute\" is not a route type"},
+        {[&](Json& j) { route(j, 0)["routeType"] = 0; }, "/levels/1/routes/0/routeType", "string"},
+        {[&](Json& j) { route(j, 1).erase("canReverseRoute"); }, "/levels/1/routes/1",
+         "\"canReverseRoute\" is missing"},
+        {[&](Json& j) { route(j, 0)["points"] = Json::array({route(j, 0)["points"][0]}); }, "/levels/1/routes/0/points",
+         "at least two points, found 1"},
+        {[&](Json& j) { route(j, 0)["points"] = Json::array(); }, "/levels/1/routes/0/points",
+         "at least two points, found 0"},
+        {[&](Json& j) {
+             route(j, 2)["points"] = Json::array(
+                 {Json::array({10.0, 58.0, 10.0}), Json::array({10.05, 58.0, 10.0}), Json::array({10.0, 58.0, 10.05})});
+         },
+         "/levels/1/routes/2/points", "longer than 0.1"},
+        {[&](Json& j) {
+             route(j, 0)["points"][1] = Json::array({10.0, 58.0});
+         },
+         "/levels/1/routes/0/points/1", "three numbers"},
+        {[&](Json& j) {
+             route(j, 0)["points"][1] = Json::array({10.0, 58.0, 1.0, 2.0});
+         },
+         "/levels/1/routes/0/points/1", "three numbers"},
+        {[&](Json& j) { route(j, 0)["points"][1][2] = "north"; }, "/levels/1/routes/0/points/1/2", "number"},
+        {[&](Json& j) { route(j, 0)["points"][1][0] = -3.0; }, "/levels/1/routes/0/points/1/0", "between 0 and 256"},
+        {[&](Json& j) { route(j, 0)["points"][2][2] = 300.0; }, "/levels/1/routes/0/points/2/2", "between 0 and 256"},
+        {[&](Json& j) { route(j, 0)["points"][0][1] = 1.0e9; }, "/levels/1/routes/0/points/0/1", "between 0 and 4096"},
+        {[](Json& j) { j["levels"][0]["routes"] = Json::object(); }, "/levels/0/routes", "array"},
+        {[](Json& j) {
+             j["levels"][0]["creatureSpots"][0] = Json::array({1.0, 2.0});
+         },
+         "/levels/0/creatureSpots/0", "three numbers"},
+        {[](Json& j) { j["levels"][0]["creatureSpots"][0][0] = 1000.0; }, "/levels/0/creatureSpots/0/0",
+         "between 0 and 256"},
+    };
+    const std::filesystem::path file = folder.path() / "worlds" / "suburb.levels.json";
+    for (const Case& c : cases) {
+        SetUp();
+        Write();
+        Json document = Json::parse(std::ifstream(file));
+        c.breakIt(document);
+        std::ofstream(file) << document.dump(2);
+        SCOPED_TRACE(c.pointer);
+        try {
+            LoadGameContent(folder.path());
+            ADD_FAILURE() << "no error";
+        } catch (const content::ContentError& error) {
+            EXPECT_EQ(error.File(), file.string()) << error.what();
+            EXPECT_EQ(error.Pointer(), c.pointer) << error.what();
+            EXPECT_NE(error.Detail().find(c.detail), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(GameContentTest, TheGameStopsWithTheErrorWhenItsContentIsBroken) {
     game["worlds"][0]["levels"] = Json::array();
     Write();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,43 @@ TEST(LevelsJson, ListsEveryLevelWithItsStartAndVoxels) {
         sum += level["totalVoxels"].get<long long>();
     }
     EXPECT_EQ(sum, city.counts.takeableVoxels);
+}
+
+TEST(LevelsJson, EachLevelCarriesItsRoutesAndSpotsInHundredths) {
+    const worldgen::GeneratedCity city = worldgen::GenerateCity(SmallRecipe(), 3);
+    const json document = json::parse(worldgen::LevelsJsonText(city, 1));
+    const auto inHundredths = [](const json& point) {
+        if (point.size() != 3) return false;
+        for (const json& v : point) {
+            const double scaled = v.get<double>() * 100.0;
+            if (std::abs(scaled - std::round(scaled)) > 1e-6) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < city.districts.size(); ++i) {
+        const worldgen::District& district = city.districts[i];
+        const json& level = document["levels"][i];
+        ASSERT_FALSE(district.routes.empty());
+        ASSERT_EQ(level["routes"].size(), district.routes.size());
+        for (std::size_t r = 0; r < district.routes.size(); ++r) {
+            const worldgen::CityRoute& route = district.routes[r];
+            const json& written = level["routes"][r];
+            EXPECT_EQ(written["routeType"], std::string(worldgen::RouteKindName(route.kind)));
+            EXPECT_EQ(written["canReverseRoute"], route.reversible);
+            ASSERT_EQ(written["points"].size(), route.points.size());
+            for (std::size_t p = 0; p < route.points.size(); ++p) {
+                EXPECT_TRUE(inHundredths(written["points"][p])) << written["points"][p].dump();
+                EXPECT_EQ(written["points"][p][0].get<float>(), route.points[p].x);
+                EXPECT_EQ(written["points"][p][2].get<float>(), route.points[p].z);
+            }
+        }
+        ASSERT_EQ(level["creatureSpots"].size(), district.creatureSpots.size());
+        for (const json& spot : level["creatureSpots"]) EXPECT_TRUE(inHundredths(spot)) << spot.dump();
+    }
+    const std::string text = worldgen::LevelsJsonText(city, 1);
+    EXPECT_NE(text.find("\"VehicleRoute\""), std::string::npos);
+    EXPECT_NE(text.find("\"CreatureRoute\""), std::string::npos);
+    EXPECT_NE(text.find("\"AirRoute\""), std::string::npos);
 }
 
 TEST(LevelsJson, LevelsAreInLevelOrderWhateverTheRecipeOrder) {

@@ -20,6 +20,14 @@ TEST(WorldgenOptions, ReadsEveryOption) {
     EXPECT_TRUE(parse.options.previewIsometric);
 }
 
+TEST(WorldgenOptions, RoutesAreDrawnOnTheTopDownPicture) {
+    const auto parse =
+        ParseWorldgenOptions({"--recipe", "a.json", "--seed", "1", "--out", "a.bytes", "--preview-routes"});
+    ASSERT_EQ(parse.error, "");
+    EXPECT_TRUE(parse.options.previewRoutes);
+    EXPECT_FALSE(ParseWorldgenOptions({"--recipe", "a.json", "--seed", "1", "--out", "a.bytes"}).options.previewRoutes);
+}
+
 TEST(WorldgenOptions, ReadsALargerChunkGrid) {
     const auto parse =
         ParseWorldgenOptions({"--recipe", "a.json", "--seed", "1", "--out", "a.bytes", "--chunks", "28x20"});
@@ -74,6 +82,8 @@ TEST(WorldgenOptions, BadArgumentsAreRefused) {
         {with({"--preview-scale", "9"}), "--preview-scale takes a whole number from 1 to 8, not \"9\""},
         {with({"--preview-scale", "0"}), "--preview-scale takes a whole number from 1 to 8, not \"0\""},
         {with({"--preview-isometric=yes"}), "--preview-isometric takes no value"},
+        {with({"--preview-routes", "--preview-isometric"}),
+         "--preview-routes draws on the top-down picture, not with --preview-isometric"},
         {with({"--chunks", "33x20"}), "--chunks takes XxZ in chunks from 6 to 32, not \"33x20\""},
         {with({"--chunks", "20"}), "--chunks takes XxZ in chunks from 6 to 32, not \"20\""},
     };
@@ -85,7 +95,8 @@ TEST(WorldgenOptions, BadArgumentsAreRefused) {
 TEST(WorldgenOptions, UsageNamesTheProgramAndTheOptions) {
     const std::string usage = worldgen::WorldgenUsage("vortex-worldgen");
     EXPECT_EQ(usage.rfind("Usage: vortex-worldgen --recipe FILE --seed N --out FILE.bytes", 0), 0u);
-    for (const char* option : {"--levels-out", "--preview-out", "--preview-scale", "--preview-isometric"}) {
+    for (const char* option :
+         {"--levels-out", "--preview-out", "--preview-scale", "--preview-isometric", "--preview-routes"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
