@@ -61,6 +61,7 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
     if (tornado != nullptr) {
         record.money = tornado->money;
         record.voxelsOnTheWay = tornado->GetAllVoxelParticles();
+        record.objectsCaught = tornado->objectsCaught - caughtAtStart_;
     }
     if (levels != nullptr) record.moneyEarned = levels->thisLevelMoneyEarned - earnedAtStart_;
     if (const auto* upgrades = game::UpgradeManager::Existing()) {
@@ -90,6 +91,7 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
     levelStartedAt_ = engine.GetTime().time;
     timeline_.Begin(levelStartedAt_);
     earnedAtStart_ = levels->thisLevelMoneyEarned;
+    if (const auto* tornado = game::TornadoController::Existing()) caughtAtStart_ = tornado->objectsCaught;
     player_.ResetCounts();
     Measure(engine, record);
     record.gameSeconds = 0.0;
@@ -276,6 +278,7 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"upgradesBought", record.upgradesBought},
                                     {"lastUpgradeSeconds", std::round(record.lastUpgradeSeconds * 1000.0) / 1000.0},
                                     {"taps", record.taps},
+                                    {"objectsCaught", record.objectsCaught},
                                     {"policy", record.policy},
                                     {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
                                     {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},

@@ -41,6 +41,8 @@ struct LevelRecord {
     // Game seconds into the level of the last purchase.
     double lastUpgradeSeconds = 0.0;
     int taps = 0;
+    // Moving objects and props the tornado caught in the level.
+    int objectsCaught = 0;
     bool finished = false;
     std::string policy = "human";
     // The level's earnings by where they came from, counted where the money is added.
@@ -86,6 +88,7 @@ private:
     AutoplayTimeline timeline_;
     int levelsToPlay_;
     float earnedAtStart_ = 0.0f;
+    int caughtAtStart_ = 0;
     std::vector<LevelRecord> levels_;
     std::optional<LevelRecord> current_;
     double levelStartedAt_ = 0.0;

@@ -403,6 +403,11 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
     result.upgrades = ReadUpgradeContent(root.Field("upgrades"), levelsPerWorld);
     result.useAdUpgrades = root.Field("upgrades").BoolOr("useAdUpgrades", false);
+    // Movers look like the voxel models; a prop may stand in (the park creatures are props).
+    std::vector<std::string> looks = result.models.Names();
+    for (const std::string& prop : result.props.Names()) looks.push_back(prop);
+    result.movers = ReadMoverContent(ContentDocument::Load(contentFolder / "movers.json")->Root(),
+                                     static_cast<int>(result.worlds.size()), looks);
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;

@@ -10,6 +10,7 @@
 #include "game/movers/MoverTypes.h"
 #include "scenes/CameraContent.h"
 #include "scenes/ModelLibrary.h"
+#include "scenes/MoverContent.h"
 #include "scenes/PropLibrary.h"
 #include "scenes/TornadoContent.h"
 
@@ -79,6 +80,8 @@ struct GameContent {
     std::vector<game::LevelBasedInPlaceObjs> placedObjects;
     // One entry per level of every world, filled from the generated levels.json.
     std::vector<LevelRoutes> levelRoutes;
+    // What moves in each world ("movers.json").
+    MoverContent movers;
     TornadoContent tornado;
     std::vector<game::LevelBasedUpgradeConfig> upgrades;
     // Whether unaffordable upgrades are offered for a rewarded advert; off unless content says so.
@@ -87,10 +90,9 @@ struct GameContent {
     std::shared_ptr<const content::ContentDocument> hud;
 };
 
-// Reads "game.json", "props.json", "models/" and "hud.json" of the content folder and, for each world, the
-// generated "worlds/<city>.levels.json" beside its world file, whose size it checks. Throws
-// content::ContentError naming the file, the JSON pointer of anything missing or wrong and the
-// range it must keep.
+// Reads "game.json", "props.json", "models/", "movers.json" and "hud.json" of the content folder and, for each world,
+// the generated "worlds/<city>.levels.json" beside its world file, whose size it checks. Throws content::ContentError
+// naming the file, the JSON pointer of anything missing or wrong and the range it must keep.
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);
 
 // Where content lives for this executable, as the platform decides (engine::AppPaths).

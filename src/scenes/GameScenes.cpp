@@ -25,6 +25,7 @@
 #include "platform/voxel/VoxelEnvironment.h"
 #include "scenes/EffectPrefabs.h"
 #include "scenes/HudLayout.h"
+#include "scenes/MoverScene.h"
 #include "scenes/TornadoPrefab.h"
 
 namespace vc::scenes {
@@ -154,6 +155,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     transitions->levelTranstionConfigs = content.transitions;
     transitions->levelTransitionSpeed = content.levels.levelTransitionSpeed;
     placed->inPlaceObjects = content.placedObjects;
+    BuildMovers(content);
     upgrades->levelBasedUpgradeConfigs = content.upgrades;
     upgrades->useAdUpgrades = content.useAdUpgrades;
     BuildWorldSurfaces(content);

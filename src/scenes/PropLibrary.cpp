@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/movers/AchievementElement.h"
 #include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
 #include "platform/engine/BoxCollider.h"
@@ -18,6 +19,7 @@ constexpr float kLargestBoxSide = 50.0f;
 constexpr float kFarthestBoxOffset = 50.0f;
 constexpr std::size_t kMostBoxes = 32;
 constexpr std::size_t kMostProps = 256;
+constexpr int kMostAchievementId = 1000;
 
 struct Box {
     glm::vec3 size;
@@ -25,8 +27,8 @@ struct Box {
     glm::vec4 color;
 };
 
-engine::Prefab Prop(std::string name, std::vector<Box> boxes) {
-    return engine::Prefab{std::move(name), [boxes = std::move(boxes)](engine::GameObject& object) {
+engine::Prefab Prop(std::string name, std::vector<Box> boxes, int achievementId) {
+    return engine::Prefab{std::move(name), [boxes = std::move(boxes), achievementId](engine::GameObject& object) {
                               // The layer the tornado's trigger catches loose objects on.
                               object.SetLayer(game::TornadoController::kCatchableObjectLayer);
                               glm::vec3 low(0.0f);
@@ -47,6 +49,11 @@ engine::Prefab Prop(std::string name, std::vector<Box> boxes) {
                               collider->center = (low + high) * 0.5f;
                               collider->size = high - low;
                               collider->SetStatic(true);
+                              // Taking it advances an achievement (street props, parked cars).
+                              if (achievementId != -1) {
+                                  object.AddComponent<game::AchievementElement>()->achievementIdentification =
+                                      achievementId;
+                              }
                           }};
 }
 
@@ -99,10 +106,24 @@ PropLibrary ReadPropLibrary(const ContentNode& root) {
     if (names.empty() || names.size() > kMostProps) {
         props.Fail(fmt::format("the game has from 1 to {} props, not {}", kMostProps, names.size()));
     }
+    // The achievement taking a prop advances: one for all, and others for some by name.
+    int defaultAchievement = -1;
+    std::map<std::string, int> achievementByProp;
+    if (auto achievements = root.OptionalField("achievements")) {
+        defaultAchievement = achievements->IntInOr("default", -1, -1, kMostAchievementId);
+        if (auto byProp = achievements->OptionalField("byProp")) {
+            for (const std::string& name : byProp->Keys()) {
+                if (!props.Has(name)) byProp->Field(name).Fail(fmt::format("\"{}\" is not a prop", name));
+                achievementByProp.emplace(name, byProp->IntIn(name, -1, kMostAchievementId));
+            }
+        }
+    }
     PropLibrary library;
     for (const std::string& name : names) {
         if (name.empty()) props.Field(name).Fail("a prop needs a name");
-        library.props_.emplace(name, Prop(name, ReadBoxes(props.Field(name), palette)));
+        const auto special = achievementByProp.find(name);
+        const int achievement = special != achievementByProp.end() ? special->second : defaultAchievement;
+        library.props_.emplace(name, Prop(name, ReadBoxes(props.Field(name), palette), achievement));
     }
     return library;
 }

@@ -215,6 +215,7 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     record.money = 56.5f;
     record.finished = true;
     record.policy = "tapper";
+    record.objectsCaught = 7;
     record.moneyFromTaps = 12.0f;
     record.moneyFromVoxels = 44.5f;
     record.timeline = {TimelineSample{1, 56.5f, 12.0f, 44.5f, 10, 2, 1, 3}};
@@ -235,6 +236,7 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     EXPECT_DOUBLE_EQ(level["money"].get<double>(), 56.5);
     EXPECT_TRUE(level["finished"].get<bool>());
     EXPECT_EQ(level["policy"], "tapper");
+    EXPECT_EQ(level["objectsCaught"], 7);
     EXPECT_DOUBLE_EQ(level["moneyFromTaps"].get<double>(), 12.0);
     EXPECT_DOUBLE_EQ(level["moneyFromVoxels"].get<double>(), 44.5);
     EXPECT_EQ(level["timeline"], nlohmann::json::parse(R"([{"t": 1, "money": 56.5, "moneyFromTaps": 12.0,

@@ -24,6 +24,7 @@ set(expected
   share/vortex-city/content/game.json
   share/vortex-city/content/hud.json
   share/vortex-city/content/props.json
+  share/vortex-city/content/movers.json
   share/vortex-city/content/models/models.json
   share/vortex-city/content/models/human_1.vox
   share/vortex-city/content/worlds/downtown.bytes

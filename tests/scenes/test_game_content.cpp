@@ -9,8 +9,11 @@
 #include <algorithm>
 
 #include "app/GameRunner.h"
+#include "game/movers/AchievementElement.h"
 #include "game/tornado/TornadoController.h"
 #include "platform/content/ContentReader.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "scenes/GameContent.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -30,8 +33,10 @@ protected:
         std::ifstream hudIn(shipped / "hud.json");
         hud = Json::parse(hudIn);
         WriteHud();
-        std::filesystem::copy_file(shipped / "props.json", folder.path() / "props.json",
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* file : {"props.json", "movers.json"}) {
+            std::filesystem::copy_file(shipped / file, folder.path() / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         std::filesystem::copy(
             shipped / "models", folder.path() / "models",
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -256,6 +261,23 @@ TEST_F(GameContentTest, HostileContentIsRefusedWithItsFilePointerAndRange) {
          "/elements/0/children/0/children/0/sprite", "not a sprite"},
         {"hud.json", [&](Json& j) { j["progressBar"]["stagePercent"] = Huge(); }, "/progressBar/stagePercent",
          "1e999 is out of range"},
+        {"props.json", [](Json& j) { j["achievements"]["byProp"]["piano"] = 22; }, "/achievements/byProp/piano",
+         "not a prop"},
+        {"props.json", [](Json& j) { j["achievements"]["default"] = -2; }, "/achievements/default", "from -1 to"},
+        {"movers.json", [](Json& j) { j["worlds"][0]["movers"][0]["kind"] = "Human_9"; }, "/worlds/0/movers/0/kind",
+         "not a mover kind"},
+        {"movers.json", [](Json& j) { j["worlds"][1]["movers"][2]["model"] = "piano"; }, "/worlds/1/movers/2/model",
+         "not a model"},
+        {"movers.json", [](Json& j) { j["worlds"][0]["movers"][2]["routeType"] = "AirRoute"; },
+         "/worlds/0/movers/2/routeType", "flying kinds, and only they"},
+        {"movers.json", [](Json& j) { j["worlds"][0]["movers"][1]["kind"] = "Human_1"; }, "/worlds/0/movers/1/kind",
+         "once per world"},
+        {"movers.json", [](Json& j) { j["worlds"][2]["movers"][0]["speed"] = -1; }, "/worlds/2/movers/0/speed",
+         "between 0.1 and"},
+        {"movers.json", [](Json& j) { j["worlds"][3]["creatures"][0]["moveRadius"] = 500; },
+         "/worlds/3/creatures/0/moveRadius", "between 0 and 50"},
+        {"movers.json", [](Json& j) { j["worlds"].erase(3); }, "/worlds", "the game has 4 worlds"},
+        {"movers.json", [](Json& j) { j["spawner"]["maxObjPerType"] = 0; }, "/spawner/maxObjPerType", "from 3 to"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -288,6 +310,22 @@ TEST_F(GameContentTest, TheShippedPropsAreBuiltFromTheirBoxes) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
     EXPECT_FALSE(content.props.Find("piano"));
+}
+
+TEST_F(GameContentTest, PropsCarryTheAchievementTheirTakingAdvances) {
+    Write();
+    const GameContent content = LoadGameContent(folder.path());
+    engine::Engine engine;
+    const auto achievementOf = [&](const std::string& name) {
+        engine::GameObject* prop = engine::Instantiate(*content.props.Find(name));
+        const auto* element = prop->GetComponent<game::AchievementElement>();
+        return element != nullptr ? element->achievementIdentification : -1;
+    };
+    EXPECT_EQ(achievementOf("car_red"), 22) << "parked cars";
+    EXPECT_EQ(achievementOf("car_yellow"), 22);
+    EXPECT_EQ(achievementOf("bench"), 27) << "street props";
+    EXPECT_EQ(achievementOf("hydrant"), 27);
+    EXPECT_EQ(achievementOf("duck"), -1) << "a creature's look is no street prop";
 }
 
 // A world file cut short stops the game at start instead of leaving an empty city to play in:

@@ -146,6 +146,7 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::GetWorld() {
     OnLevelTuning.Raise(currentLevel, worldIndex);
+    OnMovingObjectsSetUp.Raise(currentLevel, worldIndex);
     AddVoxel(0);
 }
 
@@ -248,6 +249,7 @@ void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
     // A backup city written at load lacks the voxels that were on their way at the pause before:
     // its count is the level's whole count, those voxels included.
     SecurePrefs::SetInt(keys::Backup(keys::VoxelsTaken), voxelsTaken);
+    OnMovingObjectsSetUp.Raise(currentLevel, worldIndex);
     OnLevelTuning.Raise(currentLevel, worldIndex);
     CameraController::instance()->SetMaxYPos(config.maxCameraYPos);
     OnLevelSetUp.Raise();

@@ -39,6 +39,8 @@ public:
     static inline engine::Notification<bool> OnWorldLoaded;
     // the level's tuning (level number, world index) is to be applied;
     static inline engine::Notification<int, int> OnLevelTuning;
+    // the level's moving objects are to be set up (level number, world index);
+    static inline engine::Notification<int, int> OnMovingObjectsSetUp;
     // the level is set up and play goes on;
     static inline engine::Notification<> OnLevelSetUp;
     // a finished level gives way to a transition: the tornado stops reaching out;

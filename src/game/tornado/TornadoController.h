@@ -119,6 +119,8 @@ public:
     int currentTopMaxCubesToAttract = 1000;
 
     int dynamicObjCount = 0;
+    // Moving objects and props whose flight into the funnel has arrived, since the scene began.
+    int objectsCaught = 0;
     bool startAttracting = false;
     bool inTransition = false;
 

@@ -8,14 +8,24 @@
 
 #include "game/levels/ChunkController.h"
 #include "game/levels/LevelManager.h"
+#include "game/movers/AchievementElement.h"
+#include "game/movers/AnimalController.h"
+#include "game/movers/MovingObjectController.h"
 #include "game/player/PlayerController.h"
 #include "game/tornado/TornadoController.h"
+#include "platform/engine/BoxModel.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/engine/TextMesh.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/VisualEffect.h"
 #include "platform/voxel/ChunkColliderPhysics.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
@@ -27,6 +37,45 @@ constexpr glm::vec3 kObjectEndScale{0.2f};
 
 engine::Transform* FirstChild(engine::GameObject& object) {
     return object.transform().ChildCount() > 0 ? object.transform().GetChild(0) : nullptr;
+}
+
+// The engine's own parts (shapes, looks, bodies) are no behaviour of the object: its behaviour is
+// the first component the game gave it.
+bool IsEnginePart(const engine::Component& component) {
+    return dynamic_cast<const engine::Collider*>(&component) != nullptr ||
+           dynamic_cast<const engine::BoxModel*>(&component) != nullptr ||
+           dynamic_cast<const engine::MeshRenderer*>(&component) != nullptr ||
+           dynamic_cast<const engine::Rigidbody*>(&component) != nullptr ||
+           dynamic_cast<const engine::TextMesh*>(&component) != nullptr ||
+           dynamic_cast<const engine::ParticleSystem*>(&component) != nullptr ||
+           dynamic_cast<const engine::VisualEffect*>(&component) != nullptr ||
+           dynamic_cast<const engine::Camera*>(&component) != nullptr;
+}
+
+engine::Component* FirstBehaviour(const engine::GameObject& object) {
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        engine::Component* component = object.ComponentAt(i);
+        if (component->IsDestroyed() || IsEnginePart(*component)) continue;
+        return component;
+    }
+    return nullptr;
+}
+
+// The achievement a caught object advances, stopping it if it moves; -1: none.
+int TakeHoldOf(engine::Component* behaviour) {
+    if (auto* mover = dynamic_cast<MovingObjectController*>(behaviour)) {
+        mover->StopMoving();
+        return mover->achievementIdentification;
+    }
+    if (auto* animal = dynamic_cast<AnimalController*>(behaviour)) {
+        animal->StopMoving();
+        return animal->achievementIdentification;
+    }
+    if (auto* element = dynamic_cast<AchievementElement*>(behaviour)) {
+        engine::Log::Info("-11");
+        return element->achievementIdentification;
+    }
+    return -1;
 }
 
 voxel::VoxelEnvironment* Environment() {
@@ -106,7 +155,7 @@ void TornadoController::AttractOtherObjects(engine::Collider& collider, int /*la
     // Taken once: the trigger no longer sees it.
     object.SetLayer(kDefaultLayer);
     // Movers and achievement objects carry an achievement id; the rest pays without one.
-    const int achievementId = -1;
+    const int achievementId = TakeHoldOf(FirstBehaviour(object));
     StartCoroutine(ObjectFlight(engine::Ref<engine::GameObject>(&object), achievementId));
 }
 
@@ -208,9 +257,7 @@ engine::Routine TornadoController::Flight(engine::Ref<engine::GameObject> target
     }
 }
 
-// The achievement id goes to the missions once caught objects carry one.
-engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> target,
-                                                [[maybe_unused]] int achievementID) {
+engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> target, int achievementID) {
     if (target != nullptr) {
         const glm::vec3 start = target->transform().Position();
         engine::Transform* child = FirstChild(*target);
@@ -230,6 +277,8 @@ engine::Routine TornadoController::ObjectFlight(engine::Ref<engine::GameObject> 
             co_await engine::WaitUntilTime{static_cast<double>(waitTimeBetweenCalculations)};
         }
     }
+    if (achievementID != -1) OnAchievementProgress.Raise(achievementID);
+    objectsCaught += 1;
     if (tornadoFXTr != nullptr) {
         OnCoinShown.Raise(tornadoFXTr->transform().Position(), std::clamp(transform().localScale.x, 1.0f, 10.0f));
     }
