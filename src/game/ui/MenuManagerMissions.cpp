@@ -97,6 +97,11 @@ void MenuManager::UpdateAchievementUI(const AchivementConfiguration& currAchieve
         AchievementUIConfig made = MakeEntry(*achievementUI_Container);
         made.id = id;
         made.contentHolder.id = id;
+        // An achievement entry keeps its id for good. Its button is bound once: a collect call
+        // refreshes the entry from within the button's own press.
+        if (made.contentHolder.button != nullptr) {
+            made.contentHolder.button->onClick = [this, id] { CollectFromEntry(false, id); };
+        }
         achievementUIConfigs.push_back(made);
         entry = &achievementUIConfigs.back();
     }
@@ -116,7 +121,6 @@ void MenuManager::UpdateAchievementUI(const AchivementConfiguration& currAchieve
         Show(holder.collectionTickIcone, false);
     }
     SetBackground(holder, entry->canCollect);
-    if (holder.button != nullptr) holder.button->onClick = [this, id] { CollectFromEntry(false, id); };
     OrderAchievementList();
 }
 
@@ -134,6 +138,11 @@ void MenuManager::UpdateMissionUI(const AchivementConfiguration& currMissionConf
         entry->contentHolder.id = id;
         entry->canCollect = false;
         Show(entry->contentHolder.container, true);
+        // Bound when the entry takes a mission, not at each refresh, which may come from within
+        // the button's own press.
+        if (entry->contentHolder.button != nullptr) {
+            entry->contentHolder.button->onClick = [this, id] { CollectFromEntry(true, id); };
+        }
     }
     ContentHolder& holder = entry->contentHolder;
     FillCommon(holder, currMissionConfig);
@@ -160,7 +169,6 @@ void MenuManager::UpdateMissionUI(const AchivementConfiguration& currMissionConf
         Show(holder.sliderHolder, false);
         Show(holder.rewardIconeHolder, true);
     }
-    if (holder.button != nullptr) holder.button->onClick = [this, id] { CollectFromEntry(true, id); };
     StackEntries(missionScrollList, missionUIConfigs);
 }
 

@@ -18,8 +18,14 @@ namespace {
 
 class RecordingListener final : public MissionPanelsListener {
 public:
-    void OnAchievementCollect(int id) override { achievementCollects.push_back(id); }
-    void OnMissionCollect(int id) override { missionCollects.push_back(id); }
+    void OnAchievementCollect(int id) override {
+        achievementCollects.push_back(id);
+        if (answerCollect) answerCollect(false, id);
+    }
+    void OnMissionCollect(int id) override {
+        missionCollects.push_back(id);
+        if (answerCollect) answerCollect(true, id);
+    }
     void UpdateAllAchievementsUI() override { ++achievementRefreshes; }
     void UpdateAllMissionsUI() override { ++missionRefreshes; }
     void ToggleShouldUpdateUI(bool state) override { shouldUpdateUI.push_back(state); }
@@ -35,6 +41,8 @@ public:
     bool active = true;
     int collectableAchievements = 0;
     int collectableMissions = 0;
+    // What the missions do at a collect call, as the real ones refresh the entry at once.
+    std::function<void(bool mission, int id)> answerCollect;
 };
 
 AchivementConfiguration Record(int id, int count, int goal, bool collectable = false) {
@@ -261,6 +269,37 @@ TEST_F(MissionPanelsTest, ACollectButtonCallsTheMissionsWithItsEntrysIdAndCoinsF
     EXPECT_GT(menu->rewardFlightLayer->childCount(), 0) << "coins fly to the money";
     RunSeconds(1.5);
     EXPECT_EQ(menu->rewardFlightLayer->childCount(), 0) << "and are gone once they landed";
+}
+
+// The missions refresh an entry from within its own button's press, with its next goal.
+TEST_F(MissionPanelsTest, ACollectAnsweredAtOnceRefreshesTheEntryAndItsButtonStillWorks) {
+    AchivementConfiguration record = Record(22, 30, 10, true);
+    AchivementConfiguration mission = Record(13, 60, 60, true);
+    listener.answerCollect = [&](bool isMission, int id) {
+        if (isMission) {
+            mission.isFinished = true;
+            menu->UpdateMissionUI(mission, false);
+        } else {
+            record.collectedCount += 1;
+            record.achievementGoal = 20;
+            menu->UpdateAchievementUI(record);
+        }
+        EXPECT_TRUE(id == 22 || id == 13);
+    };
+    menu->UpdateAchievementUI(record);
+    menu->UpdateMissionUI(mission, false);
+    menu->ToggleGamePlayPanels(static_cast<int>(GamePlayPanelsType::Achievements));
+    menu->ToggleGamePlayPanels(static_cast<int>(GamePlayPanelsType::Missions));
+    uikit::Button* button = menu->GetAchivementUIByID(22)->contentHolder.button;
+    ASSERT_TRUE(button->Click());
+    EXPECT_EQ(menu->GetAchivementUIByID(22)->contentHolder.sliderText->text, "20/20");
+    // 30 of 20: at once collectable again, and the same button collects again.
+    ASSERT_TRUE(button->Click());
+    EXPECT_EQ(listener.achievementCollects, (std::vector<int>{22, 22}));
+    ASSERT_TRUE(menu->GetMissionUIByID(13)->contentHolder.button->Click());
+    EXPECT_EQ(menu->GetMissionUIByID(13)->contentHolder.buttonText->text, "Collected");
+    EXPECT_FALSE(menu->GetMissionUIByID(13)->contentHolder.button->Click()) << "a collected mission pays once";
+    EXPECT_EQ(listener.missionCollects, (std::vector<int>{13}));
 }
 
 TEST_F(MissionPanelsTest, OpeningAndClosingThePopUpsTellsTheMissions) {
