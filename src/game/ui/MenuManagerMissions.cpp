@@ -92,19 +92,21 @@ AchievementUIConfig MenuManager::MakeEntry(uikit::Element& container) {
 void MenuManager::UpdateAchievementUI(const AchivementConfiguration& currAchievementConfig) {
     const int id = currAchievementConfig.achivementID;
     AchievementUIConfig* entry = GetAchivementUIByID(id);
-    if (entry == nullptr) {
+    const bool made = entry == nullptr;
+    if (made) {
         if (!contentHolderTemplate || achievementUI_Container == nullptr) return;
-        AchievementUIConfig made = MakeEntry(*achievementUI_Container);
-        made.id = id;
-        made.contentHolder.id = id;
+        AchievementUIConfig config = MakeEntry(*achievementUI_Container);
+        config.id = id;
+        config.contentHolder.id = id;
         // An achievement entry keeps its id for good. Its button is bound once: a collect call
         // refreshes the entry from within the button's own press.
-        if (made.contentHolder.button != nullptr) {
-            made.contentHolder.button->onClick = [this, id] { CollectFromEntry(false, id); };
+        if (config.contentHolder.button != nullptr) {
+            config.contentHolder.button->onClick = [this, id] { CollectFromEntry(false, id); };
         }
-        achievementUIConfigs.push_back(made);
+        achievementUIConfigs.push_back(config);
         entry = &achievementUIConfigs.back();
     }
+    const bool placeChanges = made || entry->canCollect != currAchievementConfig.canCollect;
     entry->canCollect = currAchievementConfig.canCollect;
     ContentHolder& holder = entry->contentHolder;
     holder.canCollect = entry->canCollect;
@@ -121,13 +123,16 @@ void MenuManager::UpdateAchievementUI(const AchivementConfiguration& currAchieve
         Show(holder.collectionTickIcone, false);
     }
     SetBackground(holder, entry->canCollect);
-    OrderAchievementList();
+    // Ids never change, so only a new entry or one that became (or stopped being) collectable
+    // can move: progress alone, many times a frame while a pop-up is open, leaves the order be.
+    if (placeChanges) OrderAchievementList();
 }
 
 void MenuManager::UpdateMissionUI(const AchivementConfiguration& currMissionConfig, bool tryToReuse) {
     const int id = currMissionConfig.achivementID;
     AchievementUIConfig* entry = tryToReuse ? nullptr : GetMissionUIByID(id);
-    if (entry == nullptr) {
+    const bool filled = entry == nullptr;
+    if (filled) {
         entry = GetMissionUIByID(-1);
         if (entry == nullptr) {
             if (!contentHolderTemplate || missionUI_Container == nullptr) return;
@@ -169,7 +174,8 @@ void MenuManager::UpdateMissionUI(const AchivementConfiguration& currMissionConf
         Show(holder.sliderHolder, false);
         Show(holder.rewardIconeHolder, true);
     }
-    StackEntries(missionScrollList, missionUIConfigs);
+    // A refresh leaves the entry where it is; one that took a record may have been hidden.
+    if (filled) StackEntries(missionScrollList, missionUIConfigs);
 }
 
 void MenuManager::SetupNewMissionUIConfig(const std::vector<AchivementConfiguration>& currMissions) {
