@@ -14,8 +14,9 @@ void AchievementPanelsLink::OnAchievementCollect(int achievementID) {
 }
 
 void AchievementPanelsLink::OnMissionCollect(int achievementID) {
-    if (AchievementController* controller = AchievementController::Existing())
+    if (AchievementController* controller = AchievementController::Existing()) {
         controller->OnMissionCollect(achievementID);
+    }
 }
 
 void AchievementPanelsLink::UpdateAllAchievementsUI() {

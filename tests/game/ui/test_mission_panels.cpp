@@ -1,7 +1,9 @@
 // The achievement and mission pop-ups of the shipped layout, fed straight with records and
 // answering to a recording listener in place of the missions below.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,9 +126,10 @@ TEST_F(MissionPanelsTest, TheFirstFillMakesOneEntryPerAchievementAndRefreshesCha
 }
 
 TEST_F(MissionPanelsTest, CollectableAchievementsComeFirstByIdThenTheRestByIdOnScreenToo) {
-    for (const int id : {7, 1, 2, 6, 5, 3, 4})
-        menu->UpdateAchievementUI(
-            Record(id, id == 7 || id == 2 || id == 5 ? 10 : 1, 10, id == 7 || id == 2 || id == 5));
+    for (const int id : {7, 1, 2, 6, 5, 3, 4}) {
+        const bool collectable = id == 7 || id == 2 || id == 5;
+        menu->UpdateAchievementUI(Record(id, collectable ? 10 : 1, 10, collectable));
+    }
     std::vector<int> listed;
     for (const AchievementUIConfig& config : menu->achievementUIConfigs) listed.push_back(config.id);
     EXPECT_EQ(listed, (std::vector<int>{2, 5, 7, 1, 3, 4, 6}));

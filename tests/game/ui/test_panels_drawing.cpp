@@ -1,6 +1,7 @@
 // The achievement and mission pop-ups as the window draws them, on a tall phone screen and a
 // small one. With VC_PANEL_SHOTS naming a folder, the pictures are kept there too.
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,11 +17,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/raster/TrueTypeFont.h"
-#include "platform/render/RenderTestScene.h"
+#include "platform/render/RenderTestWindow.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/UiRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/HudLayout.h"
+#include "support/PngFile.h"
 #include "support/TempFolder.h"
 
 namespace vc::game {
@@ -90,12 +92,12 @@ protected:
     }
 
     // The colour a bit in from an entry's left edge, between its edge and its icon.
-    render::test::Rgb BackgroundOf(const render::Image& image, const AchievementUIConfig& entry) const {
+    ::vc::test::Rgb BackgroundOf(const render::Image& image, const AchievementUIConfig& entry) const {
         const uikit::Rect rect = entry.contentHolder.container->screenRect();
         const float scale = canvasObject->GetComponent<UiCanvas>()->canvas().scaleFactor();
         const int x = static_cast<int>(rect.x + 185.0f * scale);
         const int yFromBottom = static_cast<int>(rect.y + rect.height * 0.5f);
-        return render::test::PixelAt(image, x, image.height - 1 - yFromBottom);
+        return ::vc::test::PixelAt(image, x, image.height - 1 - yFromBottom);
     }
 
     ::vc::test::TempFolder folder;
@@ -116,8 +118,8 @@ TEST_P(PanelsDrawingTest, TheAchievementsShowTheCollectableEntryFirstOnItsWarmBa
     menu->ToggleGamePlayPanels(static_cast<int>(GamePlayPanelsType::Achievements));
     const render::Image image = DrawAndKeep("achievements");
     ASSERT_EQ(menu->achievementUIConfigs.front().id, 13);
-    const render::test::Rgb ready = BackgroundOf(image, menu->achievementUIConfigs[0]);
-    const render::test::Rgb plain = BackgroundOf(image, menu->achievementUIConfigs[1]);
+    const ::vc::test::Rgb ready = BackgroundOf(image, menu->achievementUIConfigs[0]);
+    const ::vc::test::Rgb plain = BackgroundOf(image, menu->achievementUIConfigs[1]);
     EXPECT_GT(ready.r, ready.b + 40) << "the entry to collect is warm";
     EXPECT_LT(std::abs(plain.r - plain.b), 30) << "the others are plain";
 }
@@ -132,9 +134,9 @@ TEST_P(PanelsDrawingTest, TheMissionsShowTheirEntriesAndTheTimeToTheNextSet) {
     menu->UpdateMissionTimer(engine::TimeSpan::FromParts(0, 0, 7, 42));
     const render::Image image = DrawAndKeep("missions");
     EXPECT_EQ(menu->missionTimerText->text, "Next missions in 00:07:42");
-    const render::test::Rgb ready = BackgroundOf(image, menu->missionUIConfigs[0]);
+    const ::vc::test::Rgb ready = BackgroundOf(image, menu->missionUIConfigs[0]);
     EXPECT_GT(ready.r, ready.b + 40);
-    const render::test::Rgb underWay = BackgroundOf(image, menu->missionUIConfigs[1]);
+    const ::vc::test::Rgb underWay = BackgroundOf(image, menu->missionUIConfigs[1]);
     EXPECT_LT(std::abs(underWay.r - underWay.b), 30);
 }
 
@@ -145,9 +147,8 @@ TEST_P(PanelsDrawingTest, ThePlayScreenShowsBothButtonsWithTheirBadges) {
     const render::Image image = DrawAndKeep("hud-buttons");
     // The badge's red, over the button's corner.
     const uikit::Rect badge = menu->achievementBadge->screenRect();
-    const render::test::Rgb red =
-        render::test::PixelAt(image, static_cast<int>(badge.x + badge.width * 0.2f),
-                              image.height - 1 - static_cast<int>(badge.y + badge.height * 0.5f));
+    const ::vc::test::Rgb red = ::vc::test::PixelAt(image, static_cast<int>(badge.x + badge.width * 0.2f),
+                                                    image.height - 1 - static_cast<int>(badge.y + badge.height * 0.5f));
     EXPECT_GT(red.r, red.g + 80);
 }
 
