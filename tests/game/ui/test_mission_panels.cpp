@@ -144,6 +144,25 @@ TEST_F(MissionPanelsTest, CollectableAchievementsComeFirstByIdThenTheRestByIdOnS
     EXPECT_EQ(ShownOrder(menu->achievementUIConfigs), listed);
 }
 
+// Whichever parts an entry shows, none covers another, and all stay on the entry.
+TEST_F(MissionPanelsTest, AnEntrysPartsStayApartAndOnTheEntry) {
+    menu->UpdateMissionUI(Record(1, 0, 10), false);
+    const ContentHolder& holder = menu->GetMissionUIByID(1)->contentHolder;
+    const uikit::Rect entry = holder.container->screenRect();
+    const uikit::Element* parts[] = {holder.collectrionIconeHolder, holder.textHolder, holder.sliderHolder,
+                                     holder.rewardIconeHolder, holder.buttonHolder};
+    for (std::size_t a = 0; a < std::size(parts); ++a) {
+        const uikit::Rect rect = parts[a]->screenRect();
+        EXPECT_TRUE(rect.x >= entry.x && rect.xMax() <= entry.xMax() && rect.y >= entry.y &&
+                    rect.yMax() <= entry.yMax())
+            << parts[a]->name;
+        for (std::size_t b = a + 1; b < std::size(parts); ++b) {
+            EXPECT_TRUE(uikit::Intersect(rect, parts[b]->screenRect()).Empty())
+                << parts[a]->name << " covers " << parts[b]->name;
+        }
+    }
+}
+
 TEST_F(MissionPanelsTest, ACountPastItsGoalShowsTheGoalAndAFullBar) {
     menu->UpdateAchievementUI(Record(9, 130, 100, true));
     const ContentHolder& holder = menu->GetAchivementUIByID(9)->contentHolder;
