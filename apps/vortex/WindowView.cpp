@@ -128,6 +128,7 @@ private:
         for (const engine::AppEvent event : events.app) {
             if (event == engine::AppEvent::LowMemory) ReleaseMemory();
         }
+        for (const render::WheelTurn& turn : events.wheel) game::UiCanvas::RouteWheel(turn.position, turn.notches);
         return heard;
     }
 

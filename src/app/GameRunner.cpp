@@ -136,11 +136,26 @@ struct GameRunner::Session {
     std::optional<ShotTaker> shots;
     std::optional<RadiusStepGiver> radiusSteps;
     std::optional<Autoplay> autoplay;
+    // --open-panel's pop-up has been opened.
+    bool panelOpened = false;
     int frame = 0;
     int status = 0;
 };
 
 void GameRunner::RequestStop() { stopRequested.store(true); }
+
+namespace {
+
+// Opens the pop-up as a press on its HUD button would, once the play screen is up; false until then.
+bool OpenPanelForPicture(game::GamePlayPanelsType type) {
+    game::MenuManager* menu = game::MenuManager::Existing();
+    if (menu == nullptr || menu->gamePlayPanel == nullptr || !menu->gamePlayPanel->activeInHierarchy()) return false;
+    if (menu->loadingPanel != nullptr && menu->loadingPanel->activeSelf()) return false;
+    menu->ToggleSidePanelFromHud(type);
+    return true;
+}
+
+}  // namespace
 
 bool PlaysInRealTime(const RunOptions& options) { return !options.frames && !options.seconds && !options.autoplay; }
 
@@ -369,6 +384,7 @@ bool GameRunner::PlayFrame(Session& session) {
         session.autoplay->AfterFrame(engine);
     }
     if (session.radiusSteps) session.radiusSteps->AfterFrame(engine);
+    if (options_.openPanel && !session.panelOpened) session.panelOpened = OpenPanelForPicture(*options_.openPanel);
     if (session.shots) {
         // A run for pictures draws only the frames it keeps.
         std::string error;

@@ -110,6 +110,12 @@ engine::CommandLine OptionTable(GivenOptions& given) {
                 "give the first level played N radius steps free, one every two seconds of play once it starts, "
                 "to see a grown tornado (e.g. with --frames 1500)",
                 engine::WholeNumber(o.radiusStep, 0, 100))
+        .Option("--open-panel", "NAME",
+                "with --screenshot: open the achievements or missions pop-up as soon as the play screen is up, as "
+                "its HUD button does",
+                engine::OneOf<game::GamePlayPanelsType>(o.openPanel,
+                                                        {{"achievements", game::GamePlayPanelsType::Achievements},
+                                                         {"missions", game::GamePlayPanelsType::Missions}}))
         .Option("--shots", "DIR",
                 "play the world by itself and write DIR/loading.png, playing.png, level-finished.png and "
                 "finished.png as it reaches each; draws only those frames",
@@ -142,6 +148,7 @@ std::string BrokenRule(const GivenOptions& given) {
     if (o.windowSize && o.headless) return "--window is for the window: drop --headless";
     if (o.fullscreen && o.headless) return "--fullscreen is for the window: drop --headless";
     if (o.noVsync && o.headless) return "--no-vsync is for the window: drop --headless";
+    if (o.openPanel && !o.screenshotPath) return "--open-panel opens a pop-up for the picture: add --screenshot";
     const bool pictures = o.screenshotPath || o.shotsFolder;
     if (o.shotSize && !pictures) return "--shot-size sizes the pictures of --screenshot and --shots: add one";
     if (o.windowSize && pictures) return "pictures are made at --shot-size: use it instead of --window";

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ui/PanelType.h"
 #include "platform/engine/Log.h"
 
 namespace vc::app {
@@ -69,6 +70,8 @@ struct RunOptions {
     GlChoice gl = GlChoice::Desktop;
     // For pictures of a grown tornado: radius steps given free in the first level played.
     std::optional<int> radiusStep;
+    // For the picture of --screenshot: the pop-up opened as soon as the play screen is up.
+    std::optional<game::GamePlayPanelsType> openPanel;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;
     // Removes the saved game from the data folder instead of playing; `yes` skips the question.

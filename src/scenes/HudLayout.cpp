@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/LayoutReader.h"
+#include "platform/uikit/ScrollList.h"
+#include "platform/uikit/SpriteNames.h"
 
 namespace vc::scenes {
 
@@ -119,7 +121,102 @@ struct HudParts {
     uikit::Element* pausePanel = nullptr;
     uikit::Button* pauseResume = nullptr;
     uikit::Button* pauseQuit = nullptr;
+
+    // The achievement and mission pop-ups and their HUD buttons.
+    uikit::Button* achievementButton = nullptr;
+    uikit::Element* achievementBadge = nullptr;
+    uikit::Text* achievementBadgeText = nullptr;
+    uikit::Button* missionButton = nullptr;
+    uikit::Element* missionBadge = nullptr;
+    uikit::Text* missionBadgeText = nullptr;
+    uikit::Element* achievementPopUp = nullptr;
+    uikit::Button* achievementClose = nullptr;
+    uikit::ScrollList* achievementList = nullptr;
+    uikit::Element* missionPopUp = nullptr;
+    uikit::Button* missionClose = nullptr;
+    uikit::ScrollList* missionList = nullptr;
+    uikit::Text* missionTimer = nullptr;
+    uikit::Element* rewardFlight = nullptr;
+    float entrySpacing = 20.0f;
 };
+
+constexpr const char* kAchievementsPopUp = "GamePlayPanel/AchievementsPopUp/Safe/Card";
+constexpr const char* kMissionsPopUp = "GamePlayPanel/MissionsPopUp/Safe/Card";
+
+// One entry of the lists, as the layout's template lays it out: built under a holder of the
+// template's size, so entries of one list never clash by name.
+class EntryTemplate {
+public:
+    explicit EntryTemplate(const ContentNode& settings)
+        : parts_(settings.Field("entry")),
+          size_(settings.Vec2("entrySize")),
+          canCollect_(Sprite(settings, "canCollectSprite")),
+          canNotCollect_(Sprite(settings, "canNotCollectSprite")) {
+        if (!(size_.x >= 1.0f && size_.y >= 1.0f))
+            settings.Field("entrySize").Fail("expected a width and a height of at least 1");
+    }
+
+    game::ContentHolder Make(uikit::Element& container) const {
+        auto& root = container.AddChild<uikit::Element>(fmt::format("Entry{}", container.childCount()));
+        root.SetSizeDelta(size_);
+        uikit::ReadLayout(parts_, root, HudLayoutTypes());
+        const Parts parts(root, parts_);
+        game::ContentHolder holder;
+        holder.container = &root;
+        holder.containerImg = &parts.Image("Background");
+        holder.canCollectSpirte = canCollect_;
+        holder.canNotCollectSpirte = canNotCollect_;
+        holder.collectrionIconeHolder = &parts.Element("IconHolder");
+        holder.collectionIcone = &parts.Image("IconHolder/Icon");
+        holder.collectionTickIcone = &parts.Image("IconHolder/Tick");
+        holder.textHolder = &parts.Element("TextHolder");
+        holder.name = &parts.Text("TextHolder/Name");
+        holder.description = &parts.Text("TextHolder/Description");
+        holder.sliderHolder = &parts.Element("SliderHolder");
+        holder.progressSlider = &parts.Slider("SliderHolder/Progress");
+        holder.sliderText = &parts.Text("SliderHolder/Count");
+        holder.rewardIconeHolder = &parts.Element("RewardHolder");
+        holder.rewardIcone = &parts.Image("RewardHolder/Icon");
+        holder.rewardText = &parts.Text("RewardHolder/Amount");
+        holder.buttonHolder = &parts.Element("ButtonHolder");
+        holder.button = &parts.Button("ButtonHolder/Collect");
+        holder.buttonText = &holder.button->label();
+        return holder;
+    }
+
+private:
+    static std::string Sprite(const ContentNode& settings, const char* member) {
+        std::string name = settings.String(member);
+        if (!uikit::IsKnownSprite(name)) settings.Field(member).Fail(fmt::format("\"{}\" is no sprite", name));
+        return name;
+    }
+
+    ContentNode parts_;
+    glm::vec2 size_;
+    std::string canCollect_;
+    std::string canNotCollect_;
+};
+
+void FindMissionPanels(const Parts& parts, const ContentNode& settings, HudParts& hud) {
+    const std::string side = fmt::format("{}/SideButtons", kPlay);
+    hud.achievementButton = &parts.Button(side + "/Achievements");
+    hud.achievementBadge = &parts.Element(side + "/Achievements/Badge");
+    hud.achievementBadgeText = &parts.Text(side + "/Achievements/Badge/Count");
+    hud.missionButton = &parts.Button(side + "/Missions");
+    hud.missionBadge = &parts.Element(side + "/Missions/Badge");
+    hud.missionBadgeText = &parts.Text(side + "/Missions/Badge/Count");
+    const std::string achievements = kAchievementsPopUp;
+    const std::string missions = kMissionsPopUp;
+    hud.achievementPopUp = &parts.Element("GamePlayPanel/AchievementsPopUp");
+    hud.achievementClose = &parts.Button(achievements + "/Close");
+    hud.achievementList = &parts.Get<uikit::ScrollList>(achievements + "/List", "a scroll list");
+    hud.missionPopUp = &parts.Element("GamePlayPanel/MissionsPopUp");
+    hud.missionClose = &parts.Button(missions + "/Close");
+    hud.missionList = &parts.Get<uikit::ScrollList>(missions + "/List", "a scroll list");
+    hud.missionTimer = &parts.Text(missions + "/TimerRow/Timer");
+    hud.rewardFlight = &parts.Element("GamePlayPanel/RewardFlight");
+    hud.entrySpacing = settings.FloatIn("entrySpacing", 0.0f, 200.0f);
+}
 
 void FindUpgradeButtons(const Parts& parts, const ContentNode& settings, HudParts& hud) {
     struct Entry {
@@ -232,6 +329,7 @@ HudParts FindHudParts(const uikit::Element& root, const ContentNode& layout) {
     hud.pauseQuit = &parts.Button("PausePanel/Safe/Card/Quit");
     FindUpgradeButtons(parts, layout.Field("upgradeButtons"), hud);
     FindProgressBar(parts, layout.Field("progressBar"), hud);
+    FindMissionPanels(parts, layout.Field("missionPanels"), hud);
     return hud;
 }
 
@@ -254,6 +352,34 @@ void SetUpDynamicBar(const HudParts& hud, engine::GameObject& canvasObject, game
     menu.dynamicProgressBarController = dynamic;
 }
 
+void WireMissionPanels(const HudParts& hud, const ContentNode& settings, game::MenuManager& menu) {
+    menu.achievementBtn = hud.achievementButton;
+    menu.missionBtn = hud.missionButton;
+    menu.achievementBadge = hud.achievementBadge;
+    menu.achievementBadgeText = hud.achievementBadgeText;
+    menu.missionBadge = hud.missionBadge;
+    menu.missionBadgeText = hud.missionBadgeText;
+    menu.popUpWindowModels = {{hud.achievementPopUp, game::GamePlayPanelsType::Achievements},
+                              {hud.missionPopUp, game::GamePlayPanelsType::Missions}};
+    menu.achievementScrollList = hud.achievementList;
+    menu.achievementUI_Container = &hud.achievementList->content();
+    menu.missionScrollList = hud.missionList;
+    menu.missionUI_Container = &hud.missionList->content();
+    menu.missionTimerText = hud.missionTimer;
+    menu.rewardFlightLayer = hud.rewardFlight;
+    menu.entrySpacing = hud.entrySpacing;
+    menu.contentHolderTemplate = [entry = EntryTemplate(settings)](uikit::Element& container) {
+        return entry.Make(container);
+    };
+    game::MenuManager* manager = &menu;
+    hud.achievementButton->onClick = [manager] {
+        manager->ToggleSidePanelFromHud(game::GamePlayPanelsType::Achievements);
+    };
+    hud.missionButton->onClick = [manager] { manager->ToggleSidePanelFromHud(game::GamePlayPanelsType::Missions); };
+    hud.achievementClose->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
+    hud.missionClose->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
+}
+
 }  // namespace
 
 void CheckHudLayout(const ContentNode& layout) {
@@ -261,6 +387,8 @@ void CheckHudLayout(const ContentNode& layout) {
     uikit::ReadLayout(layout.Field("elements"), canvas.root(), HudLayoutTypes());
     BuildStageHolders(layout.Field("progressBar"), canvas.root());
     FindHudParts(canvas.root(), layout);
+    // One entry made aside shows a broken template at start, not at the first opening.
+    EntryTemplate(layout.Field("missionPanels")).Make(canvas.root());
 }
 
 void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu) {
@@ -315,6 +443,8 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     hud.gameOverReplay->onClick = [manager] { manager->ReplayLevel(); };
     hud.next->onClick = [manager] { manager->NextLevel(); };
     hud.finishedContinue->onClick = [manager] { manager->ContinueToNextLevel(); };
+
+    WireMissionPanels(hud, layout.Field("missionPanels"), menu);
 
     auto* pause = canvasObject.AddComponent<game::PausePanel>();
     pause->panel = hud.pausePanel;

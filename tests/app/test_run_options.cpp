@@ -40,6 +40,15 @@ TEST(RunOptions, UnderstandsEveryOption) {
     EXPECT_EQ(parsed.options.levels, 2);
 }
 
+TEST(RunOptions, OpensThePopUpNamedForTheScreenshot) {
+    for (const auto& [name, type] : {std::pair{"achievements", game::GamePlayPanelsType::Achievements},
+                                     std::pair{"missions", game::GamePlayPanelsType::Missions}}) {
+        const ParseResult parsed = ParseRunOptions({"--screenshot", "a.png", "--open-panel", name});
+        ASSERT_EQ(parsed.error, "") << name;
+        EXPECT_EQ(parsed.options.openPanel, type) << name;
+    }
+}
+
 TEST(RunOptions, DefaultsToSixtyFramesASecond) {
     const ParseResult parsed = ParseRunOptions({});
     ASSERT_EQ(parsed.error, "");
@@ -116,6 +125,9 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
          "pictures are made at --shot-size: use it instead of --window"},
         {{"--shots", "out", "--fullscreen"}, "pictures are made at --shot-size: drop --fullscreen"},
         {{"--log-level", "loud"}, "--log-level takes debug, info, warning or error, not \"loud\""},
+        {{"--open-panel", "missions"}, "--open-panel opens a pop-up for the picture: add --screenshot"},
+        {{"--screenshot", "a.png", "--open-panel", "wheel"},
+         "--open-panel takes achievements or missions, not \"wheel\""},
         {{"--yes"}, "--yes answers the question of --reset: add --reset"},
         {{"--reset", "--autoplay"},
          "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)"},

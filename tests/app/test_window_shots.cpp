@@ -62,13 +62,14 @@ protected:
 
     // Runs `vortex` for some frames in its window and returns the last one's picture, of a phone's
     // size unless told (the store-like size costs a sanitizer build seconds per test).
-    Picture Run(int frames, const std::string& shotSize = "360x640") {
+    Picture Run(int frames, const std::string& shotSize = "360x640", const std::vector<std::string>& more = {}) {
         const std::filesystem::path shot = folder.path() / "shot.png";
         std::vector<std::string> arguments{
             "--frames",     std::to_string(frames), "--seed",     "5",
             "--screenshot", shot.string(),          "--data-dir", (folder.path() / "data").string()};
         if (!shotSize.empty()) arguments.insert(arguments.end(), {"--shot-size", shotSize});
         if (TestsRunInEs()) arguments.insert(arguments.end(), {"--gl", "es"});
+        arguments.insert(arguments.end(), more.begin(), more.end());
         const ParseResult parsed = ParseRunOptions(arguments);
         EXPECT_TRUE(parsed.error.empty()) << parsed.error;
         std::FILE* out = std::tmpfile();
@@ -129,6 +130,21 @@ TEST_F(WindowShotTest, WhileLoadingTheLoadingScreenCoversTheWindowAndItsBarFills
     EXPECT_LT(filled.b, 150);
     const glm::ivec3 empty = picture.At(Inside(bar, 0.96f, 0.5f));
     EXPECT_FALSE(empty.r > 190 && empty.g > 150 && empty.b < 150) << "the bar is not full yet";
+}
+
+TEST_F(WindowShotTest, TheOpenPanelOptionShowsThePopUpOverThePlayScreen) {
+    const Picture picture = Run(480, "360x640", {"--open-panel", "missions"});
+    ASSERT_GT(picture.width, 0) << "no picture was written";
+    LayOut(picture, "GamePlayPanel");
+    const std::string card = "GamePlayPanel/MissionsPopUp/Safe/Card";
+    // The list's pale ground over the middle of the screen, where the city was.
+    const glm::ivec3 list = picture.At(Inside(RectOf(card + "/List"), 0.5f, 0.5f));
+    EXPECT_GT(std::min({list.r, list.g, list.b}), 200);
+    // The timer's dark pill at the card's foot, and the red close control at its corner.
+    const glm::ivec3 timer = picture.At(Inside(RectOf(card + "/TimerRow"), 0.06f, 0.5f));
+    EXPECT_LT(std::max({timer.r, timer.g, timer.b}), 90);
+    const glm::ivec3 close = picture.At(Inside(RectOf(card + "/Close"), 0.5f, 0.15f));
+    EXPECT_GT(close.r, close.g + 80);
 }
 
 TEST_F(WindowShotTest, InPlayTheCityFillsTheFrameAndTheHudSitsWhereTheLayoutPutsIt) {

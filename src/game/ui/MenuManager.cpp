@@ -35,10 +35,10 @@ std::string Formatted(float value) {
 void MenuManager::Start() {
     ToggleAntiCheatPanel(false);
     ToggleLoadingBar(true, 10.0f);
-    // The mission and achievement buttons open panels that arrive with the achievement system;
-    // until it reports itself ready they stay hidden.
-    Show(missionBtn, false);
-    Show(achievementBtn, false);
+    const bool missions = missionPanelsListener != nullptr && missionPanelsListener->MissionsActive();
+    Show(missionBtn, missions);
+    Show(achievementBtn, missions);
+    UpdateCollectBadges(0, 0);
     ToggleGamePlayPanels(0);
 }
 
@@ -76,6 +76,7 @@ void MenuManager::OnEnable() {
     const engine::Ref<MenuManager> self(this);
     PlayerController::sidePanelOpen = [self] { return self != nullptr && self->HasMenuActive(); };
     LevelManager::nextLevelWaitsForContinue = [self] { return self != nullptr && self->HoldsNextLevelForContinue(); };
+    ListenToMissions();
 }
 
 void MenuManager::OnDisable() {
@@ -85,6 +86,10 @@ void MenuManager::OnDisable() {
 }
 
 void MenuManager::LateUpdate() {
+    if (missionPanelsListener != nullptr && missionPanelsListener->MissionsActive()) {
+        UpdateCollectBadges(missionPanelsListener->CollectableAchievements(),
+                            missionPanelsListener->CollectableMissions());
+    }
     if (!moneyTextStale_) return;
     moneyTextStale_ = false;
     if (moneyTxt != nullptr) moneyTxt->text = Formatted(heardMoney_);
@@ -201,10 +206,23 @@ void MenuManager::ToggleGamePlayPanels(int index) {
         for (const PopUpWindowModel& model : popUpWindowModels) {
             if (model.popUpPanel != nullptr && model.popUpPanel->activeSelf()) model.popUpPanel->SetActive(false);
         }
+        if (missionPanelsListener != nullptr) missionPanelsListener->ToggleShouldUpdateUI(false);
     } else {
         const auto found = std::find_if(popUpWindowModels.begin(), popUpWindowModels.end(),
                                         [type](const PopUpWindowModel& model) { return model.panelType == type; });
+        // Fresh entries before the pop-up shows them.
+        if (missionPanelsListener != nullptr && type == GamePlayPanelsType::Missions) {
+            missionPanelsListener->UpdateAllMissionsUI();
+            missionPanelsListener->ToggleShouldUpdateUI(true);
+        }
+        if (missionPanelsListener != nullptr && type == GamePlayPanelsType::Achievements) {
+            missionPanelsListener->UpdateAllAchievementsUI();
+        }
         if (found != popUpWindowModels.end()) Show(found->popUpPanel, true);
+        // The achievements pop-up opens on its first entry.
+        if (type == GamePlayPanelsType::Achievements && achievementScrollList != nullptr) {
+            achievementScrollList->SetScrollOffset(0.0f);
+        }
     }
     currentGameplayPanelType = type;
 }

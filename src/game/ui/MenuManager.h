@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,14 +7,19 @@
 #include "game/core/MonoSingleton.h"
 #include "game/economy/UpgradeType.h"
 #include "game/levels/LevelFinishedSummary.h"
+#include "game/missions/AchivementConfiguration.h"
+#include "game/ui/AchievementUIConfig.h"
 #include "game/ui/CustomButton.h"
+#include "game/ui/MissionPanelsListener.h"
 #include "game/ui/PanelType.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Element.h"
 #include "platform/uikit/Image.h"
+#include "platform/uikit/ScrollList.h"
 #include "platform/uikit/Slider.h"
 #include "platform/uikit/Text.h"
 
@@ -98,6 +104,30 @@ public:
     std::vector<PopUpWindowModel> popUpWindowModels;
     GamePlayPanelsType currentGameplayPanelType = GamePlayPanelsType::nothing;
 
+    // The achievement and mission pop-ups' lists (MenuManagerMissions.cpp). The containers are
+    // the contents of the two scroll lists; entries stack down them in list order.
+    std::vector<AchievementUIConfig> achievementUIConfigs;
+    uikit::Element* achievementUI_Container = nullptr;
+    uikit::ScrollList* achievementScrollList = nullptr;
+    std::vector<AchievementUIConfig> missionUIConfigs;
+    uikit::Element* missionUI_Container = nullptr;
+    uikit::ScrollList* missionScrollList = nullptr;
+    // Makes one entry from the layout's template under the given container.
+    std::function<ContentHolder(uikit::Element& container)> contentHolderTemplate;
+    // Room above the first entry and between two entries, in reference pixels.
+    float entrySpacing = 20.0f;
+    uikit::Text* missionTimerText = nullptr;
+    // The dots on the HUD buttons saying something waits to be collected, with the count.
+    uikit::Element* achievementBadge = nullptr;
+    uikit::Text* achievementBadgeText = nullptr;
+    uikit::Element* missionBadge = nullptr;
+    uikit::Text* missionBadgeText = nullptr;
+    // Where the coins of a collected reward fly, over everything else; optional.
+    uikit::Element* rewardFlightLayer = nullptr;
+    // The missions below: collecting and refreshing. Not owned; null leaves the buttons
+    // without effect beyond the menu itself.
+    MissionPanelsListener* missionPanelsListener = nullptr;
+
     // The opacity of an upgrade button's price while the button cannot be pressed.
     static constexpr float kUnaffordableTextAlpha = 0.6f;
     // How long the city-destroyed banner stays up, in game seconds.
@@ -157,12 +187,32 @@ public:
     UpgradeButtonModel* Model(UpgradeType type);
     const UpgradeButtonModel* Model(UpgradeType type) const;
 
+    // The achievement and mission lists.
+    void UpdateAchievementUI(const AchivementConfiguration& currAchievementConfig);
+    void UpdateMissionUI(const AchivementConfiguration& currMissionConfig, bool tryToReuse);
+    void SetupNewMissionUIConfig(const std::vector<AchivementConfiguration>& currMissions);
+    void OrderAchievementList();
+    AchievementUIConfig* GetAchivementUIByID(int achievementID);
+    AchievementUIConfig* GetMissionUIByID(int achievementID);
+    void UpdateMissionTimer(engine::TimeSpan timeDifference);
+    // A HUD button's press: opens its pop-up, closing any other, or closes it when it is open.
+    void ToggleSidePanelFromHud(GamePlayPanelsType type);
+    // How many entries of each list can be collected now, on the HUD buttons' badges.
+    void UpdateCollectBadges(int achievements, int missions);
+
     void SpeedHackDetected();
     void TimeCheatingDetected();
     void ToggleAntiCheatPanel(bool show);
 
 private:
     engine::Routine LoadingBarRoutine(float time);
+    // The collect buttons: the call below, then the coins fly from the button to the money.
+    void CollectFromEntry(bool mission, int id);
+    engine::Routine FlyRewardCoins(glm::vec2 from);
+    // Places the shown entries of a list one under another and sizes the list's content.
+    void StackEntries(uikit::ScrollList* list, const std::vector<AchievementUIConfig>& configs);
+    AchievementUIConfig MakeEntry(uikit::Element& container);
+    void ListenToMissions();
     engine::Routine HideCityDestroyedLater();
     uikit::Element* PanelFor(PanelType panelType) const;
     void SetLoadingBar(float value);

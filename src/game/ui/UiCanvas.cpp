@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Camera.h"
+#include "platform/uikit/ScrollList.h"
 
 namespace vc::game {
 namespace {
@@ -99,6 +100,24 @@ bool UiCanvas::Route(engine::FingerAction action, int fingerId, glm::vec2 positi
             canvas.canvas_->HandlePointer(event);
             return true;
         }
+    }
+    return false;
+}
+
+bool UiCanvas::RouteWheel(glm::vec2 position, float notches) {
+    const std::vector<UiCanvas*> canvases = AllEnabled();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        UiCanvas& canvas = **it;
+        canvas.FitToScreen(engine::Screen::width(), engine::Screen::height());
+        uikit::Element* hit = canvas.canvas_->HitTest(position);
+        if (hit == nullptr) continue;
+        for (uikit::Element* at = hit; at != nullptr; at = at->parent()) {
+            if (auto* list = dynamic_cast<uikit::ScrollList*>(at)) {
+                list->SetScrollOffset(list->scrollOffset() - notches * kWheelNotchPixels);
+                break;
+            }
+        }
+        return true;
     }
     return false;
 }

@@ -44,6 +44,11 @@ public:
     static std::vector<UiCanvas*> AllEnabled();
     // Routes one finger event to the enabled canvases, front first; true when one took it.
     static bool Route(engine::FingerAction action, int fingerId, glm::vec2 position);
+    // Scrolls the scroll list under the point, on the front-most canvas with an element there, by
+    // the wheel's notches (positive shows what lies above). True when a canvas had an element there.
+    static bool RouteWheel(glm::vec2 position, float notches);
+    // How far one notch of the wheel scrolls a list, in reference pixels.
+    static constexpr float kWheelNotchPixels = 120.0f;
 
 private:
     void Unlist();

@@ -138,6 +138,15 @@ void EventPump::Handle(const SDL_Event& event, WindowEvents& result) {
             mouseHeld_ = false;
             engine::Input::ReleaseFinger(kMouseFinger);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+            if (notches != 0.0f) {
+                result.wheel.push_back({FromWindowPoint(event.wheel.mouseX, event.wheel.mouseY), notches});
+            }
+            break;
+        }
         case SDL_FINGERDOWN:
             engine::Input::PressFinger(FingerFor(event.tfinger.fingerId), FromTouch(event.tfinger.x, event.tfinger.y));
             break;

@@ -13,6 +13,13 @@ namespace vc::render {
 
 class Window;
 
+// A turn of the mouse wheel over the window: drawable pixels with the origin at the bottom
+// left, and notches, positive away from the user (scrolling up).
+struct WheelTurn {
+    glm::vec2 position{0.0f};
+    float notches = 0.0f;
+};
+
 // What the window's events ask of the game loop.
 struct WindowEvents {
     bool quit = false;
@@ -25,6 +32,8 @@ struct WindowEvents {
     bool back = false;
     // The system's news about the app's life, in the order it came.
     std::vector<engine::AppEvent> app;
+    // The wheel's turns, in the order they came; scroll lists under the pointer take them.
+    std::vector<WheelTurn> wheel;
 };
 
 // Turns SDL's events into the game's touch input, as a phone reports fingers: the left mouse

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include <imgui.h>
@@ -284,6 +285,164 @@ void DrawMissions(const SpritePainter& p, int) {
     }
 }
 
+// ---- The list entries' backgrounds ----
+
+void DrawEntryCard(const SpritePainter& p, const glm::vec4& edge, const glm::vec4& top, const glm::vec4& bottom) {
+    const uikit::Rect& r = p.rect();
+    const float radius = 0.16f * std::min(r.width, r.height);
+    const float border = std::max(2.0f, 0.025f * std::min(r.width, r.height));
+    p.Block({r.x, r.y}, {r.xMax(), r.yMax()}, radius, edge);
+    p.RoundedRect({r.x + border, r.y + border}, {r.xMax() - border, r.yMax() - border}, radius - border, top, bottom);
+}
+
+void DrawEntryPlain(const SpritePainter& p, int) { DrawEntryCard(p, Rgb(0xD5DBE6), Rgb(0xFFFFFF), Rgb(0xEEF1F6)); }
+
+void DrawEntryReady(const SpritePainter& p, int) {
+    // Gold-edged and warm: this one pays now.
+    DrawEntryCard(p, Rgb(0xF2B324), Rgb(0xFFF6D6), Rgb(0xFFE39A));
+}
+
+// ---- The counters' icons in the achievement and mission lists ----
+
+void DrawVoxels(const SpritePainter& p, int) {
+    const std::array top{p.At(0.5f, 0.10f), p.At(0.88f, 0.30f), p.At(0.5f, 0.50f), p.At(0.12f, 0.30f)};
+    const std::array left{p.At(0.12f, 0.30f), p.At(0.5f, 0.50f), p.At(0.5f, 0.92f), p.At(0.12f, 0.72f)};
+    const std::array right{p.At(0.5f, 0.50f), p.At(0.88f, 0.30f), p.At(0.88f, 0.72f), p.At(0.5f, 0.92f)};
+    p.Polygon(top, Rgb(0xFFC857));
+    p.Polygon(left, Rgb(0xE8913C));
+    p.Polygon(right, Rgb(0xB8612A));
+}
+
+void DrawLevels(const SpritePainter& p, int) {
+    p.Block(p.At(0.20f, 0.08f), p.At(0.28f, 0.94f), p.Len(0.03f), Rgb(0x5B6475));
+    const std::array flag{p.At(0.28f, 0.10f), p.At(0.86f, 0.26f), p.At(0.28f, 0.50f)};
+    p.Polygon(flag, Rgb(0xE8413C));
+    p.Block(p.At(0.10f, 0.88f), p.At(0.46f, 0.96f), p.Len(0.03f), Rgb(0x3B4252));
+}
+
+void DrawTaps(const SpritePainter& p, int) {
+    // A fingertip's press with the rings it sends out.
+    const ImVec2 c = p.At(0.5f, 0.55f);
+    p.Arc(c, p.Len(0.40f), 0.0f, 2.0f * kPi, Rgb(0x2F80ED, 0.45f), p.Len(0.05f));
+    p.Arc(c, p.Len(0.28f), 0.0f, 2.0f * kPi, Rgb(0x2F80ED, 0.75f), p.Len(0.06f));
+    p.ShadedCircle(c, p.Len(0.16f), Rgb(0x7DB5FF), Rgb(0x2F6FD6));
+}
+
+void DrawUpgrades(const SpritePainter& p, int) {
+    const std::array arrow{p.At(0.5f, 0.06f),  p.At(0.90f, 0.48f), p.At(0.66f, 0.48f), p.At(0.66f, 0.94f),
+                           p.At(0.34f, 0.94f), p.At(0.34f, 0.48f), p.At(0.10f, 0.48f)};
+    p.GradedPolygon(arrow, Rgb(0x6EE07A), Rgb(0x1F9A3A));
+}
+
+void DrawPeople(const SpritePainter& p, int) {
+    p.ShadedCircle(p.At(0.5f, 0.26f), p.Len(0.18f), Rgb(0xFFD3A6), Rgb(0xE8A774));
+    p.RoundedRect(p.At(0.20f, 0.50f), p.At(0.80f, 0.96f), p.Len(0.20f), Rgb(0x3D8BF2), Rgb(0x2563C9),
+                  ImDrawFlags_RoundCornersTop);
+}
+
+void DrawAliens(const SpritePainter& p, int) {
+    p.Line(std::array{p.At(0.36f, 0.30f), p.At(0.26f, 0.06f)}, Rgb(0x3E9C2E), p.Len(0.05f));
+    p.Line(std::array{p.At(0.64f, 0.30f), p.At(0.74f, 0.06f)}, Rgb(0x3E9C2E), p.Len(0.05f));
+    p.Circle(p.At(0.26f, 0.06f), p.Len(0.06f), Rgb(0xB6F060));
+    p.Circle(p.At(0.74f, 0.06f), p.Len(0.06f), Rgb(0xB6F060));
+    p.ShadedCircle(p.At(0.5f, 0.56f), p.Len(0.38f), Rgb(0x9BE35A), Rgb(0x4EA631));
+    for (const float u : {0.35f, 0.65f}) p.Circle(p.At(u, 0.52f), p.Len(0.10f), Rgb(0x10140C));
+}
+
+void DrawWheels(const SpritePainter& p, std::initializer_list<float> us, float v, float radius) {
+    for (const float u : us) {
+        p.Circle(p.At(u, v), p.Len(radius), Rgb(0x222630));
+        p.Circle(p.At(u, v), p.Len(radius * 0.45f), Rgb(0xB8BEC9));
+    }
+}
+
+void DrawCars(const SpritePainter& p, int) {
+    p.Block(p.At(0.28f, 0.26f), p.At(0.72f, 0.52f), p.Len(0.10f), Rgb(0xC92F2A));
+    p.Block(p.At(0.35f, 0.31f), p.At(0.65f, 0.48f), p.Len(0.05f), Rgb(0xBFE3FF));
+    p.Block(p.At(0.06f, 0.46f), p.At(0.94f, 0.76f), p.Len(0.10f), Rgb(0xE8413C));
+    DrawWheels(p, {0.27f, 0.73f}, 0.76f, 0.12f);
+}
+
+void DrawTrucks(const SpritePainter& p, int) {
+    p.Block(p.At(0.04f, 0.18f), p.At(0.64f, 0.74f), p.Len(0.05f), Rgb(0xF2F4F8));
+    p.Block(p.At(0.06f, 0.20f), p.At(0.62f, 0.72f), p.Len(0.04f), Rgb(0xD8DDE6));
+    p.Block(p.At(0.66f, 0.36f), p.At(0.96f, 0.74f), p.Len(0.06f), Rgb(0x2F80ED));
+    p.Block(p.At(0.72f, 0.41f), p.At(0.90f, 0.54f), p.Len(0.03f), Rgb(0xBFE3FF));
+    DrawWheels(p, {0.20f, 0.44f, 0.80f}, 0.77f, 0.10f);
+}
+
+void DrawBuses(const SpritePainter& p, int) {
+    p.Block(p.At(0.04f, 0.20f), p.At(0.96f, 0.76f), p.Len(0.10f), Rgb(0xF5B82E));
+    for (int i = 0; i < 4; ++i) {
+        const float u = 0.10f + 0.21f * static_cast<float>(i);
+        p.Block(p.At(u, 0.28f), p.At(u + 0.16f, 0.46f), p.Len(0.03f), Rgb(0xBFE3FF));
+    }
+    p.Block(p.At(0.04f, 0.56f), p.At(0.96f, 0.62f), 0.0f, Rgb(0xD9822B));
+    DrawWheels(p, {0.24f, 0.76f}, 0.78f, 0.11f);
+}
+
+void DrawTractors(const SpritePainter& p, int) {
+    p.Block(p.At(0.36f, 0.42f), p.At(0.92f, 0.70f), p.Len(0.06f), Rgb(0x2FA84F));
+    p.Block(p.At(0.12f, 0.14f), p.At(0.46f, 0.66f), p.Len(0.06f), Rgb(0x26904A));
+    p.Block(p.At(0.17f, 0.19f), p.At(0.41f, 0.40f), p.Len(0.03f), Rgb(0xBFE3FF));
+    p.Block(p.At(0.72f, 0.22f), p.At(0.78f, 0.44f), 0.0f, Rgb(0x3B4252));
+    DrawWheels(p, {0.28f}, 0.72f, 0.22f);
+    DrawWheels(p, {0.80f}, 0.78f, 0.14f);
+}
+
+void DrawFlying(const SpritePainter& p, int variant) {
+    // A small plane from above; the rush's version trails speed lines.
+    const glm::vec4 body = Rgb(0xF2F4F8);
+    p.Block(p.At(0.44f, 0.06f), p.At(0.56f, 0.94f), p.Len(0.06f), body);
+    p.Polygon(std::array{p.At(0.5f, 0.34f), p.At(0.96f, 0.56f), p.At(0.96f, 0.62f), p.At(0.5f, 0.52f),
+                         p.At(0.04f, 0.62f), p.At(0.04f, 0.56f)},
+              Rgb(0x2F80ED));
+    p.Polygon(std::array{p.At(0.5f, 0.80f), p.At(0.72f, 0.90f), p.At(0.72f, 0.95f), p.At(0.5f, 0.90f),
+                         p.At(0.28f, 0.95f), p.At(0.28f, 0.90f)},
+              Rgb(0x2F80ED));
+    if (variant == 0) return;
+    for (const float u : {0.18f, 0.82f}) {
+        p.Line(std::array{p.At(u, 0.70f), p.At(u, 0.96f)}, Rgb(0xFFC93C), p.Len(0.05f));
+    }
+}
+
+void DrawProps(const SpritePainter& p, int) {
+    // A street lamp.
+    p.Block(p.At(0.46f, 0.22f), p.At(0.54f, 0.90f), p.Len(0.03f), Rgb(0x3B4252));
+    p.Block(p.At(0.30f, 0.86f), p.At(0.70f, 0.96f), p.Len(0.03f), Rgb(0x2A303C));
+    p.Block(p.At(0.30f, 0.08f), p.At(0.70f, 0.26f), p.Len(0.06f), Rgb(0x3B4252));
+    p.Block(p.At(0.35f, 0.20f), p.At(0.65f, 0.30f), p.Len(0.04f), Rgb(0xFFE36B));
+}
+
+void DrawAnimals(const SpritePainter& p, int) {
+    const glm::vec4 paw = Rgb(0x8A5A3B);
+    p.ShadedCircle(p.At(0.5f, 0.66f), p.Len(0.24f), Shade(paw, 1.15f), paw);
+    for (const auto& [u, v] :
+         {std::pair{0.20f, 0.40f}, std::pair{0.38f, 0.22f}, std::pair{0.62f, 0.22f}, std::pair{0.80f, 0.40f}}) {
+        p.Circle(p.At(u, v), p.Len(0.11f), paw);
+    }
+}
+
+void DrawRareItems(const SpritePainter& p, int) {
+    const std::array gem{p.At(0.26f, 0.14f), p.At(0.74f, 0.14f), p.At(0.94f, 0.38f), p.At(0.5f, 0.92f),
+                         p.At(0.06f, 0.38f)};
+    p.GradedPolygon(gem, Rgb(0x9BE7FF), Rgb(0x3A7BD5));
+    p.Polygon(std::array{p.At(0.26f, 0.14f), p.At(0.74f, 0.14f), p.At(0.62f, 0.38f), p.At(0.38f, 0.38f)},
+              glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
+}
+
+void DrawWheelIcon(const SpritePainter& p, int) {
+    const ImVec2 c = p.At(0.5f, 0.5f);
+    const std::array colors{Rgb(0xE8413C), Rgb(0xF5B82E), Rgb(0x27AE60), Rgb(0x2F80ED), Rgb(0x9B51E0), Rgb(0xF2994A)};
+    const float radius = p.Len(0.30f);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(colors.size());
+        p.Arc(c, radius * 0.5f, a0, a0 + 2.0f * kPi / static_cast<float>(colors.size()), colors[i], radius);
+    }
+    p.Arc(c, p.Len(0.42f), 0.0f, 2.0f * kPi, Rgb(0x3B4252), p.Len(0.06f));
+    p.Circle(c, p.Len(0.07f), Rgb(0xFFFFFF));
+}
+
 using DrawFunction = void (*)(const SpritePainter&, int);
 
 struct Sprite {
@@ -293,17 +452,58 @@ struct Sprite {
 };
 
 constexpr std::array kSprites{
-    Sprite{"rounded", DrawRounded},       Sprite{"pill", DrawPill},        Sprite{"circle", DrawCircle},
-    Sprite{"panel", DrawPanel},           Sprite{"coin", DrawCoin},        Sprite{"cashIcon", DrawCoin},
-    Sprite{"rewardAdIcon", DrawRewardAd}, Sprite{"ad", DrawRewardAd},      Sprite{"radius", DrawRadius},
-    Sprite{"speed", DrawSpeed},           Sprite{"income", DrawIncome},    Sprite{"play", DrawPlay},
-    Sprite{"replay", DrawReplay},         Sprite{"star", DrawStar},        Sprite{"burst", DrawBurst},
-    Sprite{"planet", DrawPlainPlanet},    Sprite{"world0", DrawWorld, 0},  Sprite{"world1", DrawWorld, 1},
-    Sprite{"world2", DrawWorld, 2},       Sprite{"world3", DrawWorld, 3},  Sprite{"world4", DrawWorld, 4},
-    Sprite{"world5", DrawWorld, 5},       Sprite{"world6", DrawWorld, 6},  Sprite{"world7", DrawWorld, 7},
-    Sprite{"world8", DrawWorld, 8},       Sprite{"world9", DrawWorld, 9},  Sprite{"lock", DrawLock},
-    Sprite{"check", DrawCheck},           Sprite{"trophy", DrawTrophy},    Sprite{"missions", DrawMissions},
-    Sprite{"list", DrawMissions},         Sprite{"bar_back", DrawBarBack}, Sprite{"bar_fill", DrawBarFill},
+    Sprite{"rounded", DrawRounded},
+    Sprite{"pill", DrawPill},
+    Sprite{"circle", DrawCircle},
+    Sprite{"panel", DrawPanel},
+    Sprite{"coin", DrawCoin},
+    Sprite{"cashIcon", DrawCoin},
+    Sprite{"rewardAdIcon", DrawRewardAd},
+    Sprite{"ad", DrawRewardAd},
+    Sprite{"radius", DrawRadius},
+    Sprite{"speed", DrawSpeed},
+    Sprite{"income", DrawIncome},
+    Sprite{"play", DrawPlay},
+    Sprite{"replay", DrawReplay},
+    Sprite{"star", DrawStar},
+    Sprite{"burst", DrawBurst},
+    Sprite{"planet", DrawPlainPlanet},
+    Sprite{"world0", DrawWorld, 0},
+    Sprite{"world1", DrawWorld, 1},
+    Sprite{"world2", DrawWorld, 2},
+    Sprite{"world3", DrawWorld, 3},
+    Sprite{"world4", DrawWorld, 4},
+    Sprite{"world5", DrawWorld, 5},
+    Sprite{"world6", DrawWorld, 6},
+    Sprite{"world7", DrawWorld, 7},
+    Sprite{"world8", DrawWorld, 8},
+    Sprite{"world9", DrawWorld, 9},
+    Sprite{"lock", DrawLock},
+    Sprite{"check", DrawCheck},
+    Sprite{"trophy", DrawTrophy},
+    Sprite{"missions", DrawMissions},
+    Sprite{"list", DrawMissions},
+    Sprite{"bar_back", DrawBarBack},
+    Sprite{"bar_fill", DrawBarFill},
+    Sprite{"entryPlain", DrawEntryPlain},
+    Sprite{"entryReady", DrawEntryReady},
+    Sprite{"voxels", DrawVoxels},
+    Sprite{"levels", DrawLevels},
+    Sprite{"worlds", DrawPlainPlanet},
+    Sprite{"taps", DrawTaps},
+    Sprite{"upgrades", DrawUpgrades},
+    Sprite{"people", DrawPeople},
+    Sprite{"aliens", DrawAliens},
+    Sprite{"cars", DrawCars},
+    Sprite{"trucks", DrawTrucks},
+    Sprite{"buses", DrawBuses},
+    Sprite{"tractors", DrawTractors},
+    Sprite{"flying", DrawFlying, 0},
+    Sprite{"airRush", DrawFlying, 1},
+    Sprite{"props", DrawProps},
+    Sprite{"animals", DrawAnimals},
+    Sprite{"rareItems", DrawRareItems},
+    Sprite{"wheel", DrawWheelIcon},
 };
 
 constexpr auto kSpriteNames = [] {

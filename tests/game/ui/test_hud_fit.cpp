@@ -50,8 +50,14 @@ TEST_P(HudFitTest, ThePlayScreenStaysOnScreenReadableAndApart) {
     canvas->root().Find("GamePlayPanel")->SetActive(true);
     const uikit::Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     const std::string play = "GamePlayPanel/Safe/";
-    const std::vector<std::string> parts = {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Speed",
-                                            "UpgradeButtons/Income"};
+    const std::vector<std::string> parts = {"Money",
+                                            "ProgressBar",
+                                            "UpgradeButtons/Radius",
+                                            "UpgradeButtons/Speed",
+                                            "UpgradeButtons/Income",
+                                            "SideButtons/Achievements",
+                                            "SideButtons/Missions",
+                                            "TapHint"};
     for (const std::string& part : parts) {
         EXPECT_TRUE(Inside(RectOf(play + part), whole)) << screen.name << ": " << part;
     }
@@ -81,8 +87,12 @@ TEST_P(HudFitTest, ANotchAndAHomeBarPushTheControlsInsideTheSafeArea) {
     canvas->SetSafeAreaInsets({0.0f, 0.0f, top, bottom});
     canvas->root().Find("GamePlayPanel")->SetActive(true);
     const uikit::Rect safe = canvas->safeRect();
-    for (const char* part : {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Income"}) {
+    for (const char* part : {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Income",
+                             "SideButtons/Achievements", "SideButtons/Missions"}) {
         EXPECT_TRUE(Inside(RectOf(std::string("GamePlayPanel/Safe/") + part), safe)) << screen.name << ": " << part;
+    }
+    for (const char* card : {"GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card"}) {
+        EXPECT_TRUE(Inside(RectOf(card), safe)) << screen.name << ": " << card;
     }
     EXPECT_TRUE(Inside(RectOf("GameFinishedPanel/Safe/Card/Next"), safe)) << screen.name;
     EXPECT_TRUE(Inside(RectOf("GamePlayPanel/Safe/CityDestroyed/Card/Continue"), safe)) << screen.name;
@@ -99,7 +109,8 @@ TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
     canvas->root().Find("GamePlayPanel/Safe/CityDestroyed")->SetActive(true);
     for (const char* path : {"MenuPanel/Safe/Play", "GameOverPanel/Safe/Replay", "GameFinishedPanel/Safe/Card",
                              "GamePlayPanel/Safe/CityDestroyed/Card", "GamePlayPanel/Safe/CityDestroyed/Banner",
-                             "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message", "PausePanel/Safe/Card"}) {
+                             "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message", "PausePanel/Safe/Card",
+                             "GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card"}) {
         EXPECT_TRUE(Inside(RectOf(path), whole)) << screen.name << ": " << path;
     }
     EXPECT_TRUE(uikit::Intersect(RectOf("GamePlayPanel/Safe/CityDestroyed/Card"),
@@ -114,7 +125,8 @@ TEST_P(HudFitTest, TheFinishedCardsKeepTheirLinesApart) {
     const ScreenCase& screen = GetParam();
     Fit(screen.width, screen.height);
     for (const char* cardPath :
-         {"GameFinishedPanel/Safe/Card", "GamePlayPanel/Safe/CityDestroyed/Card", "PausePanel/Safe/Card"}) {
+         {"GameFinishedPanel/Safe/Card", "GamePlayPanel/Safe/CityDestroyed/Card", "PausePanel/Safe/Card",
+          "GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card"}) {
         const uikit::Element* card = canvas->root().Find(cardPath);
         ASSERT_NE(card, nullptr) << cardPath;
         std::vector<const uikit::Element*> lines;

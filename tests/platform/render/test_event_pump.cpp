@@ -68,6 +68,31 @@ TEST_F(EventPumpTest, LeftButtonIsFingerZeroInPixelsFromTheBottom) {
     EXPECT_EQ(engine::Input::touchCount(), 0);
 }
 
+TEST_F(EventPumpTest, TheWheelTurnsInNotchesWhereThePointerIsAndTouchpadCopiesOfTouchesAreIgnored) {
+    const auto wheel = [](float notches, int x, int y, Uint32 direction, Uint32 which) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseY = notches;
+        event.wheel.y = static_cast<Sint32>(notches);
+        event.wheel.mouseX = x;
+        event.wheel.mouseY = y;
+        event.wheel.direction = direction;
+        event.wheel.which = which;
+        return event;
+    };
+    Send(wheel(1.0f, 10, 20, SDL_MOUSEWHEEL_NORMAL, 0));
+    Send(wheel(0.5f, 50, 100, SDL_MOUSEWHEEL_FLIPPED, 0));
+    Send(wheel(2.0f, 50, 100, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID));
+    Send(wheel(0.0f, 50, 100, SDL_MOUSEWHEEL_NORMAL, 0));
+    ASSERT_EQ(result.wheel.size(), 2u);
+    EXPECT_EQ(result.wheel[0].position, glm::vec2(20.0f, 360.0f));
+    EXPECT_FLOAT_EQ(result.wheel[0].notches, 1.0f);
+    EXPECT_EQ(result.wheel[1].position, glm::vec2(100.0f, 200.0f));
+    EXPECT_FLOAT_EQ(result.wheel[1].notches, -0.5f) << "a flipped wheel's turn means the other way";
+    NextFrame();
+    EXPECT_EQ(engine::Input::touchCount(), 0) << "the wheel is no touch";
+}
+
 TEST_F(EventPumpTest, OtherButtonsMovesWithoutAPressAndTouchCopiesAreIgnored) {
     Send(Mouse(SDL_MOUSEMOTION, 50, 100));
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_RIGHT));

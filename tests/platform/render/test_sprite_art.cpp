@@ -29,10 +29,12 @@ const glm::vec3 kBlack{0.0f, 0.0f, 0.0f};
 
 // Every name the interface may ask for, written out here so that a missing one fails.
 const char* const kRequiredSprites[] = {
-    "rounded", "pill",   "circle", "panel",    "coin",     "cashIcon", "rewardAdIcon", "ad",     "radius",
-    "speed",   "income", "play",   "replay",   "star",     "burst",    "planet",       "world0", "world1",
-    "world2",  "world3", "world4", "world5",   "world6",   "world7",   "world8",       "world9", "lock",
-    "check",   "trophy", "list",   "missions", "bar_back", "bar_fill"};
+    "rounded", "pill", "circle", "panel", "coin", "cashIcon", "rewardAdIcon", "ad", "radius", "speed", "income", "play",
+    "replay", "star", "burst", "planet", "world0", "world1", "world2", "world3", "world4", "world5", "world6", "world7",
+    "world8", "world9", "lock", "check", "trophy", "list", "missions", "bar_back", "bar_fill",
+    // The achievement and mission lists: entry backgrounds and counter icons.
+    "entryPlain", "entryReady", "voxels", "levels", "worlds", "taps", "upgrades", "people", "aliens", "cars", "trucks",
+    "buses", "tractors", "flying", "airRush", "props", "animals", "rareItems", "wheel"};
 
 struct Pixel {
     int r = 0;
