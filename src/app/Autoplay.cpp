@@ -70,6 +70,7 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
         record.upgradesBought = upgrades->upgradesBought;
     }
     record.taps = player_.taps();
+    record.achievementsCollected = collector_.collected();
     record.gameSeconds = engine.GetTime().time - levelStartedAt_;
     record.moneyFromTaps = timeline_.MoneyFromTaps();
     record.moneyFromVoxels = timeline_.MoneyFromVoxels();
@@ -91,6 +92,7 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
     timeline_.Begin(levelStartedAt_);
     earnedAtStart_ = levels->thisLevelMoneyEarned;
     player_.ResetCounts();
+    collector_.ResetCount();
     Measure(engine, record);
     record.gameSeconds = 0.0;
     record.levelStartTotal = record.voxelsTaken + record.voxelsLeft + record.voxelsOnTheWay;
@@ -276,6 +278,7 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"upgradesBought", record.upgradesBought},
                                     {"lastUpgradeSeconds", std::round(record.lastUpgradeSeconds * 1000.0) / 1000.0},
                                     {"taps", record.taps},
+                                    {"achievementsCollected", record.achievementsCollected},
                                     {"policy", record.policy},
                                     {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
                                     {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},

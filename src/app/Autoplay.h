@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayCollector.h"
 #include "app/AutoplayPlayer.h"
 #include "app/AutoplayTimeline.h"
 #include "platform/engine/Notification.h"
@@ -41,6 +42,8 @@ struct LevelRecord {
     // Game seconds into the level of the last purchase.
     double lastUpgradeSeconds = 0.0;
     int taps = 0;
+    // Achievements and missions the player collected in the level.
+    int achievementsCollected = 0;
     bool finished = false;
     std::string policy = "human";
     // The level's earnings by where they came from, counted where the money is added.
@@ -64,7 +67,11 @@ public:
         : out_(out), player_(seed, policy), policy_(policy), levelsToPlay_(levels) {}
 
     // Before and after every frame.
-    void BeforeFrame(engine::Engine& engine) { player_.BeforeFrame(engine); }
+    void BeforeFrame(engine::Engine& engine) {
+        player_.BeforeFrame(engine);
+        // The idle player touches nothing and the tapper only taps: only the human collects.
+        if (policy_ == AutoplayPolicy::Human) collector_.BeforeFrame(engine);
+    }
     void AfterFrame(engine::Engine& engine);
     // Between the two: the wall time the frame's update took (this tool's own measuring inside
     // it is taken out).
@@ -82,6 +89,7 @@ private:
 
     std::FILE* out_;
     AutoplayPlayer player_;
+    AutoplayCollector collector_;
     AutoplayPolicy policy_;
     AutoplayTimeline timeline_;
     int levelsToPlay_;

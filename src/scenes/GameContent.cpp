@@ -403,6 +403,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     result.tornado = ReadTornadoContent(root.Field("tornado"), levelsPerWorld);
     result.upgrades = ReadUpgradeContent(root.Field("upgrades"), levelsPerWorld);
     result.useAdUpgrades = root.Field("upgrades").BoolOr("useAdUpgrades", false);
+    result.missions = ReadMissionContent(ContentDocument::Load(contentFolder / "achievements.json")->Root(),
+                                         static_cast<int>(result.worlds.size()));
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;
