@@ -71,6 +71,7 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
     }
     record.taps = player_.taps();
     record.achievementsCollected = collector_.collected();
+    record.moneyFromRewards = collector_.moneyCollected();
     record.gameSeconds = engine.GetTime().time - levelStartedAt_;
     record.moneyFromTaps = timeline_.MoneyFromTaps();
     record.moneyFromVoxels = timeline_.MoneyFromVoxels();
@@ -282,6 +283,7 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"policy", record.policy},
                                     {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
                                     {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},
+                                    {"moneyFromRewards", Rounded(static_cast<double>(record.moneyFromRewards), 0.01)},
                                     {"frameMs", FrameTimesJson(record.frameMs)},
                                     {"timeline", TimelineJson(record.timeline)},
                                     {"purchases", PurchasesJson(record.purchases)}});

@@ -49,6 +49,8 @@ struct LevelRecord {
     // The level's earnings by where they came from, counted where the money is added.
     float moneyFromTaps = 0.0f;
     float moneyFromVoxels = 0.0f;
+    // What the collected achievements and missions paid.
+    float moneyFromRewards = 0.0f;
     std::vector<TimelineSample> timeline;
     std::vector<PurchaseRecord> purchases;
     // Wall time of each simulated frame of the level (the update, no drawing) in milliseconds,

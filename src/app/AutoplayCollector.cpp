@@ -32,16 +32,22 @@ void AutoplayCollector::CollectWhatIsReady() {
     for (const game::AchivementConfiguration& achievement : manager->achivementConfigurations) {
         for (int press = 0; press < kMostPressesPerAchievement && achievement.canCollect; ++press) {
             const int collectedBefore = achievement.collectedCount;
+            const float reward = achievement.reward;
             controller->OnAchievementCollect(achievement.achivementID);
             if (achievement.collectedCount == collectedBefore && !achievement.isFinished) break;
-            ++collected_;
+            Count(achievement, reward);
         }
     }
     for (const game::AchivementConfiguration& mission : manager->currentMissions) {
         if (!mission.canCollect || mission.isFinished) continue;
         controller->OnMissionCollect(mission.achivementID);
-        if (mission.isFinished) ++collected_;
+        if (mission.isFinished) Count(mission, mission.reward);
     }
+}
+
+void AutoplayCollector::Count(const game::AchivementConfiguration& record, float reward) {
+    ++collected_;
+    if (record.rewardType == game::RewardType::Money) moneyCollected_ += reward;
 }
 
 }  // namespace vc::app

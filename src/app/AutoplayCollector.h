@@ -4,6 +4,10 @@ namespace vc::engine {
 class Engine;
 }
 
+namespace vc::game {
+struct AchivementConfiguration;
+}
+
 namespace vc::app {
 
 // Looks at the achievements and the missions now and then, as a person opening the panels between
@@ -16,15 +20,21 @@ public:
     // Before every frame; looks only while the game is in play.
     void BeforeFrame(engine::Engine& engine);
 
-    // Achievements and missions collected since the last reset.
+    // Achievements and missions collected since the last reset, and the money they paid.
     int collected() const { return collected_; }
-    void ResetCount() { collected_ = 0; }
+    float moneyCollected() const { return moneyCollected_; }
+    void ResetCount() {
+        collected_ = 0;
+        moneyCollected_ = 0.0f;
+    }
 
 private:
     void CollectWhatIsReady();
+    void Count(const game::AchivementConfiguration& record, float reward);
 
     double nextLookAt_ = -1.0;
     int collected_ = 0;
+    float moneyCollected_ = 0.0f;
 };
 
 }  // namespace vc::app
