@@ -24,7 +24,7 @@ constexpr std::size_t kMostRecords = 256;
 
 std::string Sprite(const ContentNode& node, std::string_view name) {
     const ContentNode field = node.Field(name);
-    const std::string sprite = field.String();
+    std::string sprite = field.String();
     if (!uikit::IsKnownSprite(sprite)) field.Fail(fmt::format("\"{}\" is not a sprite of the interface", sprite));
     return sprite;
 }
@@ -77,7 +77,7 @@ std::vector<game::AchivementConfiguration> ReadList(const ContentNode& list, std
 
 std::string ReadTimeSpan(const ContentNode& node, std::string_view name, bool mayBeZero) {
     const ContentNode field = node.Field(name);
-    const std::string text = field.String();
+    std::string text = field.String();
     const auto span = game::ParseTimeSpanText(text);
     if (!span) field.Fail(fmt::format("\"{}\" is not a time span such as \"00:10:00\" or \"1.00:00:00\"", text));
     if (!mayBeZero && *span <= engine::TimeSpan::Zero()) field.Fail("a mission period must be longer than zero");

@@ -34,7 +34,8 @@ inline AchivementConfiguration Record(int id, int goal, float reward, float goal
 // a temporary folder and a clock the test moves by hand. The level is in once `Launch` returns.
 class MissionsTest : public TornadoTest {
 protected:
-    void SetUp() override {
+    // The clock outlives the restarts a test makes.
+    MissionsTest() {
         // Local time is what is saved; pin the zone so that no daylight-saving change falls inside.
         setenv("TZ", "UTC", 1);
         tzset();
@@ -42,12 +43,10 @@ protected:
         // Whole seconds: the saved start keeps no fractions.
         clock.SetWall(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
         engine::Clock::SetCurrent(&clock);
-        TornadoTest::SetUp();
     }
-    void TearDown() override {
-        TornadoTest::TearDown();
-        engine::Clock::SetCurrent(nullptr);
-    }
+    ~MissionsTest() override { engine::Clock::SetCurrent(nullptr); }
+    MissionsTest(const MissionsTest&) = delete;
+    MissionsTest& operator=(const MissionsTest&) = delete;
 
     // Achievements 0, 11 and 22, missions drawn from 0, 11, 22 and a template 99 with no
     // achievement, three slots.
@@ -76,8 +75,12 @@ protected:
     // same data folder.
     void Restart() {
         engineInstance->SendApplicationPause(true);
-        TornadoTest::TearDown();
-        TornadoTest::SetUp();
+        StartAgain();
+    }
+    // The process ends without a pause (a kill) and the game starts again.
+    void StartAgain() {
+        TearDown();
+        SetUp();
         Launch();
     }
 

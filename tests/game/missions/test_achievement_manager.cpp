@@ -128,6 +128,8 @@ TEST_F(MissionsTest, TheSetAfterAFullSetHoldsOnlyTheTemplatesNotInIt) {
     // 0, 11, 22 and 99 are all eligible here: three slots, four templates.
     for (std::uint32_t draws : {1u, 2u, 3u, 4u, 5u}) {
         seed = draws;
+        // A fresh install for each seed.
+        SecurePrefs::DeleteAll();
         TearDown();
         SetUp();
         Launch();
@@ -294,9 +296,7 @@ TEST_F(MissionsTest, ARotationReachesTheStoreWithTheNextSaveAndLeavesNoOldSlotBe
 TEST_F(MissionsTest, ASavedMissionContentNoLongerHasStartsAFreshSet) {
     Launch();
     SecurePrefs::SetInt(keys::Format(keys::MissionId, 1), 555);
-    TornadoTest::TearDown();
-    TornadoTest::SetUp();
-    Launch();
+    StartAgain();
     const std::vector<int> drawn = CurrentIds();
     EXPECT_EQ(drawn.size(), 3u);
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 555), 0);
