@@ -71,6 +71,8 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
         record.upgradesBought = upgrades->upgradesBought;
     }
     record.taps = player_.taps();
+    record.achievementsCollected = collector_.collected();
+    record.moneyFromRewards = collector_.moneyCollected();
     record.gameSeconds = engine.GetTime().time - levelStartedAt_;
     record.moneyFromTaps = timeline_.MoneyFromTaps();
     record.moneyFromVoxels = timeline_.MoneyFromVoxels();
@@ -93,6 +95,7 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
     earnedAtStart_ = levels->thisLevelMoneyEarned;
     if (const auto* tornado = game::TornadoController::Existing()) caughtAtStart_ = tornado->objectsCaught;
     player_.ResetCounts();
+    collector_.ResetCount();
     Measure(engine, record);
     record.gameSeconds = 0.0;
     record.levelStartTotal = record.voxelsTaken + record.voxelsLeft + record.voxelsOnTheWay;
@@ -279,9 +282,11 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"lastUpgradeSeconds", std::round(record.lastUpgradeSeconds * 1000.0) / 1000.0},
                                     {"taps", record.taps},
                                     {"objectsCaught", record.objectsCaught},
+                                    {"achievementsCollected", record.achievementsCollected},
                                     {"policy", record.policy},
                                     {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
                                     {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},
+                                    {"moneyFromRewards", Rounded(static_cast<double>(record.moneyFromRewards), 0.01)},
                                     {"frameMs", FrameTimesJson(record.frameMs)},
                                     {"timeline", TimelineJson(record.timeline)},
                                     {"purchases", PurchasesJson(record.purchases)}});

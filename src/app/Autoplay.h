@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayCollector.h"
 #include "app/AutoplayPlayer.h"
 #include "app/AutoplayTimeline.h"
 #include "platform/engine/Notification.h"
@@ -43,11 +44,15 @@ struct LevelRecord {
     int taps = 0;
     // Moving objects and props the tornado caught in the level.
     int objectsCaught = 0;
+    // Achievements and missions the player collected in the level.
+    int achievementsCollected = 0;
     bool finished = false;
     std::string policy = "human";
     // The level's earnings by where they came from, counted where the money is added.
     float moneyFromTaps = 0.0f;
     float moneyFromVoxels = 0.0f;
+    // What the collected achievements and missions paid.
+    float moneyFromRewards = 0.0f;
     std::vector<TimelineSample> timeline;
     std::vector<PurchaseRecord> purchases;
     // Wall time of each simulated frame of the level (the update, no drawing) in milliseconds,
@@ -66,7 +71,11 @@ public:
         : out_(out), player_(seed, policy), policy_(policy), levelsToPlay_(levels) {}
 
     // Before and after every frame.
-    void BeforeFrame(engine::Engine& engine) { player_.BeforeFrame(engine); }
+    void BeforeFrame(engine::Engine& engine) {
+        player_.BeforeFrame(engine);
+        // The idle player touches nothing and the tapper only taps: only the human collects.
+        if (policy_ == AutoplayPolicy::Human) collector_.BeforeFrame(engine);
+    }
     void AfterFrame(engine::Engine& engine);
     // Between the two: the wall time the frame's update took (this tool's own measuring inside
     // it is taken out).
@@ -84,6 +93,7 @@ private:
 
     std::FILE* out_;
     AutoplayPlayer player_;
+    AutoplayCollector collector_;
     AutoplayPolicy policy_;
     AutoplayTimeline timeline_;
     int levelsToPlay_;

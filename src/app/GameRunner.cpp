@@ -200,6 +200,7 @@ int GameRunner::Run() {
 std::optional<int> GameRunner::StartUp(Start& start) const {
     if (auto refused = OpenSaves(start)) return refused;
     if (options_.seed) engine::Random::InitState(*options_.seed);
+    start.settings.randomSeed = options_.seed;
     if (auto refused = LoadContent(start)) return refused;
     if (!ChooseWorldAndLevel(*start.settings.content, start.settings)) return 2;
     return OpenView(start);

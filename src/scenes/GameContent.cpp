@@ -408,6 +408,8 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
     for (const std::string& prop : result.props.Names()) looks.push_back(prop);
     result.movers = ReadMoverContent(ContentDocument::Load(contentFolder / "movers.json")->Root(),
                                      static_cast<int>(result.worlds.size()), looks);
+    result.missions = ReadMissionContent(ContentDocument::Load(contentFolder / "achievements.json")->Root(),
+                                         static_cast<int>(result.worlds.size()));
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;

@@ -9,6 +9,7 @@
 #include "game/levels/LevelConfigs.h"
 #include "game/movers/MoverTypes.h"
 #include "scenes/CameraContent.h"
+#include "scenes/MissionContent.h"
 #include "scenes/ModelLibrary.h"
 #include "scenes/MoverContent.h"
 #include "scenes/PropLibrary.h"
@@ -86,13 +87,16 @@ struct GameContent {
     std::vector<game::LevelBasedUpgradeConfig> upgrades;
     // Whether unaffordable upgrades are offered for a rewarded advert; off unless content says so.
     bool useAdUpgrades = false;
+    // Achievements and mission templates ("achievements.json").
+    MissionContent missions;
     // The interface layout ("hud.json"), checked by a trial build when it is read.
     std::shared_ptr<const content::ContentDocument> hud;
 };
 
-// Reads "game.json", "props.json", "models/", "movers.json" and "hud.json" of the content folder and, for each world,
-// the generated "worlds/<city>.levels.json" beside its world file, whose size it checks. Throws content::ContentError
-// naming the file, the JSON pointer of anything missing or wrong and the range it must keep.
+// Reads "game.json", "props.json", "models/", "movers.json", "achievements.json" and "hud.json" of
+// the content folder and, for each world, the generated "worlds/<city>.levels.json" beside its world
+// file, whose size it checks. Throws content::ContentError naming the file, the JSON pointer of
+// anything missing or wrong and the range it must keep.
 GameContent LoadGameContent(const std::filesystem::path& contentFolder);
 
 // Where content lives for this executable, as the platform decides (engine::AppPaths).

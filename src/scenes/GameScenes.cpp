@@ -10,6 +10,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/levels/SolarSystemManager.h"
+#include "game/missions/AchievementController.h"
+#include "game/missions/AchievementManager.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/rewards/AdsManager.h"
@@ -96,6 +98,22 @@ void BuildWorldSurfaces(const GameContent& content) {
     }
 }
 
+// The achievements and the timed missions, and the controller the game reports progress to.
+void BuildMissions(const MissionContent& content, std::optional<std::uint32_t> seed) {
+    engine::GameObject* holder = engine::GameObject::Create("Achievements");
+    auto* manager = holder->AddComponent<game::AchievementManager>();
+    manager->status = content.status;
+    manager->achivementConfigurations = content.achievements;
+    manager->missionsConfigurations = content.missions;
+    manager->amountOfMissions = content.amountOfMissions;
+    manager->missionTimeInerval = content.missionTimeInerval;
+    manager->adTimeBonus = content.adTimeBonus;
+    // The seed also starts the game's own random source; a stream of their own keeps the sets
+    // from following its numbers.
+    if (seed) manager->drawSeed = *seed ^ 0x6d697373u;
+    holder->AddComponent<game::AchievementController>();
+}
+
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     // Without content (some tests build the scene bare) the tuning keeps its defaults.
     static const GameContent kNoContent;
@@ -159,6 +177,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     upgrades->levelBasedUpgradeConfigs = content.upgrades;
     upgrades->useAdUpgrades = content.useAdUpgrades;
     BuildWorldSurfaces(content);
+    BuildMissions(content.missions, settings.randomSeed);
     if (!content.transitions.empty()) {
         // The tornado stands on the street; the camera's lift is counted from there.
         cameraController->groundLevel = content.transitions.front().tornadoPosition.y;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "scenes/GameContent.h"
@@ -19,6 +21,9 @@ struct SceneSettings {
     // When in range, the world and the level place played instead of the stored ones.
     int overRideWorldIndex = -1;
     int overRideLevelIndex = -1;
+    // The run's seed: what draws with a generator of its own (the mission sets) starts from it,
+    // so a seeded run is the same every time. Unset: from the system's entropy.
+    std::optional<std::uint32_t> randomSeed;
 };
 
 // Registers the start-up scene (build index 0) and the game scene (build index 1).

@@ -8,6 +8,7 @@
 
 #include "game/economy/UpgradeManager.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/AchievementPanelsLink.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/MenuManager.h"
@@ -445,6 +446,8 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     hud.finishedContinue->onClick = [manager] { manager->ContinueToNextLevel(); };
 
     WireMissionPanels(hud, layout.Field("missionPanels"), menu);
+    // The pop-ups reach the scene's achievements through this link.
+    menu.missionPanelsListener = canvasObject.AddComponent<game::AchievementPanelsLink>();
 
     auto* pause = canvasObject.AddComponent<game::PausePanel>();
     pause->panel = hud.pausePanel;

@@ -147,9 +147,12 @@ TEST(Autoplay, AnIdleLevelIsNoFasterThanAnActiveOne) {
     const double humanSeconds = played["gameSeconds"].get<double>();
     EXPECT_GT(played["moneyFromTaps"].get<double>(), 0.0);
     EXPECT_GT(played["moneyFromVoxels"].get<double>(), 0.0);
-    EXPECT_FLOAT_EQ(played["moneyFromTaps"].get<float>() + played["moneyFromVoxels"].get<float>(),
+    EXPECT_GT(played["achievementsCollected"].get<int>(), 0) << "a player collects what is ready";
+    EXPECT_GT(played["moneyFromRewards"].get<double>(), 0.0);
+    EXPECT_FLOAT_EQ(played["moneyFromTaps"].get<float>() + played["moneyFromVoxels"].get<float>() +
+                        played["moneyFromRewards"].get<float>(),
                     played["moneyEarned"].get<float>())
-        << "a level's money comes from taps and from what the tornado takes";
+        << "a level's money comes from taps, from what the tornado takes and from collected rewards";
     EXPECT_EQ(played["purchases"].size(), static_cast<std::size_t>(played["upgradesBought"].get<int>()));
     EXPECT_GE(played["timeline"].size(), static_cast<std::size_t>(humanSeconds));
 
@@ -164,6 +167,7 @@ TEST(Autoplay, AnIdleLevelIsNoFasterThanAnActiveOne) {
     EXPECT_EQ(left["taps"], 0);
     EXPECT_EQ(left["upgradesBought"], 0);
     EXPECT_EQ(left["moneyFromTaps"], 0.0);
+    EXPECT_EQ(left["achievementsCollected"], 0) << "an idle player opens no panel";
     const bool idleFinishedSoon =
         left["finished"].get<bool>() && left["gameSeconds"].get<double>() < 3.0 * humanSeconds;
     EXPECT_FALSE(idleFinishedSoon) << "an idle tornado took the level in " << left["gameSeconds"] << " s, a player in "
@@ -218,6 +222,8 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     record.objectsCaught = 7;
     record.moneyFromTaps = 12.0f;
     record.moneyFromVoxels = 44.5f;
+    record.achievementsCollected = 2;
+    record.moneyFromRewards = 1500.0f;
     record.timeline = {TimelineSample{1, 56.5f, 12.0f, 44.5f, 10, 2, 1, 3}};
     record.purchases = {PurchaseRecord{0.5, "speed", 1, 910.0f}};
     record.frameMs = {0.5, 0.25, 3.0};
@@ -239,6 +245,8 @@ TEST(Autoplay, TheReportListsEveryFieldOfALevel) {
     EXPECT_EQ(level["objectsCaught"], 7);
     EXPECT_DOUBLE_EQ(level["moneyFromTaps"].get<double>(), 12.0);
     EXPECT_DOUBLE_EQ(level["moneyFromVoxels"].get<double>(), 44.5);
+    EXPECT_EQ(level["achievementsCollected"], 2);
+    EXPECT_DOUBLE_EQ(level["moneyFromRewards"].get<double>(), 1500.0);
     EXPECT_EQ(level["timeline"], nlohmann::json::parse(R"([{"t": 1, "money": 56.5, "moneyFromTaps": 12.0,
         "moneyFromVoxels": 44.5, "voxelsTaken": 10, "radiusStep": 2, "speedStep": 1, "incomeStep": 3}])"));
     EXPECT_EQ(level["purchases"], nlohmann::json::parse(R"([{"t": 0.5, "type": "speed", "step": 1, "price": 910.0}])"));

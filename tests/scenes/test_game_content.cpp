@@ -40,6 +40,8 @@ protected:
         std::filesystem::copy(
             shipped / "models", folder.path() / "models",
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(shipped / "achievements.json", folder.path() / "achievements.json",
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::create_directories(folder.path() / "worlds");
         for (const auto& entry : std::filesystem::directory_iterator(shipped / "worlds")) {
             std::filesystem::copy_file(entry.path(), folder.path() / "worlds" / entry.path().filename(),

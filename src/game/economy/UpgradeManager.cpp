@@ -213,12 +213,12 @@ std::optional<UpgradeManager::Offer> UpgradeManager::OfferOf(UpgradeType type) c
 
 void UpgradeManager::ReportAllAtLastStep() {
     const LevelBasedUpgradeConfig* entry = Current();
-    if (entry == nullptr || !onAchievementProgress) return;
+    if (entry == nullptr || !OnAchievementProgress.HasHandlers()) return;
     for (const UpgradeType type : {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income}) {
         const Ladder ladder = LadderOf(*entry, type);
         if (ladder.index < ladder.count) return;
     }
-    onAchievementProgress(kAllUpgradesMaxedAchievement);
+    OnAchievementProgress.Raise(kAllUpgradesMaxedAchievement);
 }
 
 void UpgradeManager::SaveUpgradesData(int levelIndex) {

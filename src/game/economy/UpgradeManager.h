@@ -33,8 +33,9 @@ public:
     // the upgrades, hands these in. Unset: nothing is in hand and nothing can be paid.
     static inline std::function<float()> moneyInHand;
     static inline std::function<bool(float)> payMoney;
-    // Progress of an achievement (14: every upgrade at its last step); the missions listen.
-    static inline std::function<void(int)> onAchievementProgress;
+    // Raised with 14 at every refresh of the buttons while all three upgrades are at their last
+    // step; the achievements above count it.
+    static inline engine::Notification<int> OnAchievementProgress;
 
     std::vector<LevelBasedUpgradeConfig> levelBasedUpgradeConfigs;
     // Whether an unaffordable upgrade may be offered for a rewarded advert. Off until the game

@@ -258,6 +258,7 @@ void LevelManager::ResetAll(const LevelTranstionConfig& config, bool isReset) {
 
 void LevelManager::AddVoxel(int value) {
     if (loadingNextLevel) return;
+    OnAchievementProgress.Raise(kVoxelsTakenAchievement);
     voxelsTaken += value;
     if (value != 0 && voxelsTaken >= currentLevelTotalVoxels) LevelFinished();
     OnLevelProgress.Raise(CurrentGameProgress(), levelIndex);
@@ -317,6 +318,7 @@ void LevelManager::NextLevel() {
     UpgradeManager* upgrades = UpgradeManager::instance();
     if (levelIndex + 1 < currentWorld.totalLevels &&
         levelIndex + 1 < static_cast<int>(currentLevelOrder.levelOrderList.size())) {
+        OnAchievementProgress.Raise(kLevelFinishedAchievement);
         levelIndex += 1;
         const int previousLevel = currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex - 1)];
         currentLevel = currentLevelOrder.levelOrderList[static_cast<size_t>(levelIndex)];
@@ -330,6 +332,7 @@ void LevelManager::NextLevel() {
         if (!nextLevelWaitsForContinue || !nextLevelWaitsForContinue()) ContinueToNextLevel();
         voxelsTaken = 0;
     } else {
+        OnAchievementProgress.Raise(kWorldFinishedAchievement);
         levelIndex = 0;
         worldIndex = NextWorldIndex();
         upgrades->DeleteUpgradesData();

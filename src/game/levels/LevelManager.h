@@ -32,6 +32,13 @@ public:
     static inline engine::Notification<float, int> OnLevelProgress;
     // Raised with the finished level's figures once it is decided what comes next.
     static inline engine::Notification<const LevelFinishedSummary&> OnLevelCompleted;
+    // Raised with an achievement's id when the level counts towards it: 0 at every count of taken
+    // voxels (also of none), 11 when a level is finished and its world has a further one, 12 when
+    // a world's last level is finished. The achievements above count it.
+    static inline engine::Notification<int> OnAchievementProgress;
+    static constexpr int kVoxelsTakenAchievement = 0;
+    static constexpr int kLevelFinishedAchievement = 11;
+    static constexpr int kWorldFinishedAchievement = 12;
     // Raised when a finished level is celebrated (not when a level is skipped).
     static inline engine::Notification<> OnConfettiRequested;
     // What the level tells the tornado above it, at the moments it used to call it:

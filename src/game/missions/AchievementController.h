@@ -3,6 +3,7 @@
 
 #include "game/core/MonoSingleton.h"
 #include "platform/engine/Notification.h"
+#include "platform/engine/Object.h"
 
 namespace vc::game {
 
@@ -27,7 +28,10 @@ public:
     void OnMissionChange();
 
 private:
-    AchievementManager* manager_ = nullptr;
+    // The manager, when its status lets anything through.
+    AchievementManager* ActiveManager();
+
+    engine::Ref<AchievementManager> manager_;
     std::vector<engine::ScopedSubscription> subscriptions_;
 };
 

@@ -72,7 +72,7 @@ float PlayerController::AdvanceTapIntensity(float deltaTime) {
         fireAchievementTimer += deltaTime;
         if (fireAchievementTimer >= 1.0f) {
             fireAchievementTimer = 0.0f;
-            if (onAchievementProgress) onAchievementProgress(kTapAchievementId);
+            OnAchievementProgress.Raise(kTapAchievementId);
         }
     }
     // A scene with no taps to count has no intensity rather than a division by zero.

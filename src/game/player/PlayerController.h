@@ -25,8 +25,9 @@ namespace vc::game {
 // tap hint is shown after a while without taps.
 class PlayerController final : public MonoSingleton<PlayerController> {
 public:
-    // Raised with 13 once per second of active tapping; the achievements subscribe here.
-    static inline std::function<void(int)> onAchievementProgress;
+    // Raised with 13 at every full second in which the player kept tapping; the achievements
+    // above count it.
+    static inline engine::Notification<int> OnAchievementProgress;
     static constexpr int kTapAchievementId = 13;
     // Raised by a paying tap: the tornado adds one voxel's income.
     static inline engine::Notification<> OnTapIncome;

@@ -258,9 +258,9 @@ TEST_F(UpgradeManagerTest, MovingOnDeletesTheLevelsUpgradeDataButNotTheLevelItWa
 TEST_F(UpgradeManagerTest, AllThreeAtTheirLastStepReportTheAchievementOnEveryPass) {
     SetUp2_1();
     int progress = 0;
-    UpgradeManager::onAchievementProgress = [&progress](int id) {
+    auto listen = UpgradeManager::OnAchievementProgress.AddScoped([&progress](int id) {
         if (id == 14) ++progress;
-    };
+    });
     tornado->money = 1.0e6f;
     for (int i = 0; i < 3; ++i) upgrades->UpgradeTornadoRadius();
     for (int i = 0; i < 2; ++i) upgrades->UpgradeTornadoSpeed();
@@ -271,7 +271,6 @@ TEST_F(UpgradeManagerTest, AllThreeAtTheirLastStepReportTheAchievementOnEveryPas
     EXPECT_GE(afterLast, 1);
     upgrades->UpdateUIElements(tornado->money);
     EXPECT_EQ(progress, afterLast + 1);
-    UpgradeManager::onAchievementProgress = nullptr;
 }
 
 }  // namespace

@@ -516,13 +516,15 @@ TEST_F(PlayerControllerTest, ADragOrbitsTheRigAboutTheTornadoByTheDragStep) {
 
 TEST_F(PlayerControllerTest, TapActivityReportsAchievementThirteenOncePerSecond) {
     std::vector<int> reported;
-    PlayerController::onAchievementProgress = [&reported](int id) { reported.push_back(id); };
-    // A tap every half second keeps the count up for 2.3 seconds.
-    for (int i = 0; i < 5; ++i) {
-        Tap();
-        RunFrames(28);
+    {
+        auto listen =
+            PlayerController::OnAchievementProgress.AddScoped([&reported](int id) { reported.push_back(id); });
+        // A tap every half second keeps the count up for 2.3 seconds.
+        for (int i = 0; i < 5; ++i) {
+            Tap();
+            RunFrames(28);
+        }
     }
-    PlayerController::onAchievementProgress = nullptr;
     EXPECT_EQ(reported, (std::vector<int>{13, 13}));
 }
 
