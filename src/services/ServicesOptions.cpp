@@ -39,8 +39,11 @@ engine::CommandLine OptionTable(ServicesOptions& o, Targets& t) {
         "VORTEX_SERVICES_SECRET; without it the services do not start. Runs until interrupted.",
         "With --port 0 the first line on standard output is \"listening on 127.0.0.1:PORT\". Exit status: 0 "
         "stopped by a signal, 1 the services could not start, 2 bad arguments.");
-    table.Option("--port", "N", "port to listen on; 0 picks a free one (default 0)", engine::WholeNumber(o.port, 0, 65535))
-        .Required("--data", "DIR", "folder of the tracking database (made when missing)", engine::Text(t.data, "a folder"))
+    table
+        .Option("--port", "N", "port to listen on; 0 picks a free one (default 0)",
+                engine::WholeNumber(o.port, 0, 65535))
+        .Required("--data", "DIR", "folder of the tracking database (made when missing)",
+                  engine::Text(t.data, "a folder"))
         .Option("--config", "FILE",
                 "A/B-test answer: a JSON array of CONFIG and ABTEST entries, read again when it changes (default: "
                 "an empty array)",

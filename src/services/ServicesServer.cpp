@@ -101,8 +101,8 @@ void ServicesServer::State::AnswerAbTest(const httplib::Request& request, httpli
     // https, so both schemes are taken with the host it named.
     const std::string host = request.get_header_value("Host");
     const std::vector<std::string> addresses{"http://" + host + request.target, "https://" + host + request.target};
-    const std::string problem = AuthorizationProblem(request.get_header_value("Authorization"), settings.secret,
-                                                     addresses);
+    const std::string problem =
+        AuthorizationProblem(request.get_header_value("Authorization"), settings.secret, addresses);
     if (!problem.empty()) {
         AnswerError(response, 401, problem);
         return;
@@ -158,10 +158,17 @@ std::unique_ptr<ServicesServer> ServicesServer::Start(const ServicesSettings& se
 
     State* s = state.get();
     httplib::Server& server = state->server;
+    // SO_REUSEADDR for a quick restart, but not the library's SO_REUSEPORT: a second copy on a
+    // port in use must fail, not share the port and take half the requests.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_payload_max_length(kMaxRequestBytes);
-    server.Get(std::string(kAbTestsPath) + "([^/]+)",
-               [s](const httplib::Request& request, httplib::Response& response) { s->AnswerAbTest(request, response); });
+    server.Get(
+        std::string(kAbTestsPath) + "([^/]+)",
+        [s](const httplib::Request& request, httplib::Response& response) { s->AnswerAbTest(request, response); });
     server.Post(kTrackingPath, [s](const httplib::Request& request, httplib::Response& response) {
         s->AnswerTracking(request, response);
     });

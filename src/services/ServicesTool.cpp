@@ -7,8 +7,8 @@
 
 namespace vc::services {
 
-int RunServices(const std::string& program, const std::vector<std::string>& arguments, std::FILE* out,
-                std::FILE* err, const char* secret, const std::function<void()>& waitForStop) {
+int RunServices(const std::string& program, const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                const char* secret, const std::function<void()>& waitForStop) {
     ServicesParse parse = ParseServicesOptions(arguments);
     if (!parse.error.empty()) {
         fmt::print(err, "vortex-services: {}\n", parse.error);
@@ -38,7 +38,8 @@ int RunServices(const std::string& program, const std::vector<std::string>& argu
     fmt::print(out, "listening on 127.0.0.1:{}\n", server->Port());
     std::fflush(out);
     if (options.settings.misbehaviour != Misbehaviour::None) {
-        fmt::print(err, "vortex-services: misbehaving on purpose: {}\n", MisbehaviourName(options.settings.misbehaviour));
+        fmt::print(err, "vortex-services: misbehaving on purpose: {}\n",
+                   MisbehaviourName(options.settings.misbehaviour));
     }
     waitForStop();
     server->Stop();

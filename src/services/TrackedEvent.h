@@ -15,7 +15,7 @@ struct TrackedEvent {
     std::string evt;
     std::string value;
     std::string ts;
-    std::string userAgent;      // the request's User-Agent header: the device model
+    std::string userAgent;        // the request's User-Agent header: the device model
     std::int64_t receivedAt = 0;  // Unix seconds when the service stored it
 };
 

@@ -111,9 +111,8 @@ bool TrackingStore::Add(const std::vector<TrackedEvent>& events, std::string& er
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
     const Statement insert = Prepare(db_, kInsert);
     bool stored = insert != nullptr;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (const TrackedEvent& event : events) {
         if (!stored) break;
         sqlite3_reset(insert.get());

@@ -27,9 +27,8 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 // Header names are compared without regard to letter case, as HTTP does.
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
@@ -114,6 +113,8 @@ void HttpClient::Cancel(RequestId id) {
     worker_->Abort(id);
 }
 
+std::size_t HttpClient::Ready() const { return refused_.size() + worker_->FinishedCount(); }
+
 std::size_t HttpClient::Poll() {
     std::vector<Refused> refused;
     refused.swap(refused_);
@@ -141,10 +142,11 @@ bool HttpClient::Deliver(RequestId id, const HttpResult& result) {
     Waiting waiting = std::move(found->second);
     waiting_.erase(found);
     if (result.Ok()) {
-        engine::Log::Debug(fmt::format("HTTP {}: {} in {:.0f} ms", waiting.logTarget, result.status, result.seconds * 1000.0));
+        engine::Log::Debug(
+            fmt::format("HTTP {}: {} in {:.0f} ms", waiting.logTarget, result.status, result.seconds * 1000.0));
     } else {
-        engine::Log::Debug(fmt::format("HTTP {} failed ({}): {}", waiting.logTarget, ErrorKindName(result.error),
-                                       result.errorText));
+        engine::Log::Debug(
+            fmt::format("HTTP {} failed ({}): {}", waiting.logTarget, ErrorKindName(result.error), result.errorText));
     }
     if (!waiting.completion) return true;
     try {

@@ -51,6 +51,8 @@ public:
     std::size_t Poll();
     // Requests sent whose completion has not run yet.
     std::size_t Pending() const { return waiting_.size(); }
+    // Requests that have ended and wait for the next Poll() (cancelled ones included).
+    std::size_t Ready() const;
 
     // Sent with every later request, as a browser keeps its default headers; setting a name
     // again (any letter case) replaces its value.

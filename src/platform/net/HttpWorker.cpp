@@ -61,6 +61,11 @@ void HttpWorker::TakeFinished(std::vector<Finished>& into) {
     finished_.clear();
 }
 
+std::size_t HttpWorker::FinishedCount() {
+    const std::lock_guard lock(mutex_);
+    return finished_.size();
+}
+
 bool HttpWorker::TakeWork() {
     std::vector<Submitted> submitted;
     std::vector<RequestId> aborted;

@@ -29,6 +29,7 @@ public:
     void Abort(RequestId id);
     // Moves the results that are ready into `into` (appended); cheap when there are none.
     void TakeFinished(std::vector<Finished>& into);
+    std::size_t FinishedCount();
 
 private:
     void Run();

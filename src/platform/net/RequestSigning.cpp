@@ -33,8 +33,8 @@ std::string Hex(const std::array<unsigned char, Size>& bytes, std::size_t count 
 
 std::string RequestSignature(std::string_view secret, std::string_view text) {
     const Mac mac = HmacSha256(secret, text);
-    constexpr std::size_t kBase64Size = sodium_base64_ENCODED_LEN(crypto_auth_hmacsha256_BYTES,
-                                                                  sodium_base64_VARIANT_ORIGINAL);
+    constexpr std::size_t kBase64Size =
+        sodium_base64_ENCODED_LEN(crypto_auth_hmacsha256_BYTES, sodium_base64_VARIANT_ORIGINAL);
     std::string encoded(kBase64Size, '\0');
     sodium_bin2base64(encoded.data(), encoded.size(), mac.data(), mac.size(), sodium_base64_VARIANT_ORIGINAL);
     encoded.resize(encoded.find('\0'));
