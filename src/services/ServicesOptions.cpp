@@ -34,8 +34,9 @@ struct Targets {
 engine::CommandLine OptionTable(ServicesOptions& o, Targets& t) {
     engine::CommandLine table(
         "Serves local stand-ins of the publisher's A/B-test service (GET /v1/abtests/PACKAGE), tracking service "
-        "(POST /v1/tracking, stored in DIR/tracking.sqlite) and geolocation service (GET /v1/geolocation) on "
-        "127.0.0.1, for tests and development runs. The shared secret that signs the requests is read from "
+        "(POST /v1/tracking) and geolocation service (GET /v1/geolocation), and an attribution service (POST "
+        "/v1/attribution) on 127.0.0.1, for tests and development runs; events are stored in DIR/tracking.sqlite. The "
+        "shared secret that signs the requests is read from "
         "VORTEX_SERVICES_SECRET; without it the services do not start. Runs until interrupted.",
         "With --port 0 the first line on standard output is \"listening on 127.0.0.1:PORT\". Exit status: 0 "
         "stopped by a signal, 1 the services could not start, 2 bad arguments.");

@@ -14,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "services/AbTestAnswer.h"
+#include "services/AttributionBody.h"
 #include "services/SignatureCheck.h"
 #include "services/TrackingBody.h"
 #include "services/TrackingStore.h"
@@ -48,6 +49,7 @@ struct ServicesServer::State {
     bool Misbehave(httplib::Response& response);
     void AnswerAbTest(const httplib::Request& request, httplib::Response& response);
     void AnswerTracking(const httplib::Request& request, httplib::Response& response);
+    void AnswerAttribution(const httplib::Request& request, httplib::Response& response);
     void AnswerGeolocation(httplib::Response& response) const;
 };
 
@@ -134,6 +136,28 @@ void ServicesServer::State::AnswerTracking(const httplib::Request& request, http
     response.set_content(nlohmann::json{{"status", "success"}, {"stored", events->size()}}.dump(), kJson);
 }
 
+void ServicesServer::State::AnswerAttribution(const httplib::Request& request, httplib::Response& response) {
+    if (Misbehave(response)) return;
+    const std::string problem =
+        AuthorizationProblem(request.get_header_value("Authorization"), settings.secret, {request.body});
+    if (!problem.empty()) {
+        AnswerError(response, 401, problem);
+        return;
+    }
+    std::string error;
+    const std::optional<AttributionEvent> event = ReadAttributionBody(request.body, error);
+    if (!event) {
+        AnswerError(response, 400, error);
+        return;
+    }
+    if (!tracking->AddAttribution(*event, error)) {
+        engine::Log::Error("attribution event not stored: " + error);
+        AnswerError(response, 500, "the event could not be stored");
+        return;
+    }
+    response.set_content(nlohmann::json{{"status", "success"}, {"stored", 1}}.dump(), kJson);
+}
+
 void ServicesServer::State::AnswerGeolocation(httplib::Response& response) const {
     if (settings.country.empty()) {
         AnswerError(response, 503, "no location is configured");
@@ -171,6 +195,9 @@ std::unique_ptr<ServicesServer> ServicesServer::Start(const ServicesSettings& se
         [s](const httplib::Request& request, httplib::Response& response) { s->AnswerAbTest(request, response); });
     server.Post(kTrackingPath, [s](const httplib::Request& request, httplib::Response& response) {
         s->AnswerTracking(request, response);
+    });
+    server.Post(kAttributionPath, [s](const httplib::Request& request, httplib::Response& response) {
+        s->AnswerAttribution(request, response);
     });
     server.Get(kGeolocationPath, [s](const httplib::Request&, httplib::Response& response) {
         if (!s->Misbehave(response)) s->AnswerGeolocation(response);

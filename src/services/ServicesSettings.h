@@ -36,6 +36,7 @@ struct ServicesSettings {
 inline constexpr const char* kAbTestsPath = "/v1/abtests/";
 inline constexpr const char* kTrackingPath = "/v1/tracking";
 inline constexpr const char* kGeolocationPath = "/v1/geolocation";
+inline constexpr const char* kAttributionPath = "/v1/attribution";
 
 // The database file in the data folder.
 inline constexpr const char* kTrackingDatabaseFile = "tracking.sqlite";

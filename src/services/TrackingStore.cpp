@@ -18,11 +18,25 @@ constexpr const char* kSchema =
     " received_at INTEGER NOT NULL,"
     " idfa TEXT NOT NULL, bundle_id TEXT NOT NULL, session_id TEXT NOT NULL, os TEXT NOT NULL,"
     " build TEXT NOT NULL, evt TEXT NOT NULL, value TEXT NOT NULL, ts TEXT NOT NULL,"
-    " user_agent TEXT NOT NULL);";
+    " user_agent TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS attribution_events ("
+    " id INTEGER PRIMARY KEY,"
+    " received_at INTEGER NOT NULL,"
+    " app_token TEXT NOT NULL, device_id TEXT NOT NULL, kind TEXT NOT NULL, token TEXT NOT NULL,"
+    " revenue REAL, currency TEXT NOT NULL, source TEXT NOT NULL, network TEXT NOT NULL,"
+    " ad_unit TEXT NOT NULL, placement TEXT NOT NULL, sharing_enabled INTEGER, ts TEXT NOT NULL);";
 
 constexpr const char* kInsert =
     "INSERT INTO tracking_events (received_at, idfa, bundle_id, session_id, os, build, evt, value, ts, user_agent)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+
+constexpr const char* kInsertAttribution =
+    "INSERT INTO attribution_events (received_at, app_token, device_id, kind, token, revenue, currency, source,"
+    " network, ad_unit, placement, sharing_enabled, ts) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+
+constexpr const char* kSelectAttribution =
+    "SELECT received_at, app_token, device_id, kind, token, revenue, currency, source, network, ad_unit, placement,"
+    " sharing_enabled, ts FROM attribution_events ORDER BY id;";
 
 constexpr const char* kSelect =
     "SELECT received_at, idfa, bundle_id, session_id, os, build, evt, value, ts, user_agent"
@@ -46,6 +60,11 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
     return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+std::int64_t UnixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 int SchemaVersion(sqlite3* db) {
@@ -89,7 +108,7 @@ std::unique_ptr<TrackingStore> TrackingStore::Open(const std::filesystem::path& 
     }
     // A table of the same name from elsewhere, with other columns, is found here, not at the
     // first event.
-    if (!Prepare(raw, kInsert)) {
+    if (!Prepare(raw, kInsert) || !Prepare(raw, kInsertAttribution)) {
         error = file.string() + ": the events table is not this service's (" + sqlite3_errmsg(raw) + ")";
         return nullptr;
     }
@@ -154,6 +173,68 @@ std::vector<TrackedEvent> TrackingStore::All() {
         event.value = ColumnText(select.get(), 7);
         event.ts = ColumnText(select.get(), 8);
         event.userAgent = ColumnText(select.get(), 9);
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+bool TrackingStore::AddAttribution(const AttributionEvent& event, std::string& error) {
+    const std::lock_guard lock(mutex_);
+    const Statement insert = Prepare(db_, kInsertAttribution);
+    if (!insert) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    sqlite3_stmt* s = insert.get();
+    sqlite3_bind_int64(s, 1, UnixNow());
+    BindText(s, 2, event.appToken);
+    BindText(s, 3, event.deviceId);
+    BindText(s, 4, event.kind);
+    BindText(s, 5, event.token);
+    if (event.revenue) {
+        sqlite3_bind_double(s, 6, *event.revenue);
+    } else {
+        sqlite3_bind_null(s, 6);
+    }
+    BindText(s, 7, event.currency);
+    BindText(s, 8, event.source);
+    BindText(s, 9, event.network);
+    BindText(s, 10, event.adUnit);
+    BindText(s, 11, event.placement);
+    if (event.sharingEnabled) {
+        sqlite3_bind_int(s, 12, *event.sharingEnabled ? 1 : 0);
+    } else {
+        sqlite3_bind_null(s, 12);
+    }
+    BindText(s, 13, event.ts);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+std::vector<AttributionEvent> TrackingStore::AllAttribution() {
+    const std::lock_guard lock(mutex_);
+    std::vector<AttributionEvent> events;
+    const Statement select = Prepare(db_, kSelectAttribution);
+    if (!select) return events;
+    sqlite3_stmt* s = select.get();
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        AttributionEvent event;
+        event.receivedAt = sqlite3_column_int64(s, 0);
+        event.appToken = ColumnText(s, 1);
+        event.deviceId = ColumnText(s, 2);
+        event.kind = ColumnText(s, 3);
+        event.token = ColumnText(s, 4);
+        if (sqlite3_column_type(s, 5) != SQLITE_NULL) event.revenue = sqlite3_column_double(s, 5);
+        event.currency = ColumnText(s, 6);
+        event.source = ColumnText(s, 7);
+        event.network = ColumnText(s, 8);
+        event.adUnit = ColumnText(s, 9);
+        event.placement = ColumnText(s, 10);
+        if (sqlite3_column_type(s, 11) != SQLITE_NULL) event.sharingEnabled = sqlite3_column_int(s, 11) != 0;
+        event.ts = ColumnText(s, 12);
         events.push_back(std::move(event));
     }
     return events;

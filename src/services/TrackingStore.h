@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "services/AttributionEvent.h"
 #include "services/TrackedEvent.h"
 
 struct sqlite3;
 
 namespace vc::services {
 
-// The tracking service's events in an SQLite database, one row per metric. Safe to use from the
-// server's threads at once.
+// The tracking service's events (one row per metric) and the attribution events in one SQLite
+// database. Safe to use from the server's threads at once.
 class TrackingStore {
 public:
     // Opens (or makes) the database in `folder`, made too when missing. Nothing, with the reason
@@ -26,6 +27,9 @@ public:
     bool Add(const std::vector<TrackedEvent>& events, std::string& error);
     // Every event in the order stored.
     std::vector<TrackedEvent> All();
+
+    bool AddAttribution(const AttributionEvent& event, std::string& error);
+    std::vector<AttributionEvent> AllAttribution();
 
     const std::filesystem::path& File() const { return file_; }
 

@@ -270,3 +270,68 @@ TEST(ServicesServer, RefusesToStartWithoutASecretOrOnAPortInUse) {
 
 }  // namespace
 }  // namespace vc::services
+
+namespace vc::services {
+namespace {
+
+TEST(AttributionService, StoresEachKindOfEventWithItsFields) {
+    LocalServices services;
+    {
+        net::HttpClient client;
+        const std::string url = services.Url("/v1/attribution");
+        const std::vector<std::string> bodies{
+            R"({"app_token":"app","device_id":"d1","kind":"event","token":"ret1","ts":"1766700000"})",
+            R"({"app_token":"app","device_id":"d1","kind":"event","token":"inter","revenue":0,"currency":"USD","ts":"1"})",
+            R"({"app_token":"app","device_id":"d1","kind":"ad_revenue","revenue":0.0125,"currency":"USD",)"
+            R"("source":"mediation","network":"Desktop","ad_unit":"rv-unit","placement":"x2","ts":"2"})",
+            R"({"app_token":"app","device_id":"d1","kind":"third_party_sharing","enabled":false,"ts":"3"})",
+        };
+        for (const std::string& body : bodies) {
+            const net::HttpResult result = Exchange(client, SignedPost(url, body));
+            EXPECT_TRUE(result.Ok()) << body << ": " << result.body;
+        }
+    }
+    const std::vector<AttributionEvent> events = services.server->Tracking().AllAttribution();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, "event");
+    EXPECT_EQ(events[0].token, "ret1");
+    EXPECT_FALSE(events[0].revenue.has_value());
+    EXPECT_EQ(events[1].revenue, 0.0);
+    EXPECT_EQ(events[1].currency, "USD");
+    EXPECT_EQ(events[2].kind, "ad_revenue");
+    EXPECT_EQ(events[2].revenue, 0.0125);
+    EXPECT_EQ(events[2].network, "Desktop");
+    EXPECT_EQ(events[2].adUnit, "rv-unit");
+    EXPECT_EQ(events[2].placement, "x2");
+    EXPECT_EQ(events[2].source, "mediation");
+    EXPECT_EQ(events[3].sharingEnabled, false);
+    EXPECT_EQ(events[3].ts, "3");
+}
+
+TEST(AttributionService, AWrongSignatureOrABrokenBodyStoresNothing) {
+    LocalServices services;
+    {
+        net::HttpClient client;
+        const std::string url = services.Url("/v1/attribution");
+        const std::string good = R"({"app_token":"a","device_id":"d","kind":"event","token":"t","ts":"1"})";
+        EXPECT_EQ(Exchange(client, SignedPost(url, good, "fedcba9876543210")).status, 401);
+        const std::vector<std::pair<std::string, std::string>> broken{
+            {R"({"app_token":"a","device_id":"d","kind":"install","ts":"1"})", "/kind"},
+            {R"({"app_token":"a","device_id":"d","kind":"event","ts":"1"})", "/token"},
+            {R"({"app_token":"a","device_id":"d","kind":"event","token":"t","revenue":1,"ts":"1"})", "/currency"},
+            {R"({"app_token":"a","device_id":"d","kind":"ad_revenue","revenue":-1,"currency":"USD","ts":"1"})",
+             "/revenue"},
+            {R"({"app_token":"a","device_id":"d","kind":"third_party_sharing","enabled":1,"ts":"1"})", "/enabled"},
+            {R"({"device_id":"d","kind":"event","token":"t","ts":"1"})", "/app_token"},
+        };
+        for (const auto& [body, pointer] : broken) {
+            const net::HttpResult result = Exchange(client, SignedPost(url, body));
+            EXPECT_EQ(result.status, 400) << body;
+            EXPECT_NE(result.body.find(pointer), std::string::npos) << result.body;
+        }
+    }
+    EXPECT_TRUE(services.server->Tracking().AllAttribution().empty());
+}
+
+}  // namespace
+}  // namespace vc::services

@@ -50,6 +50,9 @@ CurlTransfer::CurlTransfer(RequestId id, HttpRequest request, const HttpClientSe
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
     // The worker is not the main thread: curl must not use signals for its timeouts.
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // Dropping a transfer must not wait for its name look-up to end (curl would join the
+    // resolver's thread otherwise).
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kWebProtocols);
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
