@@ -70,7 +70,13 @@ CurlTransfer::CurlTransfer(RequestId id, HttpRequest request, const HttpClientSe
 
     for (const auto& [name, value] : request_.headers) {
         // "Name;" is curl's way of sending a header with an empty value.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        std::string line = name;
+        if (value.empty()) {
+            line += ';';
+        } else {
+            line += ": ";
+            line += value;
+        }
         headerList_ = curl_slist_append(headerList_, line.c_str());
     }
     // No "Expect: 100-continue" round trip before a body.
