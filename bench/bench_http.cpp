@@ -1,7 +1,9 @@
 // The HTTP client against vortex-services on loopback: a whole round trip, and what the frame
 // pays for it (issuing a request, and Poll() with completions waiting), which must stay in
-// microseconds however slow the server is.
+// microseconds: the transfer itself runs on the client's thread.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -18,13 +20,12 @@ using vc::net::HttpClient;
 using vc::net::HttpMethod;
 using vc::net::HttpRequest;
 using vc::net::HttpResult;
-using vc::services::Misbehaviour;
 using vc::services::ServicesServer;
 using vc::services::ServicesSettings;
 using Clock = std::chrono::steady_clock;
 
 struct Services {
-    explicit Services(Misbehaviour misbehaviour = Misbehaviour::None) {
+    Services() {
         vc::engine::Log::SetEchoToStderr(false);
         folder = std::filesystem::temp_directory_path() / ("vortex-bench-http-" + std::to_string(::getpid()));
         ServicesSettings settings;
@@ -32,8 +33,6 @@ struct Services {
         settings.dataFolder = folder;
         settings.country = "FR";
         settings.region = "IDF";
-        settings.misbehaviour = misbehaviour;
-        settings.slowDelay = std::chrono::hours(1);
         std::string error;
         server = ServicesServer::Start(settings, 0, error);
         if (!server) throw std::runtime_error(error);
@@ -67,22 +66,37 @@ void BM_HttpRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_HttpRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Only the call to Send, against a server that never answers in time: what issuing a request
-// takes out of a frame.
+// Thread CPU time: what a call costs the calling thread itself, without the time the system
+// gave to other threads meanwhile (on a loaded machine waking the worker can cost the caller
+// its core for a while).
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Only the call to Send: what issuing a request takes out of a frame, as wall time (the
+// benchmark's time) and as the caller's CPU time ("cpu_us"). Every 16 requests the answers are
+// collected, untimed, so the queue stays as short as a game's.
 void BM_HttpSendCost(benchmark::State& state) {
-    Services services(Misbehaviour::Slow);
+    Services services;
+    double cpuSeconds = 0.0;
     {
         HttpClient client;
         int sent = 0;
         for (auto _ : state) {
+            const double cpuStart = ThreadSeconds();
             const auto start = Clock::now();
-            const vc::net::RequestId id =
-                client.Send({HttpMethod::Get, services.url, {}, {}}, [](const HttpResult&) {});
+            client.Send({HttpMethod::Get, services.url, {}, {}}, [](const HttpResult&) {});
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-            client.Cancel(id);
-            if (++sent % 64 == 0) client.Poll();
+            cpuSeconds += ThreadSeconds() - cpuStart;
+            if (++sent % 16 == 0) {
+                while (client.Pending() > 0) client.Poll();
+            }
         }
+        while (client.Pending() > 0) client.Poll();
     }
+    state.counters["cpu_us"] = benchmark::Counter(cpuSeconds * 1e6 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_HttpSendCost)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -91,6 +105,7 @@ BENCHMARK(BM_HttpSendCost)->Unit(benchmark::kMicrosecond)->UseManualTime();
 void BM_HttpPollWithCompletionsWaiting(benchmark::State& state) {
     Services services;
     const int waiting = static_cast<int>(state.range(0));
+    double cpuSeconds = 0.0;
     {
         HttpClient client;
         for (auto _ : state) {
@@ -102,16 +117,24 @@ void BM_HttpPollWithCompletionsWaiting(benchmark::State& state) {
             while (client.Ready() < static_cast<std::size_t>(waiting)) {
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
+            const double cpuStart = ThreadSeconds();
             const auto start = Clock::now();
             client.Poll();
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            cpuSeconds += ThreadSeconds() - cpuStart;
             if (delivered != waiting) state.SkipWithError("answers were not all in before the timed Poll");
             while (client.Pending() > 0) client.Poll();
         }
         state.counters["completions"] = waiting;
     }
+    state.counters["cpu_us"] = benchmark::Counter(cpuSeconds * 1e6 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_HttpPollWithCompletionsWaiting)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_HttpPollWithCompletionsWaiting)
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // Poll() with nothing to deliver: paid every frame.
 void BM_HttpPollIdle(benchmark::State& state) {

@@ -188,6 +188,9 @@ std::unique_ptr<ServicesServer> ServicesServer::Start(const ServicesSettings& se
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // An answer goes out as two writes (head, body); without this the second waits for the
+    // client's delayed acknowledgement, some 40 ms a request.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_payload_max_length(kMaxRequestBytes);
     server.Get(

@@ -17,10 +17,14 @@ CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 // The longest the thread sleeps between looks at its queue when nothing wakes it; curl wakes it
 // sooner for its own timeouts.
 constexpr int kIdleWaitMs = 1000;
+// Requests to one host beyond this wait their turn for a kept-alive connection instead of
+// opening ever more of them (a burst of events would otherwise open one each).
+constexpr long kConnectionsPerHost = 4;
 
 }  // namespace
 
 HttpWorker::HttpWorker(const HttpClientSettings& settings) : settings_(settings), multi_(curl_multi_init()) {
+    if (multi_ != nullptr) curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -35,11 +39,15 @@ HttpWorker::~HttpWorker() {
 }
 
 void HttpWorker::Submit(RequestId id, HttpRequest request) {
+    bool first = false;
     {
         const std::lock_guard lock(mutex_);
+        first = submitted_.empty();
         submitted_.push_back({id, std::move(request)});
     }
-    if (multi_ != nullptr) curl_multi_wakeup(Multi(multi_));
+    // A queue that was not empty has its wake-up on the way already: a burst of requests costs
+    // the frame one system call, not one each.
+    if (first && multi_ != nullptr) curl_multi_wakeup(Multi(multi_));
 }
 
 void HttpWorker::Abort(RequestId id) {
