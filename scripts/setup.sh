@@ -15,12 +15,15 @@ player_packages=(
 )
 # Testing and measuring: GoogleTest and Google Benchmark, clang with its sanitizer and fuzzer
 # runtimes (libclang-rt-dev), clang-format and clang-tidy for CI, Python for the layer check,
-# git for the file lists of the format check, appstream for the install test's metainfo check.
+# git for the file lists of the format check, appstream for the install test's metainfo check;
+# libcurl, libssl and cpp-httplib for the HTTP client and the local services (vortex-services),
+# which only the tests and benchmarks use so far.
 developer_packages=(
   git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy
   appstream
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
 )
 
 usage() {

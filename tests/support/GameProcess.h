@@ -28,6 +28,8 @@ struct GameProcessOptions {
     std::optional<rlim_t> fileSizeLimit;
     // "NAME=value" entries added to (or replacing those of) the test's own environment.
     std::vector<std::string> environment;
+    // Another of the built programs to run instead of the game (vortex-services).
+    std::string program;
 };
 
 // The game binary built with the tests, running in a child process whose standard output and
@@ -35,7 +37,7 @@ struct GameProcessOptions {
 class GameProcess {
 public:
     explicit GameProcess(const GameProcessOptions& options) {
-        std::vector<std::string> argv{VC_GAME_BINARY};
+        std::vector<std::string> argv{options.program.empty() ? std::string(VC_GAME_BINARY) : options.program};
         argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
         std::vector<char*> pointers;
         pointers.reserve(argv.size() + 1);
@@ -128,8 +130,9 @@ public:
         }
     }
 
-    void Kill() {
-        if (pid_ > 0 && !waited_) ::kill(pid_, SIGKILL);
+    void Kill() { Signal(SIGKILL); }
+    void Signal(int signal) {
+        if (pid_ > 0 && !waited_) ::kill(pid_, signal);
     }
 
     // The exit status, or 128 + the signal that ended it.
