@@ -108,6 +108,8 @@ VoxelChunk* VoxelEnvironment::CreateChunk(ChunkCoord coord) {
     object->AddComponent<ChunkCollider>();
     chunk->gameObject = object;
     PlaceChunkObject(*chunk);
+    lowestRow_ = chunks_.empty() ? coord.y : std::min(lowestRow_, coord.y);
+    highestRow_ = chunks_.empty() ? coord.y : std::max(highestRow_, coord.y);
     chunks_.emplace(coord, std::move(owned));
     return chunk;
 }

@@ -130,6 +130,30 @@ public:
     void ForEachChunk(Visit&& visit) const {
         for (const auto& [coord, chunk] : chunks_) visit(static_cast<const VoxelChunk&>(*chunk));
     }
+    // Every chunk whose column (grid x, z) lies in [x0, x1) x [z0, z1), in no particular order.
+    // A small area is looked up column by column over the rows that hold chunks, so its cost
+    // follows the area rather than the city.
+    template <class Visit>
+    void ForEachChunkInColumns(int x0, int z0, int x1, int z1, Visit&& visit) const {
+        if (x1 <= x0 || z1 <= z0 || chunks_.empty()) return;
+        const long long rows = static_cast<long long>(highestRow_) - lowestRow_ + 1;
+        const long long lookups = static_cast<long long>(x1 - x0) * (z1 - z0) * rows;
+        if (lookups >= static_cast<long long>(chunks_.size())) {
+            for (const auto& [coord, chunk] : chunks_) {
+                if (coord.x >= x0 && coord.x < x1 && coord.z >= z0 && coord.z < z1) {
+                    visit(static_cast<const VoxelChunk&>(*chunk));
+                }
+            }
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            for (int z = z0; z < z1; ++z) {
+                for (int y = lowestRow_; y <= highestRow_; ++y) {
+                    if (const VoxelChunk* chunk = FindChunk({x, y, z})) visit(*chunk);
+                }
+            }
+        }
+    }
     ChunkNeighbours NeighboursOf(const VoxelChunk& chunk) const;
     // Drops every chunk with its object; placeholders standing in them go back to the pool.
     void DestroyAllChunks();
@@ -273,6 +297,9 @@ private:
     std::unordered_map<ChunkCoord, std::unique_ptr<VoxelChunk>, ChunkCoordHash> chunks_;
     std::vector<engine::Ref<VoxelChunk>> refreshQueue_;
     ChunkMesher mesher_;
+    // The lowest and highest grid rows (y) any chunk has stood on since the world was last emptied.
+    int lowestRow_ = 0;
+    int highestRow_ = 0;
 
     glm::dvec3 worldPivotOffset_{0.0};
     int visibleChunksDistance_ = 10;
