@@ -387,8 +387,10 @@ void LevelManager::UpdateChunkVisibleDistance(float t) {
 }
 
 void LevelManager::CreateWorldBackup() {
+    // Made at load, behind the loading bar: the frame makes the bytes, the disk takes its time
+    // behind it, and the level starts once the file is whole.
     if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) {
-        environment->_Modified_SaveGameBinary(BackupWorldName());
+        environment->_Modified_SaveGameBinaryBehind(BackupWorldName());
     }
 }
 

@@ -25,6 +25,7 @@
 #include "platform/voxel/VoxelPlaceholderPool.h"
 #include "platform/voxel/WorldExtras.h"
 #include "platform/voxel/WorldFileData.h"
+#include "platform/voxel/WorldFileWriteBehind.h"
 #include "platform/voxel/WorldFileWriter.h"
 
 namespace vc::engine {
@@ -254,6 +255,13 @@ public:
     // temporary file that replaces the world file only once the save's keys are committed,
     // so keys and world never disagree. False (and the save fails) when it cannot be written.
     bool _Modified_SaveGameBinary(const std::string& ourFileName, engine::PrefTransaction& save);
+    // The same write as the first, with the disk's part (the temporary file's write, sync and
+    // rename) on a thread of its own: the bytes are made now, the frame does not wait for the
+    // disk. The file is whole once WaitForWritesBehind returns, and before any later world file
+    // is read or written by name, the initial wait ends or the environment goes. False when the
+    // bytes could not be made; a failed write is shown (an error) when it is collected.
+    bool _Modified_SaveGameBinaryBehind(const std::string& ourFileName);
+    void WaitForWritesBehind();
     // Loads a world file by name or packaged data. The file is read and checked in full before the
     // world changes: a bad file fails the load and leaves the world as it was. Unless firstLoad,
     // the world's chunks are dropped before the file's are put in.
@@ -290,12 +298,15 @@ private:
     void RebuildChunk(VoxelChunk& chunk);
     void RefreshNeighbourMeshes(ChunkCoord coord);
     bool FailLoad(std::string message);
+    // Shows how writes behind ended, as the synchronous save shows its own.
+    void ReportWritesBehind(const std::vector<WorldFileWriteBehind::Outcome>& outcomes);
     bool ApplyWorldData(const WorldFileData& data, bool preservePlayerPosition,
                         const VoxelDefinition* fallbackVoxelDefinition, bool custom);
     SavedPose CurrentPose() const;
 
     std::unordered_map<ChunkCoord, std::unique_ptr<VoxelChunk>, ChunkCoordHash> chunks_;
     std::vector<engine::Ref<VoxelChunk>> refreshQueue_;
+    WorldFileWriteBehind writeBehind_;
     ChunkMesher mesher_;
     // The lowest and highest grid rows (y) any chunk has stood on since the world was last emptied.
     int lowestRow_ = 0;
