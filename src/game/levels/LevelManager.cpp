@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
@@ -154,10 +154,9 @@ int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
     const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
     if (environment == nullptr) return 0;
     int left = 0;
-    environment->ForEachChunkInColumns(district.x0, district.z0, district.x1, district.z1,
-                                       [&](const voxel::VoxelChunk& chunk) {
-                                           left += ChunkController::CountCollectableVoxels(chunk, worldIndex);
-                                       });
+    environment->ForEachChunkInColumns(
+        district.x0, district.z0, district.x1, district.z1,
+        [&](const voxel::VoxelChunk& chunk) { left += ChunkController::CountCollectableVoxels(chunk, worldIndex); });
     return left;
 }
 
@@ -195,17 +194,16 @@ int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, flo
         return columns[static_cast<std::size_t>(chunkZ - district.z0) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(chunkX - district.x0)];
     };
-    environment->ForEachChunkInColumns(district.x0, district.z0, district.x1, district.z1,
-                                       [&](const voxel::VoxelChunk& chunk) {
-                                           Column& column = columnAt(chunk.Coord().x, chunk.Coord().z);
-                                           const int collectable =
-                                               ChunkController::CountCollectableVoxels(chunk, worldIndex);
-                                           column.hasChunks = true;
-                                           column.voxels += collectable;
-                                           if (chunk.position.y <= ChunkController::kGroundChunkMaxHeight) {
-                                               column.groundVoxels += collectable;
-                                           }
-                                       });
+    environment->ForEachChunkInColumns(
+        district.x0, district.z0, district.x1, district.z1, [&](const voxel::VoxelChunk& chunk) {
+            Column& column = columnAt(chunk.Coord().x, chunk.Coord().z);
+            const int collectable = ChunkController::CountCollectableVoxels(chunk, worldIndex);
+            column.hasChunks = true;
+            column.voxels += collectable;
+            if (chunk.position.y <= ChunkController::kGroundChunkMaxHeight) {
+                column.groundVoxels += collectable;
+            }
+        });
     const double ax = static_cast<double>(at.x), az = static_cast<double>(at.z);
     // Distances from the tornado to a column's corner (its place in the taking order) and to
     // the nearest point of its footprint.

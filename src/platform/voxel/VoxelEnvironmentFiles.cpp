@@ -119,7 +119,8 @@ void VoxelEnvironment::ReportWritesBehind(const std::vector<WorldFileWriteBehind
                         "</color>");
         } else {
             lastError_ = outcome.error;
-            ShowMessage("<color=red>Error:</color> <color=orange>" + outcome.error + "</color>", engine::LogType::Error);
+            ShowMessage("<color=red>Error:</color> <color=orange>" + outcome.error + "</color>",
+                        engine::LogType::Error);
         }
     }
 }
