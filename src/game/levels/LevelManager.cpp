@@ -388,7 +388,7 @@ void LevelManager::CreateWorldBackup() {
     // Made at load, behind the loading bar: the frame makes the bytes, the disk takes its time
     // behind it, and the level starts once the file is whole.
     if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) {
-        environment->_Modified_SaveGameBinaryBehind(BackupWorldName());
+        environment->SaveGameBinaryBehind(BackupWorldName());
     }
 }
 

@@ -260,7 +260,7 @@ public:
     // disk. The file is whole once WaitForWritesBehind returns, and before any later world file
     // is read or written by name, the initial wait ends or the environment goes. False when the
     // bytes could not be made; a failed write is shown (an error) when it is collected.
-    bool _Modified_SaveGameBinaryBehind(const std::string& ourFileName);
+    bool SaveGameBinaryBehind(const std::string& ourFileName);
     void WaitForWritesBehind();
     // Loads a world file by name or packaged data. The file is read and checked in full before the
     // world changes: a bad file fails the load and leaves the world as it was. Unless firstLoad,

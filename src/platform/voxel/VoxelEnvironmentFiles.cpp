@@ -98,7 +98,7 @@ bool VoxelEnvironment::SaveGameToBytes(std::vector<unsigned char>& out) {
     return true;
 }
 
-bool VoxelEnvironment::_Modified_SaveGameBinaryBehind(const std::string& ourFileName) {
+bool VoxelEnvironment::SaveGameBinaryBehind(const std::string& ourFileName) {
     WaitForWritesBehind();
     std::string path;
     std::vector<unsigned char> bytes;

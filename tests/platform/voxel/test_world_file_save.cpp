@@ -186,7 +186,7 @@ TEST_F(WorldFileSaveTest, AWriteBehindWritesWhatTheFrameSavedAndIsWholeOnceWaite
     BuildSmallCity();
     Bytes expected;
     ASSERT_TRUE(env->SaveGameToBytes(expected));
-    ASSERT_TRUE(env->_Modified_SaveGameBinaryBehind("behind")) << env->LastError();
+    ASSERT_TRUE(env->SaveGameBinaryBehind("behind")) << env->LastError();
     // The world changes before the disk is done: the file holds the world as it was saved.
     Put({0, 70, 0}, concrete);
     env->WaitForWritesBehind();
@@ -197,22 +197,22 @@ TEST_F(WorldFileSaveTest, AWriteBehindWritesWhatTheFrameSavedAndIsWholeOnceWaite
                              "<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>"));
     // A second write behind to the same file waits for the first; a read by name waits for both.
     ASSERT_TRUE(env->SaveGameToBytes(expected));
-    ASSERT_TRUE(env->_Modified_SaveGameBinaryBehind("behind"));
-    ASSERT_TRUE(env->_Modified_SaveGameBinaryBehind("behind"));
+    ASSERT_TRUE(env->SaveGameBinaryBehind("behind"));
+    ASSERT_TRUE(env->SaveGameBinaryBehind("behind"));
     EXPECT_EQ(env->_Modified_GetSaveGameDataBinary("behind"), expected);
 }
 
 TEST_F(WorldFileSaveTest, AFailedWriteBehindKeepsTheOldFileAndIsReportedWhenCollected) {
     BuildSmallCity();
     fs::create_directories(WorldsFolder() / "world.bytes" / "inside");
-    EXPECT_TRUE(env->_Modified_SaveGameBinaryBehind("world")) << "the bytes were made; the disk has not answered";
+    EXPECT_TRUE(env->SaveGameBinaryBehind("world")) << "the bytes were made; the disk has not answered";
     env->WaitForWritesBehind();
     EXPECT_NE(env->LastError().find("cannot rename into place"), std::string::npos) << env->LastError();
     EXPECT_TRUE(log.Mentions(engine::LogType::Error, "cannot rename into place"));
     EXPECT_TRUE(fs::is_directory(WorldsFolder() / "world.bytes" / "inside"));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"world.bytes"});
     // A refused name fails at once.
-    EXPECT_FALSE(env->_Modified_SaveGameBinaryBehind("../escape"));
+    EXPECT_FALSE(env->SaveGameBinaryBehind("../escape"));
 }
 
 TEST_F(WorldFileSaveTest, LaterLoadReplacesTheWorldAndSaysSo) {
