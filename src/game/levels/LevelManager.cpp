@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "game/core/GameManager.h"
 #include "game/core/MoneyManager.h"
@@ -154,11 +154,9 @@ int LevelManager::VoxelsLeftInDistrict(const ChunkArea& district) const {
     const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
     if (environment == nullptr) return 0;
     int left = 0;
-    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
-        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
-        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
-        if (district.Contains(chunkX, chunkZ)) left += ChunkController::CountCollectableVoxels(chunk, worldIndex);
-    });
+    environment->ForEachChunkInColumns(
+        district.x0, district.z0, district.x1, district.z1,
+        [&](const voxel::VoxelChunk& chunk) { left += ChunkController::CountCollectableVoxels(chunk, worldIndex); });
     return left;
 }
 
@@ -166,11 +164,8 @@ void LevelManager::PrepareDistrictCount(const ChunkArea& district) {
     countAhead_.clear();
     const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
     if (environment == nullptr || district.Empty()) return;
-    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
-        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
-        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
-        if (district.Contains(chunkX, chunkZ)) countAhead_.emplace_back(&chunk);
-    });
+    environment->ForEachChunkInColumns(district.x0, district.z0, district.x1, district.z1,
+                                       [&](const voxel::VoxelChunk& chunk) { countAhead_.emplace_back(&chunk); });
 }
 
 bool LevelManager::CountAheadStep(int chunks) {
@@ -185,40 +180,57 @@ bool LevelManager::CountAheadStep(int chunks) {
 
 int LevelManager::VoxelsLeftInReach(const ChunkArea& district, glm::vec3 at, float reach) const {
     const voxel::VoxelEnvironment* environment = voxelEnvironment.Get();
-    if (environment == nullptr) return 0;
+    if (environment == nullptr || district.Empty()) return 0;
     struct Column {
         int voxels = 0;
         // The ground chunk's collider spans the whole column while it holds anything; a column
         // whose ground is gone meets the trigger only where its higher voxels stand, if at all.
         int groundVoxels = 0;
-        double corner = 0.0;
-        double footprint = 0.0;
+        bool hasChunks = false;
     };
-    std::map<std::pair<int, int>, Column> columns;
-    environment->ForEachChunk([&](const voxel::VoxelChunk& chunk) {
-        const int chunkX = static_cast<int>(std::floor(chunk.position.x / voxel::kChunkSize));
-        const int chunkZ = static_cast<int>(std::floor(chunk.position.z / voxel::kChunkSize));
-        if (!district.Contains(chunkX, chunkZ)) return;
-        Column& column = columns[{chunkX, chunkZ}];
-        const int collectable = ChunkController::CountCollectableVoxels(chunk, worldIndex);
-        column.voxels += collectable;
-        if (chunk.position.y <= ChunkController::kGroundChunkMaxHeight) column.groundVoxels += collectable;
+    const int width = district.x1 - district.x0;
+    std::vector<Column> columns(static_cast<std::size_t>(width) * static_cast<std::size_t>(district.z1 - district.z0));
+    const auto columnAt = [&](int chunkX, int chunkZ) -> Column& {
+        return columns[static_cast<std::size_t>(chunkZ - district.z0) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(chunkX - district.x0)];
+    };
+    environment->ForEachChunkInColumns(
+        district.x0, district.z0, district.x1, district.z1, [&](const voxel::VoxelChunk& chunk) {
+            Column& column = columnAt(chunk.Coord().x, chunk.Coord().z);
+            const int collectable = ChunkController::CountCollectableVoxels(chunk, worldIndex);
+            column.hasChunks = true;
+            column.voxels += collectable;
+            if (chunk.position.y <= ChunkController::kGroundChunkMaxHeight) {
+                column.groundVoxels += collectable;
+            }
+        });
+    const double ax = static_cast<double>(at.x), az = static_cast<double>(at.z);
+    // Distances from the tornado to a column's corner (its place in the taking order) and to
+    // the nearest point of its footprint.
+    const auto cornerDistance = [&](int chunkX, int chunkZ) {
+        return std::hypot(chunkX * voxel::kChunkSize - ax, chunkZ * voxel::kChunkSize - az);
+    };
+    const auto footprintDistance = [&](int chunkX, int chunkZ) {
         const double x0 = chunkX * voxel::kChunkSize, z0 = chunkZ * voxel::kChunkSize;
-        const double ax = static_cast<double>(at.x), az = static_cast<double>(at.z);
-        column.corner = std::hypot(x0 - ax, z0 - az);
         const double dx = std::max({x0 - ax, 0.0, ax - (x0 + voxel::kChunkSize)});
         const double dz = std::max({z0 - az, 0.0, az - (z0 + voxel::kChunkSize)});
-        column.footprint = std::hypot(dx, dz);
-    });
+        return std::hypot(dx, dz);
+    };
     double lastInOrder = -1.0;
-    for (const auto& [place, column] : columns) {
-        if (column.groundVoxels > 0 && column.footprint <= static_cast<double>(reach)) {
-            lastInOrder = std::max(lastInOrder, column.corner);
+    for (int chunkZ = district.z0; chunkZ < district.z1; ++chunkZ) {
+        for (int chunkX = district.x0; chunkX < district.x1; ++chunkX) {
+            const Column& column = columnAt(chunkX, chunkZ);
+            if (column.groundVoxels > 0 && footprintDistance(chunkX, chunkZ) <= static_cast<double>(reach)) {
+                lastInOrder = std::max(lastInOrder, cornerDistance(chunkX, chunkZ));
+            }
         }
     }
     int left = 0;
-    for (const auto& [place, column] : columns) {
-        if (column.corner <= lastInOrder) left += column.voxels;
+    for (int chunkZ = district.z0; chunkZ < district.z1; ++chunkZ) {
+        for (int chunkX = district.x0; chunkX < district.x1; ++chunkX) {
+            const Column& column = columnAt(chunkX, chunkZ);
+            if (column.hasChunks && cornerDistance(chunkX, chunkZ) <= lastInOrder) left += column.voxels;
+        }
     }
     return left;
 }
@@ -376,8 +388,10 @@ void LevelManager::UpdateChunkVisibleDistance(float t) {
 }
 
 void LevelManager::CreateWorldBackup() {
+    // Made at load, behind the loading bar: the frame makes the bytes, the disk takes its time
+    // behind it, and the level starts once the file is whole.
     if (voxel::VoxelEnvironment* environment = voxelEnvironment.Get()) {
-        environment->_Modified_SaveGameBinary(BackupWorldName());
+        environment->SaveGameBinaryBehind(BackupWorldName());
     }
 }
 

@@ -31,12 +31,18 @@ void VoxelEnvironment::Update() {
     if (!initialised_ || initialWaitOver_) return;
     if (engine::Time::time() - initialisedAt_ + 1e-9 < static_cast<double>(initialWaitTime)) return;
     initialWaitOver_ = true;
+    // What is played on starts from files that are on disk.
+    WaitForWritesBehind();
     if (onInitialWaitEnded) onInitialWaitEnded();
 }
 
-void VoxelEnvironment::LateUpdate() { FlushRefreshRequests(static_cast<double>(refreshBudgetSeconds)); }
+void VoxelEnvironment::LateUpdate() {
+    ReportWritesBehind(writeBehind_.Collect());
+    FlushRefreshRequests(static_cast<double>(refreshBudgetSeconds));
+}
 
 void VoxelEnvironment::OnDestroy() {
+    WaitForWritesBehind();
     DestroyAllChunks();
     placeholderPool.Clear();
 }
@@ -108,6 +114,8 @@ VoxelChunk* VoxelEnvironment::CreateChunk(ChunkCoord coord) {
     object->AddComponent<ChunkCollider>();
     chunk->gameObject = object;
     PlaceChunkObject(*chunk);
+    lowestRow_ = chunks_.empty() ? coord.y : std::min(lowestRow_, coord.y);
+    highestRow_ = chunks_.empty() ? coord.y : std::max(highestRow_, coord.y);
     chunks_.emplace(coord, std::move(owned));
     return chunk;
 }

@@ -25,6 +25,7 @@
 #include "platform/voxel/VoxelPlaceholderPool.h"
 #include "platform/voxel/WorldExtras.h"
 #include "platform/voxel/WorldFileData.h"
+#include "platform/voxel/WorldFileWriteBehind.h"
 #include "platform/voxel/WorldFileWriter.h"
 
 namespace vc::engine {
@@ -130,6 +131,30 @@ public:
     void ForEachChunk(Visit&& visit) const {
         for (const auto& [coord, chunk] : chunks_) visit(static_cast<const VoxelChunk&>(*chunk));
     }
+    // Every chunk whose column (grid x, z) lies in [x0, x1) x [z0, z1), in no particular order.
+    // A small area is looked up column by column over the rows that hold chunks, so its cost
+    // follows the area rather than the city.
+    template <class Visit>
+    void ForEachChunkInColumns(int x0, int z0, int x1, int z1, Visit&& visit) const {
+        if (x1 <= x0 || z1 <= z0 || chunks_.empty()) return;
+        const long long rows = static_cast<long long>(highestRow_) - lowestRow_ + 1;
+        const long long lookups = static_cast<long long>(x1 - x0) * (z1 - z0) * rows;
+        if (lookups >= static_cast<long long>(chunks_.size())) {
+            for (const auto& [coord, chunk] : chunks_) {
+                if (coord.x >= x0 && coord.x < x1 && coord.z >= z0 && coord.z < z1) {
+                    visit(static_cast<const VoxelChunk&>(*chunk));
+                }
+            }
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            for (int z = z0; z < z1; ++z) {
+                for (int y = lowestRow_; y <= highestRow_; ++y) {
+                    if (const VoxelChunk* chunk = FindChunk({x, y, z})) visit(*chunk);
+                }
+            }
+        }
+    }
     ChunkNeighbours NeighboursOf(const VoxelChunk& chunk) const;
     // Drops every chunk with its object; placeholders standing in them go back to the pool.
     void DestroyAllChunks();
@@ -230,6 +255,13 @@ public:
     // temporary file that replaces the world file only once the save's keys are committed,
     // so keys and world never disagree. False (and the save fails) when it cannot be written.
     bool _Modified_SaveGameBinary(const std::string& ourFileName, engine::PrefTransaction& save);
+    // The same write as the first, with the disk's part (the temporary file's write, sync and
+    // rename) on a thread of its own: the bytes are made now, the frame does not wait for the
+    // disk. The file is whole once WaitForWritesBehind returns, and before any later world file
+    // is read or written by name, the initial wait ends or the environment goes. False when the
+    // bytes could not be made; a failed write is shown (an error) when it is collected.
+    bool SaveGameBinaryBehind(const std::string& ourFileName);
+    void WaitForWritesBehind();
     // Loads a world file by name or packaged data. The file is read and checked in full before the
     // world changes: a bad file fails the load and leaves the world as it was. Unless firstLoad,
     // the world's chunks are dropped before the file's are put in.
@@ -266,13 +298,19 @@ private:
     void RebuildChunk(VoxelChunk& chunk);
     void RefreshNeighbourMeshes(ChunkCoord coord);
     bool FailLoad(std::string message);
+    // Shows how writes behind ended, as the synchronous save shows its own.
+    void ReportWritesBehind(const std::vector<WorldFileWriteBehind::Outcome>& outcomes);
     bool ApplyWorldData(const WorldFileData& data, bool preservePlayerPosition,
                         const VoxelDefinition* fallbackVoxelDefinition, bool custom);
     SavedPose CurrentPose() const;
 
     std::unordered_map<ChunkCoord, std::unique_ptr<VoxelChunk>, ChunkCoordHash> chunks_;
     std::vector<engine::Ref<VoxelChunk>> refreshQueue_;
+    WorldFileWriteBehind writeBehind_;
     ChunkMesher mesher_;
+    // The lowest and highest grid rows (y) any chunk has stood on since the world was last emptied.
+    int lowestRow_ = 0;
+    int highestRow_ = 0;
 
     glm::dvec3 worldPivotOffset_{0.0};
     int visibleChunksDistance_ = 10;

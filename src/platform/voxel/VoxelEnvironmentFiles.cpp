@@ -57,6 +57,7 @@ std::string VoxelEnvironment::_Modified_GetFullFilename(const std::string& ourFi
 
 std::optional<std::vector<unsigned char>> VoxelEnvironment::_Modified_GetSaveGameDataBinary(
     const std::string& fileName) {
+    WaitForWritesBehind();
     const std::string path = _Modified_GetFullFilename(fileName);
     if (path.empty()) return std::nullopt;
     engine::FileRead read = engine::ReadWholeFile(path);
@@ -97,7 +98,35 @@ bool VoxelEnvironment::SaveGameToBytes(std::vector<unsigned char>& out) {
     return true;
 }
 
+bool VoxelEnvironment::SaveGameBinaryBehind(const std::string& ourFileName) {
+    WaitForWritesBehind();
+    std::string path;
+    std::vector<unsigned char> bytes;
+    if (!WorldBytesFor(ourFileName, path, bytes)) {
+        ShowMessage("<color=red>Error:</color> <color=orange>" + lastError_ + "</color>", engine::LogType::Error);
+        return false;
+    }
+    ReportWritesBehind(writeBehind_.Start(path, std::move(bytes), kWorldFileMode));
+    return true;
+}
+
+void VoxelEnvironment::WaitForWritesBehind() { ReportWritesBehind(writeBehind_.Wait()); }
+
+void VoxelEnvironment::ReportWritesBehind(const std::vector<WorldFileWriteBehind::Outcome>& outcomes) {
+    for (const WorldFileWriteBehind::Outcome& outcome : outcomes) {
+        if (outcome.error.empty()) {
+            ShowMessage("<color=green>Game saved successfully in </color><color=yellow>" + outcome.path.string() +
+                        "</color>");
+        } else {
+            lastError_ = outcome.error;
+            ShowMessage("<color=red>Error:</color> <color=orange>" + outcome.error + "</color>",
+                        engine::LogType::Error);
+        }
+    }
+}
+
 bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName) {
+    WaitForWritesBehind();
     std::string path;
     std::vector<unsigned char> bytes;
     std::string error;
@@ -112,6 +141,7 @@ bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName) 
 }
 
 bool VoxelEnvironment::_Modified_SaveGameBinary(const std::string& ourFileName, engine::PrefTransaction& save) {
+    WaitForWritesBehind();
     std::string path;
     std::vector<unsigned char> bytes;
     std::string error;
@@ -150,6 +180,7 @@ bool VoxelEnvironment::Modified_LoadGameBinary(bool firstLoad, const std::string
         lastError_ = "No world file name was given";
         return false;
     }
+    WaitForWritesBehind();
     const std::string path = _Modified_GetFullFilename(fileName);
     if (path.empty()) return FailLoad(lastError_);
     engine::FileRead read = engine::ReadWholeFile(path);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "VoxelTestWorld.h"
 #include "platform/voxel/ChunkCollider.h"
@@ -42,6 +44,33 @@ TEST_F(VoxelEnvironmentTest, NegativeAndBadPositionsMapSafely) {
         EXPECT_FALSE(env->GetVoxelIndex(glm::dvec3(0, 0, bad), index));
     }
     EXPECT_EQ(env->ChunkCount(), 1);
+}
+
+TEST_F(VoxelEnvironmentTest, ChunksInColumnsAreTheChunksOfTheArea) {
+    // Columns of different heights, rows with gaps and negative places; a world emptied and
+    // filled again forgets the rows it had.
+    for (const ChunkCoord coord : std::vector<ChunkCoord>{{-9, 40, -9}, {9, -40, 9}}) env->GetChunk(coord, true);
+    env->DestroyAllChunks();
+    const std::vector<ChunkCoord> coords{{0, 3, 0}, {0, 4, 0}, {1, 6, 0}, {-1, 3, 2}, {2, 4, -1}, {5, 3, 5}, {1, 3, 1}};
+    for (const ChunkCoord coord : coords) env->GetChunk(coord, true);
+    struct Area {
+        int x0, z0, x1, z1;
+    };
+    // Small areas are looked up column by column, large ones by a walk of every chunk.
+    for (const Area area : {Area{0, 0, 1, 1}, Area{0, 0, 2, 2}, Area{-1, -1, 3, 3}, Area{-20, -20, 20, 20},
+                            Area{3, 3, 5, 5}, Area{2, 2, 1, 1}, Area{-1, 2, 0, 3}}) {
+        std::set<ChunkCoord> expected;
+        for (const ChunkCoord coord : coords) {
+            if (coord.x >= area.x0 && coord.x < area.x1 && coord.z >= area.z0 && coord.z < area.z1) {
+                expected.insert(coord);
+            }
+        }
+        std::multiset<ChunkCoord> visited;
+        env->ForEachChunkInColumns(area.x0, area.z0, area.x1, area.z1,
+                                   [&](const VoxelChunk& chunk) { visited.insert(chunk.Coord()); });
+        EXPECT_EQ(visited, std::multiset<ChunkCoord>(expected.begin(), expected.end()))
+            << "area " << area.x0 << "," << area.z0 << " to " << area.x1 << "," << area.z1;
+    }
 }
 
 TEST_F(VoxelEnvironmentTest, VoxelIndexOfAWorldPosition) {

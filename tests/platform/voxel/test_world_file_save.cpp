@@ -182,6 +182,39 @@ TEST_F(WorldFileSaveTest, DirectoryInTheWayFailsAndStaysAsItWas) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"world.bytes"});
 }
 
+TEST_F(WorldFileSaveTest, AWriteBehindWritesWhatTheFrameSavedAndIsWholeOnceWaitedFor) {
+    BuildSmallCity();
+    Bytes expected;
+    ASSERT_TRUE(env->SaveGameToBytes(expected));
+    ASSERT_TRUE(env->SaveGameBinaryBehind("behind")) << env->LastError();
+    // The world changes before the disk is done: the file holds the world as it was saved.
+    Put({0, 70, 0}, concrete);
+    env->WaitForWritesBehind();
+    const std::string path = env->_Modified_GetFullFilename("behind");
+    EXPECT_EQ(FileBytes(path), expected);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"behind.bytes"});
+    EXPECT_TRUE(log.Contains(engine::LogType::Log,
+                             "<color=green>Game saved successfully in </color><color=yellow>" + path + "</color>"));
+    // A second write behind to the same file waits for the first; a read by name waits for both.
+    ASSERT_TRUE(env->SaveGameToBytes(expected));
+    ASSERT_TRUE(env->SaveGameBinaryBehind("behind"));
+    ASSERT_TRUE(env->SaveGameBinaryBehind("behind"));
+    EXPECT_EQ(env->_Modified_GetSaveGameDataBinary("behind"), expected);
+}
+
+TEST_F(WorldFileSaveTest, AFailedWriteBehindKeepsTheOldFileAndIsReportedWhenCollected) {
+    BuildSmallCity();
+    fs::create_directories(WorldsFolder() / "world.bytes" / "inside");
+    EXPECT_TRUE(env->SaveGameBinaryBehind("world")) << "the bytes were made; the disk has not answered";
+    env->WaitForWritesBehind();
+    EXPECT_NE(env->LastError().find("cannot rename into place"), std::string::npos) << env->LastError();
+    EXPECT_TRUE(log.Mentions(engine::LogType::Error, "cannot rename into place"));
+    EXPECT_TRUE(fs::is_directory(WorldsFolder() / "world.bytes" / "inside"));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"world.bytes"});
+    // A refused name fails at once.
+    EXPECT_FALSE(env->SaveGameBinaryBehind("../escape"));
+}
+
 TEST_F(WorldFileSaveTest, LaterLoadReplacesTheWorldAndSaysSo) {
     Put({0, 64, 0}, brick);
     ASSERT_TRUE(env->_Modified_SaveGameBinary("small"));
