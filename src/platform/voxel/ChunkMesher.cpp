@@ -57,36 +57,124 @@ std::uint32_t OpaqueBits(const Voxel* row, int step) {
 
 }  // namespace
 
-bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
-    opaque_.fill(0);
+bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neighbours, MaskSource source) {
+    if (source == MaskSource::Voxels || !FillDrawnFromKeptMasks(chunk)) FillDrawnFromVoxels(chunk);
+    std::uint32_t anyMeshed = 0;
+    for (const std::uint16_t row : meshedRows_) anyMeshed |= row;
+    if (anyMeshed == 0) return false;
+    if (source == MaskSource::Voxels) {
+        FillOpaqueFromVoxels(chunk, neighbours);
+    } else {
+        FillOpaqueFromKeptMasks(chunk, neighbours);
+    }
+    return true;
+}
+
+bool ChunkMesher::FillDrawnFromKeptMasks(const VoxelChunk& chunk) {
+    // Which opacity classes are drawn: a definition's opacity follows from its render type, so each
+    // class is drawn or left out as a whole; a class holding both (voxels whose opacity does not
+    // match their definition) needs each voxel's definition looked at.
+    constexpr std::uint8_t kDrawn = 1;
+    constexpr std::uint8_t kLeftOut = 2;
+    std::array<std::uint8_t, 3> byClass{};
+    const auto sentinel = static_cast<std::uint32_t>(meshed_.size() - 1);
+    for (const VoxelKindCount& kind : chunk.Masks().Kinds()) {
+        const bool drawn = meshed_[std::min<std::uint32_t>(kind.typeIndex, sentinel)] != 0;
+        byClass[static_cast<std::size_t>(kind.opacity)] |= drawn ? kDrawn : kLeftOut;
+    }
+    const auto select = [&](OpacityClass opacity) -> std::uint16_t {
+        return byClass[static_cast<std::size_t>(opacity)] == kDrawn ? 0xFFFF : 0;
+    };
+    for (const std::uint8_t drawn : byClass) {
+        if (drawn == (kDrawn | kLeftOut)) return false;
+    }
+    const std::uint16_t full = select(OpacityClass::Full);
+    const std::uint16_t seeThrough = select(OpacityClass::SeeThrough);
+    const std::uint16_t clear = select(OpacityClass::Clear);
+    const VoxelChunkMasks& masks = chunk.Masks();
+    for (std::size_t row = 0; row < meshedRows_.size(); ++row) {
+        const std::uint32_t present = masks.Present()[row];
+        const std::uint32_t opaque = masks.Opaque()[row];
+        const std::uint32_t zero = masks.Clear()[row];
+        const std::uint32_t shown = (opaque & full) | (zero & clear) | (present & ~opaque & ~zero & seeThrough);
+        meshedRows_[row] = static_cast<std::uint16_t>(shown);
+        seeThroughRows_[row] = static_cast<std::uint16_t>(shown & ~opaque);
+    }
+    return true;
+}
+
+void ChunkMesher::FillDrawnFromVoxels(const VoxelChunk& chunk) {
     const auto sentinel = static_cast<std::uint32_t>(meshed_.size() - 1);
     const std::uint8_t* meshed = meshed_.data();
-    std::uint32_t anyMeshed = 0;
+    const Voxel* voxel = chunk.voxels.data();
+    for (std::size_t row = 0; row < meshedRows_.size(); ++row, voxel += kChunkSize) {
+        std::uint32_t opaque = 0;
+        std::uint32_t shown = 0;
+        for (int x = 0; x < kChunkSize; ++x) {
+            const Voxel& v = voxel[x];
+            const std::uint32_t present = v.hasContent != 0 ? 1u : 0u;
+            opaque |= (present & static_cast<std::uint32_t>(v.opaque >= kFullyOpaque)) << x;
+            shown |= (present & meshed[std::min<std::uint32_t>(v.typeIndex, sentinel)]) << x;
+        }
+        meshedRows_[row] = static_cast<std::uint16_t>(shown);
+        seeThroughRows_[row] = static_cast<std::uint16_t>(shown & ~opaque);
+    }
+}
+
+void ChunkMesher::FillOpaqueFromKeptMasks(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
+    opaque_.fill(0);
+    const VoxelChunkMasks::Rows& own = chunk.Masks().Opaque();
+    for (int y = 0; y < kChunkSize; ++y) {
+        for (int z = 0; z < kChunkSize; ++z) {
+            opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] =
+                static_cast<std::uint32_t>(own[static_cast<std::size_t>(y * kChunkSize + z)]) << 1;
+        }
+    }
+    // One layer of each neighbour: the cells touching this chunk.
+    const auto opaqueOf = [&](Face face) -> const VoxelChunkMasks::Rows* {
+        const VoxelChunk* n = neighbours[static_cast<std::size_t>(face)];
+        return n == nullptr ? nullptr : &n->Masks().Opaque();
+    };
+    const auto at = [](const VoxelChunkMasks::Rows& rows, int y, int z) -> std::uint32_t {
+        return rows[static_cast<std::size_t>(y * kChunkSize + z)];
+    };
+    if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::PosY)) {
+        for (int z = 0; z < kChunkSize; ++z) opaque_[static_cast<std::size_t>(PaddedRow(kPadded - 1, z + 1))] = at(*n, 0, z) << 1;
+    }
+    if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::NegY)) {
+        for (int z = 0; z < kChunkSize; ++z) opaque_[static_cast<std::size_t>(PaddedRow(0, z + 1))] = at(*n, kLast, z) << 1;
+    }
+    if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::PosZ)) {
+        for (int y = 0; y < kChunkSize; ++y) opaque_[static_cast<std::size_t>(PaddedRow(y + 1, kPadded - 1))] = at(*n, y, 0) << 1;
+    }
+    if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::NegZ)) {
+        for (int y = 0; y < kChunkSize; ++y) opaque_[static_cast<std::size_t>(PaddedRow(y + 1, 0))] = at(*n, y, kLast) << 1;
+    }
+    // The x neighbours give one bit per row: their cell at x = 0 (or 15).
+    if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::PosX)) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            for (int z = 0; z < kChunkSize; ++z) {
+                opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= (at(*n, y, z) & 1u) << (kChunkSize + 1);
+            }
+        }
+    }
+    if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::NegX)) {
+        for (int y = 0; y < kChunkSize; ++y) {
+            for (int z = 0; z < kChunkSize; ++z) {
+                opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] |= at(*n, y, z) >> kLast;
+            }
+        }
+    }
+}
+
+void ChunkMesher::FillOpaqueFromVoxels(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
+    opaque_.fill(0);
     const Voxel* voxel = chunk.voxels.data();
     for (int y = 0; y < kChunkSize; ++y) {
         for (int z = 0; z < kChunkSize; ++z, voxel += kChunkSize) {
-            std::uint32_t opaque = 0;
-            std::uint32_t shown = 0;
-            for (int x = 0; x < kChunkSize; ++x) {
-                const Voxel& v = voxel[x];
-                const std::uint32_t present = v.hasContent != 0 ? 1u : 0u;
-                opaque |= (present & static_cast<std::uint32_t>(v.opaque >= kFullyOpaque)) << x;
-                shown |= (present & meshed[std::min<std::uint32_t>(v.typeIndex, sentinel)]) << x;
-            }
-            // The merge compares colours across rows and layers: packed, they stay in the cache.
-            if (shown != 0) {
-                std::uint32_t* colors = colors_.data() + (voxel - chunk.voxels.data());
-                for (int x = 0; x < kChunkSize; ++x) colors[x] = ColorBits(voxel[x]);
-            }
-            const int row = y * kChunkSize + z;
-            meshedRows_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(shown);
-            seeThroughRows_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(shown & ~opaque);
-            opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] = opaque << 1;
-            anyMeshed |= shown;
+            opaque_[static_cast<std::size_t>(PaddedRow(y + 1, z + 1))] = OpaqueBits(voxel, 1) << 1;
         }
     }
-    if (anyMeshed == 0) return false;
-
     // One layer of each neighbour: the cells touching this chunk.
     constexpr int kRowStep = kChunkSize;
     if (const VoxelChunk* n = neighbours[static_cast<std::size_t>(Face::PosY)]) {
@@ -130,7 +218,6 @@ bool ChunkMesher::FillMasks(const VoxelChunk& chunk, const ChunkNeighbours& neig
             }
         }
     }
-    return true;
 }
 
 void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
@@ -186,22 +273,22 @@ void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours&
 }
 
 void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbours,
-                        const VoxelDefinitionTable& definitions, ChunkMesh& out) {
+                        const VoxelDefinitionTable& definitions, ChunkMesh& out, MaskSource source) {
     out.Clear();
     meshed_.resize(static_cast<std::size_t>(definitions.Count()) + 1);
     for (int i = 0; i < definitions.Count(); ++i) {
         meshed_[static_cast<std::size_t>(i)] = IsMeshed(definitions.At(i)->renderType) ? 1 : 0;
     }
     meshed_.back() = 0;
-    if (!FillMasks(chunk, neighbours)) return;
+    if (!FillMasks(chunk, neighbours, source)) return;
     FindShownFaces(chunk, neighbours);
-    MergeFaces(out);
+    MergeFaces(chunk, out);
 }
 
-void ChunkMesher::MergeFaces(ChunkMesh& out) {
+void ChunkMesher::MergeFaces(const VoxelChunk& chunk, ChunkMesh& out) {
     // Voxel index steps along x, y and z.
     constexpr int kStride[3] = {1, kChunkSize * kChunkSize, kChunkSize};
-    const std::uint32_t* colors = colors_.data();
+    const Voxel* voxels = chunk.voxels.data();
     for (int face = 0; face < kFaceCount; ++face) {
         const int axis = face / 2;
         const int uStride = kStride[(axis + 1) % 3];
@@ -219,18 +306,18 @@ void ChunkMesher::MergeFaces(ChunkMesh& out) {
                 while (rows[v] != 0) {
                     const std::uint32_t bits = rows[v];
                     const int u = std::countr_zero(bits);
-                    const std::uint32_t* first = colors + sliceBase + v * vStride + u * uStride;
-                    const std::uint32_t color = *first;
+                    const Voxel* first = voxels + sliceBase + v * vStride + u * uStride;
+                    const std::uint32_t color = ColorBits(*first);
                     const int shownRun = std::countr_one(bits >> u);
                     int width = 1;
-                    while (width < shownRun && first[width * uStride] == color) ++width;
+                    while (width < shownRun && ColorBits(first[width * uStride]) == color) ++width;
                     const auto run = static_cast<std::uint16_t>(((1u << width) - 1u) << u);
                     int height = 1;
                     for (; v + height < kChunkSize; ++height) {
                         if ((rows[v + height] & run) != run) break;
-                        const std::uint32_t* next = first + height * vStride;
+                        const Voxel* next = first + height * vStride;
                         int du = 0;
-                        while (du < width && next[du * uStride] == color) ++du;
+                        while (du < width && ColorBits(next[du * uStride]) == color) ++du;
                         if (du < width) break;
                     }
                     for (int dv = 0; dv < height; ++dv) rows[v + dv] = static_cast<std::uint16_t>(rows[v + dv] & ~run);

@@ -17,7 +17,15 @@ std::uint64_t NextContentRevision() {
 VoxelChunk::VoxelChunk(ChunkCoord chunkCoord)
     : position(chunkCoord.Corner()), coord_(chunkCoord), contentRevision_(NextContentRevision()) {}
 
-void VoxelChunk::NoteContentChanged() { contentRevision_ = NextContentRevision(); }
+void VoxelChunk::NoteContentChanged() {
+    contentRevision_ = NextContentRevision();
+    masks_.Rebuild(voxels);
+}
+
+void VoxelChunk::NoteVoxelChanged(int voxelIndex, const Voxel& before) {
+    contentRevision_ = NextContentRevision();
+    masks_.Change(voxelIndex, before, At(voxelIndex));
+}
 
 bool VoxelChunk::SetModified(int tag) {
     modified = true;
