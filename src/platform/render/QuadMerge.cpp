@@ -182,19 +182,19 @@ void QuadMerger::MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQ
 
 template <bool alongU>
 void QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
-                           std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out) {
+                           std::span<std::uint64_t> lines, std::size_t first, std::vector<PlaneQuad>& out) {
     // As Sweep, for the cells of one colour: each run along a line is taken as long as it goes,
     // then grown over the next lines while they hold the same run; what is taken is cleared.
-    for (std::size_t grow = 0; grow < lines.size(); ++grow) {
-        while (lines[grow] != 0) {
-            const std::uint64_t line = lines[grow];
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        while (lines[at] != 0) {
+            const std::uint64_t line = lines[at];
             const auto run = static_cast<std::size_t>(std::countr_zero(line));
             const auto length = static_cast<std::size_t>(std::countr_one(line >> run));
             const std::uint64_t taken = BitRange(run, length);
             std::size_t depth = 1;
-            while (grow + depth < lines.size() && (lines[grow + depth] & taken) == taken) ++depth;
-            for (std::size_t g = grow; g < grow + depth; ++g) lines[g] &= ~taken;
-            out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, grow, length, depth, color));
+            while (at + depth < lines.size() && (lines[at + depth] & taken) == taken) ++depth;
+            for (std::size_t g = at; g < at + depth; ++g) lines[g] &= ~taken;
+            out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, first + at, length, depth, color));
         }
     }
 }
@@ -202,6 +202,8 @@ void QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::in
 bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow,
                                  std::size_t width, std::size_t height, std::vector<PlaneQuad>& out) {
     occupied_.assign(height, 0);
+    bool oneColor = true;
+    const std::uint32_t firstColor = ColorBits(quads[0].color);
     for (const PlaneQuad& quad : quads) {
         const std::uint64_t across =
             BitRange(static_cast<std::size_t>(quad.u - uLow), static_cast<std::size_t>(quad.width));
@@ -210,29 +212,37 @@ bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t 
             if ((occupied_[v] & across) != 0) return false;
             occupied_[v] |= across;
         }
+        oneColor = oneColor && ColorBits(quad.color) == firstColor;
     }
     // A run of one colour ends where another colour begins and is grown only over its own
     // colour, so each colour's quads come out the same when its cells are swept on their own:
     // one mask per colour, and no colour is compared cell by cell.
-    byColor_.assign(quads.begin(), quads.end());
-    std::sort(byColor_.begin(), byColor_.end(),
-              [](const PlaneQuad& a, const PlaneQuad& b) { return ColorBits(a.color) < ColorBits(b.color); });
+    byColor_.clear();
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        const std::uint64_t color = oneColor ? 0 : ColorBits(quads[q].color);
+        byColor_.push_back(color << 32 | q);
+    }
+    if (!oneColor) std::sort(byColor_.begin(), byColor_.end());
+    // The sweeps leave the lines they took clear, so they are cleared once and stay so.
+    rowBits_.resize(std::max(rowBits_.size(), height));
+    columnBits_.resize(std::max(columnBits_.size(), width));
     const std::size_t before = out.size();
     sweep_.clear();
     for (std::size_t first = 0; first < byColor_.size();) {
-        const std::uint32_t color = ColorBits(byColor_[first].color);
+        const std::uint64_t color = byColor_[first] >> 32;
         std::size_t last = first + 1;
-        while (last < byColor_.size() && ColorBits(byColor_[last].color) == color) ++last;
+        while (last < byColor_.size() && byColor_[last] >> 32 == color) ++last;
+        const PlaneQuad& lead = quads[byColor_[first] & 0xFFFFFFFFu];
         if (last - first == 1) {
-            out.push_back(byColor_[first]);
-            sweep_.push_back(byColor_[first]);
+            out.push_back(lead);
+            sweep_.push_back(lead);
             first = last;
             continue;
         }
-        rowBits_.assign(height, 0);
-        columnBits_.assign(width, 0);
+        // Only the lines this colour's quads cross are swept.
+        std::size_t uFirst = width, uEnd = 0, vFirst = height, vEnd = 0;
         for (std::size_t q = first; q < last; ++q) {
-            const PlaneQuad& quad = byColor_[q];
+            const PlaneQuad& quad = quads[byColor_[q] & 0xFFFFFFFFu];
             const auto u0 = static_cast<std::size_t>(quad.u - uLow);
             const auto v0 = static_cast<std::size_t>(quad.v - vLow);
             const auto w = static_cast<std::size_t>(quad.width);
@@ -241,10 +251,15 @@ bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t 
             for (std::size_t v = v0; v < v0 + h; ++v) rowBits_[v] |= across;
             const std::uint64_t down = BitRange(v0, h);
             for (std::size_t u = u0; u < u0 + w; ++u) columnBits_[u] |= down;
+            uFirst = std::min(uFirst, u0);
+            uEnd = std::max(uEnd, u0 + w);
+            vFirst = std::min(vFirst, v0);
+            vEnd = std::max(vEnd, v0 + h);
         }
         // Walls with rows of windows merge best one way, columns the other: both are tried.
-        SweepBits<true>(byColor_[first], byColor_[first].color, uLow, vLow, rowBits_, out);
-        SweepBits<false>(byColor_[first], byColor_[first].color, uLow, vLow, columnBits_, sweep_);
+        SweepBits<true>(lead, lead.color, uLow, vLow, std::span(rowBits_).subspan(vFirst, vEnd - vFirst), vFirst, out);
+        SweepBits<false>(lead, lead.color, uLow, vLow, std::span(columnBits_).subspan(uFirst, uEnd - uFirst), uFirst,
+                         sweep_);
         first = last;
     }
     if (sweep_.size() < out.size() - before) {

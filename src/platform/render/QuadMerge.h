@@ -57,10 +57,10 @@ private:
     bool MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow, std::size_t width,
                          std::size_t height, std::vector<PlaneQuad>& out);
     // One greedy sweep over the cells of one colour, `lines` holding a bit per cell along each
-    // row (alongU) or column; cleared as it goes.
+    // row (alongU) or column from line `first` on; cleared as it goes.
     template <bool alongU>
     void SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
-                   std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out);
+                   std::span<std::uint64_t> lines, std::size_t first, std::vector<PlaneQuad>& out);
     // One greedy sweep of cells_ (cleared as it goes), runs taken along u or along v first.
     void Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width, std::size_t height,
                bool alongU, std::vector<PlaneQuad>& out);
@@ -71,9 +71,10 @@ private:
     std::vector<std::uint64_t> cells_;
     std::vector<std::uint64_t> filled_;
     std::vector<PlaneQuad> sweep_;
-    // For MergeSmallPlane: the plane's quads by colour, the cells any quad covers by row, and
-    // one colour's cells by row (bits along u) and by column (bits along v).
-    std::vector<PlaneQuad> byColor_;
+    // For MergeSmallPlane: the plane's quads by colour (the colour above the quad's place in the
+    // plane), the cells any quad covers by row, and one colour's cells by row (bits along u) and
+    // by column (bits along v), clear between colours.
+    std::vector<std::uint64_t> byColor_;
     std::vector<std::uint64_t> occupied_;
     std::vector<std::uint64_t> rowBits_;
     std::vector<std::uint64_t> columnBits_;

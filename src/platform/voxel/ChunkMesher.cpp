@@ -15,13 +15,6 @@ constexpr std::uint32_t kRowBits = (1u << kChunkSize) - 1u;
 
 bool IsOpaque(const Voxel& voxel) { return !voxel.IsEmpty() && voxel.opaque >= kFullyOpaque; }
 
-// A colour as one word, so comparing two is one instruction.
-std::uint32_t ColorBits(const Voxel& voxel) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &voxel.color, sizeof(bits));
-    return bits;
-}
-
 // The voxel beside (x, y, z) across `face`, in this chunk or its neighbour; null where no
 // neighbour chunk exists.
 const Voxel* VoxelBeside(const VoxelChunk& chunk, const ChunkNeighbours& neighbours, int x, int y, int z, int face) {
@@ -40,12 +33,6 @@ const Voxel* VoxelBeside(const VoxelChunk& chunk, const ChunkNeighbours& neighbo
 bool SameSeeThrough(const Voxel& self, const Voxel* beside) {
     return beside != nullptr && !beside->IsEmpty() && beside->opaque < kFullyOpaque &&
            beside->typeIndex == self.typeIndex;
-}
-
-Color32 ColorOfBits(std::uint32_t bits) {
-    std::uint8_t bytes[sizeof(bits)];
-    std::memcpy(bytes, &bits, sizeof(bits));
-    return {bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
 // A bit per x of the opaque voxels in a row of 16 voxels.
@@ -220,8 +207,11 @@ void ChunkMesher::FillOpaqueFromVoxels(const VoxelChunk& chunk, const ChunkNeigh
     }
 }
 
-void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours) {
+void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours,
+                                 const VoxelChunkMasks& masks) {
     rows_.fill(0);
+    sameAlongU_.fill(0);
+    sameAlongV_.fill(0);
     for (int y = 0; y < kChunkSize; ++y) {
         for (int z = 0; z < kChunkSize; ++z) {
             const int row = y * kChunkSize + z;
@@ -249,25 +239,34 @@ void ChunkMesher::FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours&
                     }
                 }
             }
-            // Rows run along each face's u axis: x faces along y, y faces along z, z faces along x.
-            for (int face = 0; face < 2; ++face) {
-                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0;
-                     bits &= bits - 1) {
-                    const int x = std::countr_zero(bits);
-                    rows_[static_cast<std::size_t>(RowIndex(face, x, z))] |= static_cast<std::uint16_t>(1u << y);
-                }
+            // Rows run along each face's u axis: x faces along y, y faces along z, z faces along x;
+            // the colour bits go with them, where a face of that axis shows.
+            const auto sameX = static_cast<std::uint32_t>(masks.SameColorAlongX()[static_cast<std::size_t>(row)]);
+            const auto sameY = static_cast<std::uint32_t>(masks.SameColorAlongY()[static_cast<std::size_t>(row)]);
+            const auto sameZ = static_cast<std::uint32_t>(masks.SameColorAlongZ()[static_cast<std::size_t>(row)]);
+            for (std::uint32_t bits = (shown[0] | shown[1]) & kRowBits; bits != 0; bits &= bits - 1) {
+                const auto x = static_cast<std::uint32_t>(std::countr_zero(bits));
+                const auto at = static_cast<std::size_t>(RowIndex(0, static_cast<int>(x), z));
+                const auto opposite = static_cast<std::size_t>(RowIndex(1, static_cast<int>(x), z));
+                rows_[at] = static_cast<std::uint16_t>(rows_[at] | (shown[0] >> x & 1u) << y);
+                rows_[opposite] = static_cast<std::uint16_t>(rows_[opposite] | (shown[1] >> x & 1u) << y);
+                sameAlongU_[at] = static_cast<std::uint16_t>(sameAlongU_[at] | (sameY >> x & 1u) << y);
+                sameAlongV_[at] = static_cast<std::uint16_t>(sameAlongV_[at] | (sameZ >> x & 1u) << y);
             }
-            for (int face = 2; face < 4; ++face) {
-                for (std::uint32_t bits = shown[static_cast<std::size_t>(face)] & kRowBits; bits != 0;
-                     bits &= bits - 1) {
-                    const int x = std::countr_zero(bits);
-                    rows_[static_cast<std::size_t>(RowIndex(face, y, x))] |= static_cast<std::uint16_t>(1u << z);
-                }
+            for (std::uint32_t bits = (shown[2] | shown[3]) & kRowBits; bits != 0; bits &= bits - 1) {
+                const auto x = static_cast<std::uint32_t>(std::countr_zero(bits));
+                const auto at = static_cast<std::size_t>(RowIndex(2, y, static_cast<int>(x)));
+                const auto opposite = static_cast<std::size_t>(RowIndex(3, y, static_cast<int>(x)));
+                rows_[at] = static_cast<std::uint16_t>(rows_[at] | (shown[2] >> x & 1u) << z);
+                rows_[opposite] = static_cast<std::uint16_t>(rows_[opposite] | (shown[3] >> x & 1u) << z);
+                sameAlongU_[at] = static_cast<std::uint16_t>(sameAlongU_[at] | (sameZ >> x & 1u) << z);
+                sameAlongV_[at] = static_cast<std::uint16_t>(sameAlongV_[at] | (sameX >> x & 1u) << z);
             }
-            for (int face = 4; face < 6; ++face) {
-                rows_[static_cast<std::size_t>(RowIndex(face, z, y))] =
-                    static_cast<std::uint16_t>(shown[static_cast<std::size_t>(face)] & kRowBits);
-            }
+            const auto at = static_cast<std::size_t>(RowIndex(4, z, y));
+            rows_[at] = static_cast<std::uint16_t>(shown[4] & kRowBits);
+            rows_[static_cast<std::size_t>(RowIndex(5, z, y))] = static_cast<std::uint16_t>(shown[5] & kRowBits);
+            sameAlongU_[at] = static_cast<std::uint16_t>(sameX);
+            sameAlongV_[at] = static_cast<std::uint16_t>(sameY);
         }
     }
 }
@@ -281,7 +280,12 @@ void ChunkMesher::Build(const VoxelChunk& chunk, const ChunkNeighbours& neighbou
     }
     meshed_.back() = 0;
     if (!FillMasks(chunk, neighbours, source)) return;
-    FindShownFaces(chunk, neighbours);
+    const VoxelChunkMasks* masks = &chunk.Masks();
+    if (source == MaskSource::Voxels) {
+        ownMasks_.Rebuild(chunk.voxels);
+        masks = &ownMasks_;
+    }
+    FindShownFaces(chunk, neighbours, *masks);
     MergeFaces(chunk, out);
 }
 
@@ -289,12 +293,17 @@ void ChunkMesher::MergeFaces(const VoxelChunk& chunk, ChunkMesh& out) {
     // Voxel index steps along x, y and z.
     constexpr int kStride[3] = {1, kChunkSize * kChunkSize, kChunkSize};
     const Voxel* voxels = chunk.voxels.data();
+    firstCells_.clear();
     for (int face = 0; face < kFaceCount; ++face) {
         const int axis = face / 2;
         const int uStride = kStride[(axis + 1) % 3];
         const int vStride = kStride[(axis + 2) % 3];
+        // Both faces of an axis share its colour bits, kept under the one facing +axis.
+        const int colorFace = axis * 2;
         for (int slice = 0; slice < kChunkSize; ++slice) {
             std::uint16_t* rows = rows_.data() + RowIndex(face, slice, 0);
+            const std::uint16_t* sameU = sameAlongU_.data() + RowIndex(colorFace, slice, 0);
+            const std::uint16_t* sameV = sameAlongV_.data() + RowIndex(colorFace, slice, 0);
             const int sliceBase = slice * kStride[axis];
             // Most rows of most slices show nothing: only those that do are visited.
             std::uint32_t occupied = 0;
@@ -302,33 +311,33 @@ void ChunkMesher::MergeFaces(const VoxelChunk& chunk, ChunkMesh& out) {
             for (; occupied != 0; occupied &= occupied - 1) {
                 const int v = std::countr_zero(occupied);
                 // Each run of shown faces of one colour along u is widened as far as it goes, then
-                // grown along v while the next row shows the same run in the same colour.
+                // grown along v while the next row shows the same run, each cell in the colour of
+                // the one before it.
                 while (rows[v] != 0) {
                     const std::uint32_t bits = rows[v];
                     const int u = std::countr_zero(bits);
-                    const Voxel* first = voxels + sliceBase + v * vStride + u * uStride;
-                    const std::uint32_t color = ColorBits(*first);
                     const int shownRun = std::countr_one(bits >> u);
-                    int width = 1;
-                    while (width < shownRun && ColorBits(first[width * uStride]) == color) ++width;
+                    const int sameRun = std::countr_one(static_cast<std::uint32_t>(sameU[v]) >> (u + 1));
+                    const int width = std::min(shownRun, sameRun + 1);
                     const auto run = static_cast<std::uint16_t>(((1u << width) - 1u) << u);
                     int height = 1;
-                    for (; v + height < kChunkSize; ++height) {
-                        if ((rows[v + height] & run) != run) break;
-                        const Voxel* next = first + height * vStride;
-                        int du = 0;
-                        while (du < width && ColorBits(next[du * uStride]) == color) ++du;
-                        if (du < width) break;
+                    while (v + height < kChunkSize && (rows[v + height] & run) == run &&
+                           (sameV[v + height] & run) == run) {
+                        ++height;
                     }
                     for (int dv = 0; dv < height; ++dv) rows[v + dv] = static_cast<std::uint16_t>(rows[v + dv] & ~run);
+                    firstCells_.push_back(static_cast<std::uint16_t>(sliceBase + v * vStride + u * uStride));
                     out.quads.push_back({static_cast<Face>(face), static_cast<std::uint8_t>(slice),
                                          static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
                                          static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height),
-                                         ColorOfBits(color)});
+                                         Color32{}});
                 }
             }
         }
     }
+    // The colours are read last, all loads at once: a chunk not meshed lately is out of the cache,
+    // and reads that wait on nothing overlap where reads between bit scans would queue.
+    for (std::size_t q = 0; q < firstCells_.size(); ++q) out.quads[q].color = voxels[firstCells_[q]].color;
 }
 
 }  // namespace vc::voxel

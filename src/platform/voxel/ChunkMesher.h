@@ -6,6 +6,7 @@
 #include "platform/voxel/ChunkMesh.h"
 #include "platform/voxel/CubeFaces.h"
 #include "platform/voxel/Voxel.h"
+#include "platform/voxel/VoxelChunkMasks.h"
 
 namespace vc::voxel {
 
@@ -52,8 +53,8 @@ private:
     // opaque_, from the chunks' masks or from their voxels.
     void FillOpaqueFromKeptMasks(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
     void FillOpaqueFromVoxels(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
-    // Sets the bits of the shown faces in rows_.
-    void FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours);
+    // Sets the bits of the shown faces in rows_, and their colour bits from `masks`.
+    void FindShownFaces(const VoxelChunk& chunk, const ChunkNeighbours& neighbours, const VoxelChunkMasks& masks);
     // Turns the shown faces in rows_ into merged quads, grouped by face direction in Face order.
     void MergeFaces(const VoxelChunk& chunk, ChunkMesh& out);
 
@@ -68,6 +69,14 @@ private:
     std::array<std::uint16_t, kChunkSize * kChunkSize> seeThroughRows_{};
     // Per direction, slice and row: a bit per shown face along the row. Cleared as faces merge.
     std::array<std::uint16_t, kFaceCount * kChunkSize * kChunkSize> rows_{};
+    // Laid out as rows_, under the face towards +axis of each axis, where a face of that axis
+    // shows: a bit per cell whose colour is that of the cell before it along u, and along v.
+    std::array<std::uint16_t, kFaceCount * kChunkSize * kChunkSize> sameAlongU_{};
+    std::array<std::uint16_t, kFaceCount * kChunkSize * kChunkSize> sameAlongV_{};
+    // Per quad made, the voxel index of its first cell, whose colour it takes.
+    std::vector<std::uint16_t> firstCells_;
+    // The chunk's masks worked out here, when it is meshed from its voxels.
+    VoxelChunkMasks ownMasks_;
 };
 
 }  // namespace vc::voxel

@@ -24,7 +24,7 @@ void VoxelChunk::NoteContentChanged() {
 
 void VoxelChunk::NoteVoxelChanged(int voxelIndex, const Voxel& before) {
     contentRevision_ = NextContentRevision();
-    masks_.Change(voxelIndex, before, At(voxelIndex));
+    masks_.Change(voxels, voxelIndex, before);
 }
 
 bool VoxelChunk::SetModified(int tag) {

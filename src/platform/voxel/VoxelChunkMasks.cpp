@@ -1,9 +1,21 @@
 #include "platform/voxel/VoxelChunkMasks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vc::voxel {
 namespace {
+
+std::uint32_t ColorBits(const Voxel& voxel) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &voxel.color, sizeof(bits));
+    return bits;
+}
+
+void SetBit(std::uint16_t& row, int bit, bool on) {
+    const auto mask = static_cast<std::uint16_t>(1u << bit);
+    row = static_cast<std::uint16_t>(on ? row | mask : row & ~mask);
+}
 
 bool KindBefore(const VoxelKindCount& kind, std::uint16_t typeIndex, OpacityClass opacity) {
     return kind.typeIndex != typeIndex ? kind.typeIndex < typeIndex : kind.opacity < opacity;
@@ -43,9 +55,46 @@ void VoxelChunkMasks::Rebuild(std::span<const Voxel, kChunkVoxelCount> voxels) {
         clear_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(clear);
     }
     if (runLength > 0) Count(runType, runOpacity, runLength);
+
+    // The colours packed first, so the comparisons run over plain words.
+    std::array<std::uint32_t, kChunkVoxelCount> colors;
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = ColorBits(voxels[i]);
+    for (int row = 0; row < kRows; ++row) {
+        const std::uint32_t* line = colors.data() + row * kChunkSize;
+        const bool hasBelowZ = row % kChunkSize != 0;
+        const bool hasBelowY = row >= kChunkSize;
+        std::uint32_t sameX = 0;
+        std::uint32_t sameY = 0;
+        std::uint32_t sameZ = 0;
+        for (int x = 0; x < kChunkSize; ++x) {
+            sameX |= static_cast<std::uint32_t>(x > 0 && line[x] == line[x - 1]) << x;
+            sameZ |= static_cast<std::uint32_t>(hasBelowZ && line[x] == line[x - kChunkSize]) << x;
+            sameY |= static_cast<std::uint32_t>(hasBelowY && line[x] == line[x - kChunkSize * kChunkSize]) << x;
+        }
+        sameX_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameX);
+        sameY_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameY);
+        sameZ_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameZ);
+    }
 }
 
-void VoxelChunkMasks::Change(int voxelIndex, const Voxel& before, const Voxel& after) {
+void VoxelChunkMasks::CompareColors(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex) {
+    const auto row = static_cast<std::size_t>(voxelIndex / kChunkSize);
+    const int x = VoxelX(voxelIndex);
+    const std::uint32_t color = ColorBits(voxels[static_cast<std::size_t>(voxelIndex)]);
+    const auto colorAt = [&](int index) { return ColorBits(voxels[static_cast<std::size_t>(index)]); };
+    SetBit(sameX_[row], x, x > 0 && color == colorAt(voxelIndex - 1));
+    SetBit(sameZ_[row], x, VoxelZ(voxelIndex) > 0 && color == colorAt(voxelIndex - kChunkSize));
+    SetBit(sameY_[row], x, VoxelY(voxelIndex) > 0 && color == colorAt(voxelIndex - kChunkSize * kChunkSize));
+}
+
+void VoxelChunkMasks::Change(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex, const Voxel& before) {
+    // The cell against those below it, and the cells above it against the cell.
+    CompareColors(voxels, voxelIndex);
+    if (VoxelX(voxelIndex) < kChunkSize - 1) CompareColors(voxels, voxelIndex + 1);
+    if (VoxelZ(voxelIndex) < kChunkSize - 1) CompareColors(voxels, voxelIndex + kChunkSize);
+    if (VoxelY(voxelIndex) < kChunkSize - 1) CompareColors(voxels, voxelIndex + kChunkSize * kChunkSize);
+
+    const Voxel& after = voxels[static_cast<std::size_t>(voxelIndex)];
     const auto row = static_cast<std::size_t>(voxelIndex / kChunkSize);
     const auto bit = static_cast<std::uint16_t>(1u << (voxelIndex % kChunkSize));
     if (before.hasContent != 0) Count(before.typeIndex, OpacityClassOf(before.opaque), -1);

@@ -36,8 +36,8 @@ public:
 
     // Worked out again from every voxel.
     void Rebuild(std::span<const Voxel, kChunkVoxelCount> voxels);
-    // One voxel went from `before` to `after`.
-    void Change(int voxelIndex, const Voxel& before, const Voxel& after);
+    // The voxel at `voxelIndex` was `before` and is now as `voxels` hold it.
+    void Change(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex, const Voxel& before);
 
     // The voxels there, of any kind.
     const Rows& Present() const { return present_; }
@@ -45,6 +45,12 @@ public:
     const Rows& Opaque() const { return opaque_; }
     // Those of opacity 0 (models shown by placeholders, kinds that take a cell unseen).
     const Rows& Clear() const { return clear_; }
+    // The cells whose colour is that of the cell one step lower along x, y or z (bits of cells on
+    // the chunk's low side stay clear), empty or not: a merge of faces grows over these without
+    // comparing colours.
+    const Rows& SameColorAlongX() const { return sameX_; }
+    const Rows& SameColorAlongY() const { return sameY_; }
+    const Rows& SameColorAlongZ() const { return sameZ_; }
     // The kinds held, each with a count above 0, ordered by index and then opacity class.
     std::span<const VoxelKindCount> Kinds() const { return kinds_; }
 
@@ -52,10 +58,15 @@ public:
 
 private:
     void Count(std::uint16_t typeIndex, OpacityClass opacity, int change);
+    // Works out the colour bits of one cell against the cells below it.
+    void CompareColors(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex);
 
     Rows present_{};
     Rows opaque_{};
     Rows clear_{};
+    Rows sameX_{};
+    Rows sameY_{};
+    Rows sameZ_{};
     std::vector<VoxelKindCount> kinds_;
 };
 
