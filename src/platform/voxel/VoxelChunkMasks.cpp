@@ -71,20 +71,27 @@ void VoxelChunkMasks::Rebuild(std::span<const Voxel, kChunkVoxelCount> voxels) {
             sameZ |= static_cast<std::uint32_t>(hasBelowZ && line[x] == line[x - kChunkSize]) << x;
             sameY |= static_cast<std::uint32_t>(hasBelowY && line[x] == line[x - kChunkSize * kChunkSize]) << x;
         }
-        sameX_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameX);
-        sameY_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameY);
-        sameZ_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameZ);
+        // Only voxels that are there are compared.
+        const std::uint32_t present = present_[static_cast<std::size_t>(row)];
+        const std::uint32_t belowZ = hasBelowZ ? present_[static_cast<std::size_t>(row - 1)] : 0u;
+        const std::uint32_t belowY = hasBelowY ? present_[static_cast<std::size_t>(row - kChunkSize)] : 0u;
+        sameX_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameX & present & present << 1);
+        sameY_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameY & present & belowY);
+        sameZ_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameZ & present & belowZ);
     }
 }
 
 void VoxelChunkMasks::CompareColors(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex) {
     const auto row = static_cast<std::size_t>(voxelIndex / kChunkSize);
     const int x = VoxelX(voxelIndex);
-    const std::uint32_t color = ColorBits(voxels[static_cast<std::size_t>(voxelIndex)]);
-    const auto colorAt = [&](int index) { return ColorBits(voxels[static_cast<std::size_t>(index)]); };
-    SetBit(sameX_[row], x, x > 0 && color == colorAt(voxelIndex - 1));
-    SetBit(sameZ_[row], x, VoxelZ(voxelIndex) > 0 && color == colorAt(voxelIndex - kChunkSize));
-    SetBit(sameY_[row], x, VoxelY(voxelIndex) > 0 && color == colorAt(voxelIndex - kChunkSize * kChunkSize));
+    const Voxel& voxel = voxels[static_cast<std::size_t>(voxelIndex)];
+    const auto sameAs = [&](int index) {
+        const Voxel& other = voxels[static_cast<std::size_t>(index)];
+        return voxel.hasContent != 0 && other.hasContent != 0 && ColorBits(voxel) == ColorBits(other);
+    };
+    SetBit(sameX_[row], x, x > 0 && sameAs(voxelIndex - 1));
+    SetBit(sameZ_[row], x, VoxelZ(voxelIndex) > 0 && sameAs(voxelIndex - kChunkSize));
+    SetBit(sameY_[row], x, VoxelY(voxelIndex) > 0 && sameAs(voxelIndex - kChunkSize * kChunkSize));
 }
 
 void VoxelChunkMasks::Change(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex, const Voxel& before) {

@@ -45,9 +45,9 @@ public:
     const Rows& Opaque() const { return opaque_; }
     // Those of opacity 0 (models shown by placeholders, kinds that take a cell unseen).
     const Rows& Clear() const { return clear_; }
-    // The cells whose colour is that of the cell one step lower along x, y or z (bits of cells on
-    // the chunk's low side stay clear), empty or not: a merge of faces grows over these without
-    // comparing colours.
+    // The voxels of the colour of the voxel one step lower along x, y or z (bits of cells on the
+    // chunk's low side, and of empty cells or cells after one, stay clear): a merge of faces grows
+    // over these without comparing colours.
     const Rows& SameColorAlongX() const { return sameX_; }
     const Rows& SameColorAlongY() const { return sameY_; }
     const Rows& SameColorAlongZ() const { return sameZ_; }
