@@ -122,8 +122,8 @@ TEST(CityMeshes, EveryShippedCityMeshesAsTheCellByCellMergeAlsoAfterRandomEdits)
                         break;
                     }
                     default: {
-                        const int kind = 1 + static_cast<int>(random() % static_cast<unsigned>(
-                                                                  env->voxelDefinitions.Count() - 1));
+                        const int kind =
+                            1 + static_cast<int>(random() % static_cast<unsigned>(env->voxelDefinitions.Count() - 1));
                         env->SetVoxel(chunk, index, env->voxelDefinitions.At(kind), voxel.color);
                     }
                 }

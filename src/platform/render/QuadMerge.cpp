@@ -196,7 +196,8 @@ std::size_t QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, 
             std::size_t depth = 1;
             while (at + depth < lines.size() && (lines[at + depth] & bits) == bits) ++depth;
             for (std::size_t g = at; g < at + depth; ++g) lines[g] &= ~bits;
-            if constexpr (emit) out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, first + at, length, depth, color));
+            if constexpr (emit)
+                out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, first + at, length, depth, color));
             ++taken;
         }
     }
@@ -204,7 +205,7 @@ std::size_t QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, 
 }
 
 QuadMerger::Lines QuadMerger::FillColorLines(std::span<const PlaneQuad> quads, std::size_t first, std::size_t last,
-                                            std::int64_t uLow, std::int64_t vLow, bool rows) {
+                                             std::int64_t uLow, std::int64_t vLow, bool rows) {
     Lines lines{rows ? rowBits_.size() : columnBits_.size(), 0};
     for (std::size_t q = first; q < last; ++q) {
         const PlaneQuad& quad = quads[byColor_[q] & 0xFFFFFFFFu];
@@ -323,7 +324,8 @@ bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t 
             const Lines rows = FillColorLines(quads, first, last, uLow, vLow, true);
             const Lines columns = FillColorLines(quads, first, last, uLow, vLow, false);
             SweepBits<true, true>(lead, lead.color, uLow, vLow, rows.Of(rowBits_), rows.first, out);
-            alongV += SweepBits<false, false>(lead, lead.color, uLow, vLow, columns.Of(columnBits_), columns.first, out);
+            alongV +=
+                SweepBits<false, false>(lead, lead.color, uLow, vLow, columns.Of(columnBits_), columns.first, out);
         }
         first = last;
     }
