@@ -19,12 +19,20 @@ VoxelChunk::VoxelChunk(ChunkCoord chunkCoord)
 
 void VoxelChunk::NoteContentChanged() {
     contentRevision_ = NextContentRevision();
-    masks_.Rebuild(voxels);
+    masksStale_ = true;
 }
 
 void VoxelChunk::NoteVoxelChanged(int voxelIndex, const Voxel& before) {
     contentRevision_ = NextContentRevision();
-    masks_.Change(voxels, voxelIndex, before);
+    if (!masksStale_) masks_.Change(voxels, voxelIndex, before);
+}
+
+const VoxelChunkMasks& VoxelChunk::Masks() const {
+    if (masksStale_) {
+        masks_.Rebuild(voxels);
+        masksStale_ = false;
+    }
+    return masks_;
 }
 
 bool VoxelChunk::SetModified(int tag) {

@@ -48,8 +48,10 @@ public:
     void NoteContentChanged();
     // The voxel at `voxelIndex` was `before` until now.
     void NoteVoxelChanged(int voxelIndex, const Voxel& before);
-    // The voxels as bit rows, in step with `voxels` as long as writers give notice.
-    const VoxelChunkMasks& Masks() const { return masks_; }
+    // The voxels as bit rows, in step with `voxels` as long as writers give notice. Kept up to
+    // date voxel by voxel; after a change of many voxels at once (a load) worked out again on
+    // first use, so a load pays nothing for chunks never meshed. Not for use from two threads.
+    const VoxelChunkMasks& Masks() const;
 
     // Placeholders standing for this chunk's voxels, by voxel index.
     std::unordered_map<int, engine::Ref<VoxelPlaceholder>> placeholders;
@@ -89,7 +91,8 @@ private:
     bool colliderDirty_ = false;
     bool queued_ = false;
     std::uint64_t contentRevision_ = 0;
-    VoxelChunkMasks masks_;
+    mutable VoxelChunkMasks masks_;
+    mutable bool masksStale_ = false;
     std::shared_ptr<engine::ObjectLife> life_ = std::make_shared<engine::ObjectLife>();
 };
 

@@ -24,61 +24,70 @@ bool KindBefore(const VoxelKindCount& kind, std::uint16_t typeIndex, OpacityClas
 }  // namespace
 
 void VoxelChunkMasks::Rebuild(std::span<const Voxel, kChunkVoxelCount> voxels) {
-    kinds_.clear();
-    const Voxel* voxel = voxels.data();
-    // Chunks come in long runs of one kind: the census is told once per run.
-    std::uint16_t runType = 0;
-    auto runOpacity = OpacityClass::Clear;
-    int runLength = 0;
-    for (int row = 0; row < kRows; ++row, voxel += kChunkSize) {
+    // Each voxel's fields read once into plain words (its kind with its presence and opacity, and
+    // its colour), so that the bits below come from tight loops over words.
+    std::array<std::uint32_t, kChunkVoxelCount> kinds;
+    std::array<std::uint32_t, kChunkVoxelCount> colors;
+    for (std::size_t i = 0; i < voxels.size(); ++i) {
+        const Voxel& v = voxels[i];
+        const bool present = v.hasContent != 0;
+        const auto opacity = static_cast<std::uint32_t>(OpacityClassOf(v.opaque));
+        // 0 for an empty cell; else the index and opacity class above a presence bit.
+        kinds[i] = present ? (std::uint32_t{v.typeIndex} << 8 | opacity << 1 | 1u) : 0u;
+        colors[i] = present ? ColorBits(v) : 0u;
+    }
+    constexpr auto kFull = static_cast<std::uint32_t>(OpacityClass::Full) << 1 | 1u;
+    constexpr auto kClear = static_cast<std::uint32_t>(OpacityClass::Clear) << 1 | 1u;
+    for (int row = 0; row < kRows; ++row) {
+        const std::uint32_t* kind = kinds.data() + row * kChunkSize;
+        const std::uint32_t* line = colors.data() + row * kChunkSize;
         std::uint32_t present = 0;
         std::uint32_t opaque = 0;
         std::uint32_t clear = 0;
         for (int x = 0; x < kChunkSize; ++x) {
-            const Voxel& v = voxel[x];
-            if (v.hasContent == 0) continue;
-            const OpacityClass opacity = OpacityClassOf(v.opaque);
-            present |= 1u << x;
-            opaque |= static_cast<std::uint32_t>(opacity == OpacityClass::Full) << x;
-            clear |= static_cast<std::uint32_t>(opacity == OpacityClass::Clear) << x;
-            if (runLength > 0 && v.typeIndex == runType && opacity == runOpacity) {
-                ++runLength;
-                continue;
-            }
-            if (runLength > 0) Count(runType, runOpacity, runLength);
-            runType = v.typeIndex;
-            runOpacity = opacity;
-            runLength = 1;
+            present |= (kind[x] & 1u) << x;
+            opaque |= static_cast<std::uint32_t>((kind[x] & 0xFFu) == kFull) << x;
+            clear |= static_cast<std::uint32_t>((kind[x] & 0xFFu) == kClear) << x;
         }
         present_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(present);
         opaque_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(opaque);
         clear_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(clear);
-    }
-    if (runLength > 0) Count(runType, runOpacity, runLength);
-
-    // The colours packed first, so the comparisons run over plain words.
-    std::array<std::uint32_t, kChunkVoxelCount> colors;
-    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = ColorBits(voxels[i]);
-    for (int row = 0; row < kRows; ++row) {
-        const std::uint32_t* line = colors.data() + row * kChunkSize;
-        const bool hasBelowZ = row % kChunkSize != 0;
-        const bool hasBelowY = row >= kChunkSize;
+        // Colours compared with the cells below; only voxels that are there count.
         std::uint32_t sameX = 0;
-        std::uint32_t sameY = 0;
-        std::uint32_t sameZ = 0;
-        for (int x = 0; x < kChunkSize; ++x) {
-            sameX |= static_cast<std::uint32_t>(x > 0 && line[x] == line[x - 1]) << x;
-            sameZ |= static_cast<std::uint32_t>(hasBelowZ && line[x] == line[x - kChunkSize]) << x;
-            sameY |= static_cast<std::uint32_t>(hasBelowY && line[x] == line[x - kChunkSize * kChunkSize]) << x;
-        }
-        // Only voxels that are there are compared.
-        const std::uint32_t present = present_[static_cast<std::size_t>(row)];
-        const std::uint32_t belowZ = hasBelowZ ? present_[static_cast<std::size_t>(row - 1)] : 0u;
-        const std::uint32_t belowY = hasBelowY ? present_[static_cast<std::size_t>(row - kChunkSize)] : 0u;
+        for (int x = 1; x < kChunkSize; ++x) sameX |= static_cast<std::uint32_t>(line[x] == line[x - 1]) << x;
         sameX_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameX & present & present << 1);
-        sameY_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameY & present & belowY);
-        sameZ_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameZ & present & belowZ);
+        std::uint32_t sameZ = 0;
+        if (row % kChunkSize != 0) {
+            for (int x = 0; x < kChunkSize; ++x)
+                sameZ |= static_cast<std::uint32_t>(line[x] == line[x - kChunkSize]) << x;
+            sameZ &= present & present_[static_cast<std::size_t>(row - 1)];
+        }
+        sameZ_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameZ);
+        std::uint32_t sameY = 0;
+        if (row >= kChunkSize) {
+            for (int x = 0; x < kChunkSize; ++x) {
+                sameY |= static_cast<std::uint32_t>(line[x] == line[x - kChunkSize * kChunkSize]) << x;
+            }
+            sameY &= present & present_[static_cast<std::size_t>(row - kChunkSize)];
+        }
+        sameY_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameY);
     }
+    // Chunks come in long runs of one kind: the census is told once per run.
+    kinds_.clear();
+    std::uint32_t runKind = 0;
+    int runLength = 0;
+    for (const std::uint32_t kind : kinds) {
+        if (kind == runKind) {
+            ++runLength;
+            continue;
+        }
+        if (runKind != 0)
+            Count(static_cast<std::uint16_t>(runKind >> 8), static_cast<OpacityClass>(runKind >> 1 & 3u), runLength);
+        runKind = kind;
+        runLength = 1;
+    }
+    if (runKind != 0)
+        Count(static_cast<std::uint16_t>(runKind >> 8), static_cast<OpacityClass>(runKind >> 1 & 3u), runLength);
 }
 
 void VoxelChunkMasks::CompareColors(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex) {
