@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
 namespace vc::voxel {
 namespace {
 
@@ -10,6 +16,31 @@ std::uint32_t ColorBits(const Voxel& voxel) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &voxel.color, sizeof(bits));
     return bits;
+}
+
+// A bit per word of the 16 at `a` equal to the word at the same place from `b`: one instruction
+// per four words where the machine has vector compares, else word by word.
+std::uint32_t EqualBits16(const std::uint32_t* a, const std::uint32_t* b) {
+#if defined(__SSE2__)
+    const auto lanes = [&](int at) {
+        return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
+    };
+    const __m128i low = _mm_packs_epi32(lanes(0), lanes(4));
+    const __m128i high = _mm_packs_epi32(lanes(8), lanes(12));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+    const auto lanes = [&](int at) { return vmovn_u32(vceqq_u32(vld1q_u32(a + at), vld1q_u32(b + at))); };
+    const uint8x16_t equal =
+        vcombine_u8(vmovn_u16(vcombine_u16(lanes(0), lanes(4))), vmovn_u16(vcombine_u16(lanes(8), lanes(12))));
+    static constexpr std::uint8_t kWeights[16] = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const uint8x16_t weighted = vandq_u8(equal, vld1q_u8(kWeights));
+    return std::uint32_t{vaddv_u8(vget_low_u8(weighted))} | std::uint32_t{vaddv_u8(vget_high_u8(weighted))} << 8;
+#else
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= static_cast<std::uint32_t>(a[i] == b[i]) << i;
+    return bits;
+#endif
 }
 
 void SetBit(std::uint16_t& row, int bit, bool on) {
@@ -24,70 +55,69 @@ bool KindBefore(const VoxelKindCount& kind, std::uint16_t typeIndex, OpacityClas
 }  // namespace
 
 void VoxelChunkMasks::Rebuild(std::span<const Voxel, kChunkVoxelCount> voxels) {
-    // Each voxel's fields read once into plain words (its kind with its presence and opacity, and
-    // its colour), so that the bits below come from tight loops over words.
-    std::array<std::uint32_t, kChunkVoxelCount> kinds;
-    std::array<std::uint32_t, kChunkVoxelCount> colors;
-    for (std::size_t i = 0; i < voxels.size(); ++i) {
-        const Voxel& v = voxels[i];
-        const bool present = v.hasContent != 0;
-        const auto opacity = static_cast<std::uint32_t>(OpacityClassOf(v.opaque));
-        // 0 for an empty cell; else the index and opacity class above a presence bit.
-        kinds[i] = present ? (std::uint32_t{v.typeIndex} << 8 | opacity << 1 | 1u) : 0u;
-        colors[i] = present ? ColorBits(v) : 0u;
-    }
-    constexpr auto kFull = static_cast<std::uint32_t>(OpacityClass::Full) << 1 | 1u;
-    constexpr auto kClear = static_cast<std::uint32_t>(OpacityClass::Clear) << 1 | 1u;
-    for (int row = 0; row < kRows; ++row) {
-        const std::uint32_t* kind = kinds.data() + row * kChunkSize;
-        const std::uint32_t* line = colors.data() + row * kChunkSize;
-        std::uint32_t present = 0;
-        std::uint32_t opaque = 0;
-        std::uint32_t clear = 0;
-        for (int x = 0; x < kChunkSize; ++x) {
-            present |= (kind[x] & 1u) << x;
-            opaque |= static_cast<std::uint32_t>((kind[x] & 0xFFu) == kFull) << x;
-            clear |= static_cast<std::uint32_t>((kind[x] & 0xFFu) == kClear) << x;
-        }
-        present_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(present);
-        opaque_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(opaque);
-        clear_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(clear);
-        // Colours compared with the cells below; only voxels that are there count.
-        std::uint32_t sameX = 0;
-        for (int x = 1; x < kChunkSize; ++x) sameX |= static_cast<std::uint32_t>(line[x] == line[x - 1]) << x;
-        sameX_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameX & present & present << 1);
-        std::uint32_t sameZ = 0;
-        if (row % kChunkSize != 0) {
-            for (int x = 0; x < kChunkSize; ++x)
-                sameZ |= static_cast<std::uint32_t>(line[x] == line[x - kChunkSize]) << x;
-            sameZ &= present & present_[static_cast<std::size_t>(row - 1)];
-        }
-        sameZ_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameZ);
-        std::uint32_t sameY = 0;
-        if (row >= kChunkSize) {
-            for (int x = 0; x < kChunkSize; ++x) {
-                sameY |= static_cast<std::uint32_t>(line[x] == line[x - kChunkSize * kChunkSize]) << x;
-            }
-            sameY &= present & present_[static_cast<std::size_t>(row - kChunkSize)];
-        }
-        sameY_[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(sameY);
-    }
-    // Chunks come in long runs of one kind: the census is told once per run.
     kinds_.clear();
+    // Row by row, each voxel read once into plain words: its presence with its opacity class
+    // (0 when empty), that with its index (its kind), and its colour (0 when empty). The bits
+    // then come from comparing 16 words at a time. Colours are kept for this layer and the one
+    // below, each row one word late so the cell before x = 0 can be read (and ignored).
+    std::array<std::array<std::uint32_t, kRows + 1>, 2> layerColors{};
+    const std::array<std::uint32_t, kChunkSize> none{};
+    std::array<std::uint32_t, kChunkSize> full;
+    std::array<std::uint32_t, kChunkSize> clear;
+    full.fill(static_cast<std::uint32_t>(OpacityClass::Full) << 1 | 1u);
+    clear.fill(static_cast<std::uint32_t>(OpacityClass::Clear) << 1 | 1u);
+    std::array<std::uint32_t, kChunkSize> classes;
+    std::array<std::uint32_t, kChunkSize> kinds;
+    std::array<std::uint32_t, kChunkSize> runKinds{};
+    // Chunks come in long runs of one kind: the census is told once per run.
     std::uint32_t runKind = 0;
     int runLength = 0;
-    for (const std::uint32_t kind : kinds) {
-        if (kind == runKind) {
-            ++runLength;
+    const auto countRun = [&] {
+        if (runKind != 0) {
+            Count(static_cast<std::uint16_t>(runKind >> 8), static_cast<OpacityClass>(runKind >> 1 & 3u), runLength);
+        }
+    };
+    const Voxel* voxel = voxels.data();
+    for (int row = 0; row < kRows; ++row, voxel += kChunkSize) {
+        const int y = row / kChunkSize;
+        const int z = row % kChunkSize;
+        std::uint32_t* line = layerColors[static_cast<std::size_t>(y & 1)].data() + 1 + z * kChunkSize;
+        for (int x = 0; x < kChunkSize; ++x) {
+            const Voxel& v = voxel[x];
+            const std::uint32_t present = v.hasContent != 0 ? 1u : 0u;
+            const std::uint32_t opacity = static_cast<std::uint32_t>(OpacityClassOf(v.opaque)) << 1 | 1u;
+            classes[static_cast<std::size_t>(x)] = present * opacity;
+            kinds[static_cast<std::size_t>(x)] = present * (std::uint32_t{v.typeIndex} << 8 | opacity);
+            line[x] = present * ColorBits(v);
+        }
+        const auto at = static_cast<std::size_t>(row);
+        const std::uint32_t present = ~EqualBits16(classes.data(), none.data()) & 0xFFFFu;
+        present_[at] = static_cast<std::uint16_t>(present);
+        opaque_[at] = static_cast<std::uint16_t>(EqualBits16(classes.data(), full.data()));
+        clear_[at] = static_cast<std::uint16_t>(EqualBits16(classes.data(), clear.data()));
+        // Colours compared with the cells below; only voxels that are there count.
+        sameX_[at] = static_cast<std::uint16_t>(EqualBits16(line, line - 1) & present & present << 1);
+        sameZ_[at] =
+            z == 0 ? 0 : static_cast<std::uint16_t>(EqualBits16(line, line - kChunkSize) & present & present_[at - 1]);
+        const std::uint32_t* below = layerColors[static_cast<std::size_t>((y + 1) & 1)].data() + 1 + z * kChunkSize;
+        sameY_[at] =
+            y == 0 ? 0 : static_cast<std::uint16_t>(EqualBits16(line, below) & present & present_[at - kChunkSize]);
+        if (EqualBits16(kinds.data(), runKinds.data()) == 0xFFFFu) {
+            runLength += kChunkSize;
             continue;
         }
-        if (runKind != 0)
-            Count(static_cast<std::uint16_t>(runKind >> 8), static_cast<OpacityClass>(runKind >> 1 & 3u), runLength);
-        runKind = kind;
-        runLength = 1;
+        for (const std::uint32_t kind : kinds) {
+            if (kind == runKind) {
+                ++runLength;
+                continue;
+            }
+            countRun();
+            runKind = kind;
+            runLength = 1;
+        }
+        runKinds.fill(runKind);
     }
-    if (runKind != 0)
-        Count(static_cast<std::uint16_t>(runKind >> 8), static_cast<OpacityClass>(runKind >> 1 & 3u), runLength);
+    countRun();
 }
 
 void VoxelChunkMasks::CompareColors(std::span<const Voxel, kChunkVoxelCount> voxels, int voxelIndex) {
