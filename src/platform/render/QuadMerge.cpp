@@ -196,8 +196,9 @@ std::size_t QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, 
             std::size_t depth = 1;
             while (at + depth < lines.size() && (lines[at + depth] & bits) == bits) ++depth;
             for (std::size_t g = at; g < at + depth; ++g) lines[g] &= ~bits;
-            if constexpr (emit)
+            if constexpr (emit) {
                 out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, first + at, length, depth, color));
+            }
             ++taken;
         }
     }

@@ -126,20 +126,24 @@ void ChunkMesher::FillOpaqueFromKeptMasks(const VoxelChunk& chunk, const ChunkNe
         return rows[static_cast<std::size_t>(y * kChunkSize + z)];
     };
     if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::PosY)) {
-        for (int z = 0; z < kChunkSize; ++z)
+        for (int z = 0; z < kChunkSize; ++z) {
             opaque_[static_cast<std::size_t>(PaddedRow(kPadded - 1, z + 1))] = at(*n, 0, z) << 1;
+        }
     }
     if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::NegY)) {
-        for (int z = 0; z < kChunkSize; ++z)
+        for (int z = 0; z < kChunkSize; ++z) {
             opaque_[static_cast<std::size_t>(PaddedRow(0, z + 1))] = at(*n, kLast, z) << 1;
+        }
     }
     if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::PosZ)) {
-        for (int y = 0; y < kChunkSize; ++y)
+        for (int y = 0; y < kChunkSize; ++y) {
             opaque_[static_cast<std::size_t>(PaddedRow(y + 1, kPadded - 1))] = at(*n, y, 0) << 1;
+        }
     }
     if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::NegZ)) {
-        for (int y = 0; y < kChunkSize; ++y)
+        for (int y = 0; y < kChunkSize; ++y) {
             opaque_[static_cast<std::size_t>(PaddedRow(y + 1, 0))] = at(*n, y, kLast) << 1;
+        }
     }
     // The x neighbours give one bit per row: their cell at x = 0 (or 15).
     if (const VoxelChunkMasks::Rows* n = opaqueOf(Face::PosX)) {
