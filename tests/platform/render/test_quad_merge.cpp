@@ -203,7 +203,9 @@ std::vector<PlaneQuad> ReferencePlaneMerge(const std::vector<PlaneQuad>& quads, 
     }
     std::vector<PlaneQuad> ways[2];
     for (const bool alongU : {true, false}) {
-        for (auto [packed, cells] : cellsByColor) {
+        for (const auto& [packed, swept] : cellsByColor) {
+            // A copy: each way sweeps (and clears) the cells afresh.
+            std::vector<std::vector<bool>> cells = swept;
             const voxel::Color32 color{static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
                                        static_cast<std::uint8_t>(packed >> 16),
                                        static_cast<std::uint8_t>(packed >> 24)};
