@@ -21,6 +21,7 @@
 #include "platform/render/ChunkVertex.h"
 #include "platform/render/QuadMerge.h"
 #include "platform/voxel/ChunkMesher.h"
+#include "platform/voxel/VoxelChunkMasks.h"
 #include "platform/voxel/VoxelEnvironment.h"
 
 namespace {
@@ -221,6 +222,23 @@ void BM_MeshCity(benchmark::State& state) {
     ReportCity(state, city, quads);
 }
 BENCHMARK(BM_MeshCity)->Unit(benchmark::kMillisecond);
+
+// The bit rows and census of every chunk of the city worked out again from its voxels, as a
+// load does once per chunk.
+void BM_RebuildCityMasks(benchmark::State& state) {
+    CityRegions& city = Downtown();
+    vc::voxel::VoxelChunkMasks masks;
+    for (auto _ : state) {
+        for (const auto& [region, chunks] : city.regions) {
+            for (const VoxelChunk* chunk : chunks) {
+                masks.Rebuild(chunk->voxels);
+                benchmark::DoNotOptimize(masks.Present().data());
+            }
+        }
+    }
+    ReportCity(state, city, 0);
+}
+BENCHMARK(BM_RebuildCityMasks)->Unit(benchmark::kMillisecond);
 
 // Every chunk meshed, then each region's quads merged across its chunks' borders.
 void BM_MeshCityMerged(benchmark::State& state) {

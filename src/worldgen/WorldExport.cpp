@@ -42,6 +42,7 @@ std::vector<std::unique_ptr<voxel::VoxelChunk>> ToVoxelChunks(const GeneratedCit
             target.color = voxel::Color32{source.colour.r, source.colour.g, source.colour.b, source.colour.a};
             ++solid;
         }
+        chunk->NoteContentChanged();
         if (solid > 0) chunks.push_back(std::move(chunk));
     });
     return chunks;

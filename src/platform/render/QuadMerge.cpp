@@ -1,6 +1,7 @@
 #include "platform/render/QuadMerge.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace vc::render {
@@ -180,28 +181,108 @@ void QuadMerger::MergePlane(std::span<const PlaneQuad> quads, std::vector<PlaneQ
     }
 }
 
-template <bool alongU>
-void QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
-                           std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out) {
+template <bool alongU, bool emit>
+std::size_t QuadMerger::SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
+                                  std::span<std::uint64_t> lines, std::size_t first, std::vector<PlaneQuad>& out) {
     // As Sweep, for the cells of one colour: each run along a line is taken as long as it goes,
     // then grown over the next lines while they hold the same run; what is taken is cleared.
-    for (std::size_t grow = 0; grow < lines.size(); ++grow) {
-        while (lines[grow] != 0) {
-            const std::uint64_t line = lines[grow];
+    std::size_t taken = 0;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        while (lines[at] != 0) {
+            const std::uint64_t line = lines[at];
             const auto run = static_cast<std::size_t>(std::countr_zero(line));
             const auto length = static_cast<std::size_t>(std::countr_one(line >> run));
-            const std::uint64_t taken = BitRange(run, length);
+            const std::uint64_t bits = BitRange(run, length);
             std::size_t depth = 1;
-            while (grow + depth < lines.size() && (lines[grow + depth] & taken) == taken) ++depth;
-            for (std::size_t g = grow; g < grow + depth; ++g) lines[g] &= ~taken;
-            out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, grow, length, depth, color));
+            while (at + depth < lines.size() && (lines[at + depth] & bits) == bits) ++depth;
+            for (std::size_t g = at; g < at + depth; ++g) lines[g] &= ~bits;
+            if constexpr (emit) {
+                out.push_back(SweptQuad(plane, alongU, uLow, vLow, run, first + at, length, depth, color));
+            }
+            ++taken;
         }
+    }
+    return taken;
+}
+
+QuadMerger::Lines QuadMerger::FillColorLines(std::span<const PlaneQuad> quads, std::size_t first, std::size_t last,
+                                             std::int64_t uLow, std::int64_t vLow, bool rows) {
+    Lines lines{rows ? rowBits_.size() : columnBits_.size(), 0};
+    for (std::size_t q = first; q < last; ++q) {
+        const PlaneQuad& quad = quads[byColor_[q] & 0xFFFFFFFFu];
+        const auto u0 = static_cast<std::size_t>(quad.u - uLow);
+        const auto v0 = static_cast<std::size_t>(quad.v - vLow);
+        const auto w = static_cast<std::size_t>(quad.width);
+        const auto h = static_cast<std::size_t>(quad.height);
+        if (rows) {
+            const std::uint64_t across = BitRange(u0, w);
+            for (std::size_t v = v0; v < v0 + h; ++v) rowBits_[v] |= across;
+            lines.first = std::min(lines.first, v0);
+            lines.end = std::max(lines.end, v0 + h);
+        } else {
+            const std::uint64_t down = BitRange(v0, h);
+            for (std::size_t u = u0; u < u0 + w; ++u) columnBits_[u] |= down;
+            lines.first = std::min(lines.first, u0);
+            lines.end = std::max(lines.end, u0 + w);
+        }
+    }
+    return lines;
+}
+
+void QuadMerger::GroupByColor(std::span<const PlaneQuad> quads) {
+    // A plane holds far fewer colours than quads: each colour gets a group through a small hash
+    // table, the groups are put in colour order, and the quads dealt out to them in the order
+    // given. A plane of very many colours is sorted instead.
+    if (++stamp_ == 0) {
+        slotStamp_.fill(0);
+        stamp_ = 1;
+    }
+    colors_.clear();
+    groupOf_.resize(quads.size());
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        const std::uint32_t color = ColorBits(quads[q].color);
+        std::size_t slot = (color * 0x9E3779B1u) >> (32 - kColorSlotBits);
+        while (slotStamp_[slot] == stamp_ && colors_[slotGroup_[slot]] != color) slot = (slot + 1) & (kColorSlots - 1);
+        if (slotStamp_[slot] != stamp_) {
+            if (colors_.size() == kMaxGroupedColors) {
+                byColor_.clear();
+                for (std::size_t i = 0; i < quads.size(); ++i) {
+                    byColor_.push_back(std::uint64_t{ColorBits(quads[i].color)} << 32 | i);
+                }
+                std::sort(byColor_.begin(), byColor_.end());
+                return;
+            }
+            slotStamp_[slot] = stamp_;
+            slotGroup_[slot] = static_cast<std::uint16_t>(colors_.size());
+            colors_.push_back(color);
+        }
+        groupOf_[q] = slotGroup_[slot];
+    }
+    // Each group's place in colour order, and where its quads begin.
+    order_.resize(colors_.size());
+    for (std::size_t g = 0; g < colors_.size(); ++g) order_[g] = std::uint64_t{colors_[g]} << 32 | g;
+    std::sort(order_.begin(), order_.end());
+    starts_.assign(colors_.size() + 1, 0);
+    for (const std::uint16_t group : groupOf_) ++starts_[group + 1u];
+    std::size_t at = 0;
+    for (const std::uint64_t entry : order_) {
+        const std::size_t group = entry & 0xFFFFFFFFu;
+        const std::size_t count = starts_[group + 1];
+        starts_[group + 1] = at;
+        at += count;
+    }
+    byColor_.resize(quads.size());
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        const std::size_t group = groupOf_[q];
+        byColor_[starts_[group + 1]++] = std::uint64_t{colors_[group]} << 32 | q;
     }
 }
 
 bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow,
                                  std::size_t width, std::size_t height, std::vector<PlaneQuad>& out) {
     occupied_.assign(height, 0);
+    bool oneColor = true;
+    const std::uint32_t firstColor = ColorBits(quads[0].color);
     for (const PlaneQuad& quad : quads) {
         const std::uint64_t across =
             BitRange(static_cast<std::size_t>(quad.u - uLow), static_cast<std::size_t>(quad.width));
@@ -210,46 +291,57 @@ bool QuadMerger::MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t 
             if ((occupied_[v] & across) != 0) return false;
             occupied_[v] |= across;
         }
+        oneColor = oneColor && ColorBits(quad.color) == firstColor;
     }
     // A run of one colour ends where another colour begins and is grown only over its own
     // colour, so each colour's quads come out the same when its cells are swept on their own:
     // one mask per colour, and no colour is compared cell by cell.
-    byColor_.assign(quads.begin(), quads.end());
-    std::sort(byColor_.begin(), byColor_.end(),
-              [](const PlaneQuad& a, const PlaneQuad& b) { return ColorBits(a.color) < ColorBits(b.color); });
-    const std::size_t before = out.size();
-    sweep_.clear();
-    for (std::size_t first = 0; first < byColor_.size();) {
-        const std::uint32_t color = ColorBits(byColor_[first].color);
+    if (oneColor) {
+        byColor_.resize(quads.size());
+        for (std::size_t q = 0; q < quads.size(); ++q) byColor_[q] = q;
+    } else {
+        GroupByColor(quads);
+    }
+    // The sweeps leave the lines they took clear, so they are cleared once and stay so.
+    rowBits_.resize(std::max(rowBits_.size(), height));
+    columnBits_.resize(std::max(columnBits_.size(), width));
+    const auto groupEnd = [&](std::size_t first) {
         std::size_t last = first + 1;
-        while (last < byColor_.size() && ColorBits(byColor_[last].color) == color) ++last;
+        while (last < byColor_.size() && byColor_[last] >> 32 == byColor_[first] >> 32) ++last;
+        return last;
+    };
+    // Walls with rows of windows merge best one way, columns the other: both are tried. The
+    // sweep along u is kept unless the one along v makes fewer quads, which is only counted
+    // first and swept again when it wins.
+    const std::size_t before = out.size();
+    std::size_t alongV = 0;
+    for (std::size_t first = 0; first < byColor_.size();) {
+        const std::size_t last = groupEnd(first);
+        const PlaneQuad& lead = quads[byColor_[first] & 0xFFFFFFFFu];
         if (last - first == 1) {
-            out.push_back(byColor_[first]);
-            sweep_.push_back(byColor_[first]);
-            first = last;
-            continue;
+            out.push_back(lead);
+            ++alongV;
+        } else {
+            const Lines rows = FillColorLines(quads, first, last, uLow, vLow, true);
+            const Lines columns = FillColorLines(quads, first, last, uLow, vLow, false);
+            SweepBits<true, true>(lead, lead.color, uLow, vLow, rows.Of(rowBits_), rows.first, out);
+            alongV +=
+                SweepBits<false, false>(lead, lead.color, uLow, vLow, columns.Of(columnBits_), columns.first, out);
         }
-        rowBits_.assign(height, 0);
-        columnBits_.assign(width, 0);
-        for (std::size_t q = first; q < last; ++q) {
-            const PlaneQuad& quad = byColor_[q];
-            const auto u0 = static_cast<std::size_t>(quad.u - uLow);
-            const auto v0 = static_cast<std::size_t>(quad.v - vLow);
-            const auto w = static_cast<std::size_t>(quad.width);
-            const auto h = static_cast<std::size_t>(quad.height);
-            const std::uint64_t across = BitRange(u0, w);
-            for (std::size_t v = v0; v < v0 + h; ++v) rowBits_[v] |= across;
-            const std::uint64_t down = BitRange(v0, h);
-            for (std::size_t u = u0; u < u0 + w; ++u) columnBits_[u] |= down;
-        }
-        // Walls with rows of windows merge best one way, columns the other: both are tried.
-        SweepBits<true>(byColor_[first], byColor_[first].color, uLow, vLow, rowBits_, out);
-        SweepBits<false>(byColor_[first], byColor_[first].color, uLow, vLow, columnBits_, sweep_);
         first = last;
     }
-    if (sweep_.size() < out.size() - before) {
-        out.resize(before);
-        out.insert(out.end(), sweep_.begin(), sweep_.end());
+    if (alongV >= out.size() - before) return true;
+    out.resize(before);
+    for (std::size_t first = 0; first < byColor_.size();) {
+        const std::size_t last = groupEnd(first);
+        const PlaneQuad& lead = quads[byColor_[first] & 0xFFFFFFFFu];
+        if (last - first == 1) {
+            out.push_back(lead);
+        } else {
+            const Lines columns = FillColorLines(quads, first, last, uLow, vLow, false);
+            SweepBits<false, true>(lead, lead.color, uLow, vLow, columns.Of(columnBits_), columns.first, out);
+        }
+        first = last;
     }
     return true;
 }

@@ -57,10 +57,25 @@ private:
     bool MergeSmallPlane(std::span<const PlaneQuad> quads, std::int64_t uLow, std::int64_t vLow, std::size_t width,
                          std::size_t height, std::vector<PlaneQuad>& out);
     // One greedy sweep over the cells of one colour, `lines` holding a bit per cell along each
-    // row (alongU) or column; cleared as it goes.
-    template <bool alongU>
-    void SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
-                   std::vector<std::uint64_t>& lines, std::vector<PlaneQuad>& out);
+    // row (alongU) or column from line `first` on; cleared as it goes. Returns how many quads it
+    // takes, and puts them in `out` when `emit`.
+    template <bool alongU, bool emit>
+    std::size_t SweepBits(const PlaneQuad& plane, voxel::Color32 color, std::int64_t uLow, std::int64_t vLow,
+                          std::span<std::uint64_t> lines, std::size_t first, std::vector<PlaneQuad>& out);
+    // The lines from `first` up to `end` that a colour's quads cross.
+    struct Lines {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        std::span<std::uint64_t> Of(std::vector<std::uint64_t>& all) const {
+            return std::span(all).subspan(first, end - first);
+        }
+    };
+    // Fills byColor_ with the quads' colours above their places, ordered by colour and then place.
+    void GroupByColor(std::span<const PlaneQuad> quads);
+    // Sets the bits of the cells of the colour group byColor_[first, last) in rowBits_ (rows)
+    // or columnBits_.
+    Lines FillColorLines(std::span<const PlaneQuad> quads, std::size_t first, std::size_t last, std::int64_t uLow,
+                         std::int64_t vLow, bool rows);
     // One greedy sweep of cells_ (cleared as it goes), runs taken along u or along v first.
     void Sweep(const PlaneQuad& plane, std::int64_t uLow, std::int64_t vLow, std::size_t width, std::size_t height,
                bool alongU, std::vector<PlaneQuad>& out);
@@ -71,9 +86,23 @@ private:
     std::vector<std::uint64_t> cells_;
     std::vector<std::uint64_t> filled_;
     std::vector<PlaneQuad> sweep_;
-    // For MergeSmallPlane: the plane's quads by colour, the cells any quad covers by row, and
-    // one colour's cells by row (bits along u) and by column (bits along v).
-    std::vector<PlaneQuad> byColor_;
+    // For MergeSmallPlane: the plane's quads by colour (the colour above the quad's place in the
+    // plane), the cells any quad covers by row, and one colour's cells by row (bits along u) and
+    // by column (bits along v), clear between colours.
+    std::vector<std::uint64_t> byColor_;
+    // For GroupByColor: the plane's colours by group, each quad's group, the groups in colour
+    // order, where each group's quads go, and a hash table from colour to group (a slot is in
+    // use when its stamp is the current one).
+    static constexpr int kColorSlotBits = 9;
+    static constexpr std::size_t kColorSlots = std::size_t{1} << kColorSlotBits;
+    static constexpr std::size_t kMaxGroupedColors = kColorSlots / 2;
+    std::vector<std::uint32_t> colors_;
+    std::vector<std::uint16_t> groupOf_;
+    std::vector<std::uint64_t> order_;
+    std::vector<std::size_t> starts_;
+    std::array<std::uint32_t, kColorSlots> slotStamp_{};
+    std::array<std::uint16_t, kColorSlots> slotGroup_{};
+    std::uint32_t stamp_ = 0;
     std::vector<std::uint64_t> occupied_;
     std::vector<std::uint64_t> rowBits_;
     std::vector<std::uint64_t> columnBits_;

@@ -17,7 +17,23 @@ std::uint64_t NextContentRevision() {
 VoxelChunk::VoxelChunk(ChunkCoord chunkCoord)
     : position(chunkCoord.Corner()), coord_(chunkCoord), contentRevision_(NextContentRevision()) {}
 
-void VoxelChunk::NoteContentChanged() { contentRevision_ = NextContentRevision(); }
+void VoxelChunk::NoteContentChanged() {
+    contentRevision_ = NextContentRevision();
+    masksStale_ = true;
+}
+
+void VoxelChunk::NoteVoxelChanged(int voxelIndex, const Voxel& before) {
+    contentRevision_ = NextContentRevision();
+    if (!masksStale_) masks_.Change(voxels, voxelIndex, before);
+}
+
+const VoxelChunkMasks& VoxelChunk::Masks() const {
+    if (masksStale_) {
+        masks_.Rebuild(voxels);
+        masksStale_ = false;
+    }
+    return masks_;
+}
 
 bool VoxelChunk::SetModified(int tag) {
     modified = true;

@@ -13,6 +13,7 @@
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/ChunkMesh.h"
 #include "platform/voxel/Voxel.h"
+#include "platform/voxel/VoxelChunkMasks.h"
 
 namespace vc::voxel {
 
@@ -41,9 +42,16 @@ public:
 
     // A number that changes whenever the chunk's voxels may have changed, unique across every
     // chunk ever made: equal numbers mean the same chunk with the same voxels, so figures worked
-    // out from the voxels can be kept until it moves. Writers of `voxels` call NoteContentChanged.
+    // out from the voxels can be kept until it moves. Writers of `voxels` call NoteVoxelChanged
+    // after changing one voxel, or NoteContentChanged after changing any number of them.
     std::uint64_t ContentRevision() const { return contentRevision_; }
     void NoteContentChanged();
+    // The voxel at `voxelIndex` was `before` until now.
+    void NoteVoxelChanged(int voxelIndex, const Voxel& before);
+    // The voxels as bit rows, in step with `voxels` as long as writers give notice. Kept up to
+    // date voxel by voxel; after a change of many voxels at once (a load) worked out again on
+    // first use, so a load pays nothing for chunks never meshed. Not for use from two threads.
+    const VoxelChunkMasks& Masks() const;
 
     // Placeholders standing for this chunk's voxels, by voxel index.
     std::unordered_map<int, engine::Ref<VoxelPlaceholder>> placeholders;
@@ -83,6 +91,8 @@ private:
     bool colliderDirty_ = false;
     bool queued_ = false;
     std::uint64_t contentRevision_ = 0;
+    mutable VoxelChunkMasks masks_;
+    mutable bool masksStale_ = false;
     std::shared_ptr<engine::ObjectLife> life_ = std::make_shared<engine::ObjectLife>();
 };
 

@@ -182,10 +182,11 @@ engine::GameObject* VoxelEnvironment::Modified_VoxelSetDynamic(VoxelChunk* chunk
     }
 
     Voxel& voxel = chunk->At(voxelIndex);
+    const Voxel before = voxel;
     voxel.typeIndex = static_cast<std::uint16_t>(dynamic->index);
     voxel.hasContent = 1;
     voxel.opaque = dynamic->Opacity();
-    chunk->NoteContentChanged();
+    chunk->NoteVoxelChanged(voxelIndex, before);
     chunk->modified = true;
     MarkColliderForRebuild(chunk);
     ShowModel(*placeholder, *dynamic, voxel.color, dynamicVoxelMaterial);

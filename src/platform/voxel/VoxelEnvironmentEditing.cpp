@@ -30,12 +30,13 @@ bool VoxelEnvironment::SetVoxel(VoxelChunk* chunk, int voxelIndex, const VoxelDe
     }
     if (definition == voxelDefinitions.EmptyDefinition()) return ClearVoxel(chunk, voxelIndex);
     Voxel& voxel = chunk->At(voxelIndex);
+    const Voxel before = voxel;
     voxel.typeIndex = static_cast<std::uint16_t>(definition->index);
     voxel.hasContent = 1;
     voxel.opaque = definition->Opacity();
     voxel.color = color;
     voxel.flags = flags;
-    chunk->NoteContentChanged();
+    chunk->NoteVoxelChanged(voxelIndex, before);
     chunk->modified = true;
     RequestChunkRefresh(chunk);
     RequestNeighbourRefresh(chunk, voxelIndex);
@@ -54,8 +55,9 @@ bool VoxelEnvironment::SetVoxel(const glm::dvec3& worldPosition, const VoxelDefi
 
 bool VoxelEnvironment::ClearVoxel(VoxelChunk* chunk, int voxelIndex) {
     if (chunk == nullptr || chunk->IsEmptyAt(voxelIndex)) return false;
+    const Voxel before = chunk->At(voxelIndex);
     chunk->At(voxelIndex) = Voxel{};
-    chunk->NoteContentChanged();
+    chunk->NoteVoxelChanged(voxelIndex, before);
     chunk->modified = true;
     RequestChunkRefresh(chunk);
     RequestNeighbourRefresh(chunk, voxelIndex);

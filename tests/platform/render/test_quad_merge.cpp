@@ -2,7 +2,9 @@
 // and chunk quads placed exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -182,6 +184,94 @@ TEST(QuadMerge, ChunkQuadsArePlacedWhereTheirChunkStands) {
         std::array<glm::ivec3, 4> expected = voxel::CornersOf(quad);
         for (glm::ivec3& corner : expected) corner += chunkLow;
         EXPECT_EQ(CornersOf(placed), expected);
+    }
+}
+
+// The merge of one plane worked out cell by cell: the colours in rising order, each colour's cells
+// swept on their own, runs along u grown along v (and the other way round); the way with fewer
+// quads wins, along u on a tie.
+std::vector<PlaneQuad> ReferencePlaneMerge(const std::vector<PlaneQuad>& quads, int side) {
+    std::map<std::uint32_t, std::vector<std::vector<bool>>> cellsByColor;
+    for (const PlaneQuad& quad : quads) {
+        auto& cells = cellsByColor[Packed(quad.color)];
+        cells.resize(static_cast<std::size_t>(side), std::vector<bool>(static_cast<std::size_t>(side), false));
+        for (int u = quad.u; u < quad.u + quad.width; ++u) {
+            for (int v = quad.v; v < quad.v + quad.height; ++v) {
+                cells[static_cast<std::size_t>(u)][static_cast<std::size_t>(v)] = true;
+            }
+        }
+    }
+    std::vector<PlaneQuad> ways[2];
+    for (const bool alongU : {true, false}) {
+        for (const auto& [packed, swept] : cellsByColor) {
+            // A copy: each way sweeps (and clears) the cells afresh.
+            std::vector<std::vector<bool>> cells = swept;
+            const voxel::Color32 color{static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                                       static_cast<std::uint8_t>(packed >> 16),
+                                       static_cast<std::uint8_t>(packed >> 24)};
+            // Cell (run, line): along u the run is u and the line v.
+            const auto at = [&](int run, int line) -> std::vector<bool>::reference {
+                return alongU ? cells[static_cast<std::size_t>(run)][static_cast<std::size_t>(line)]
+                              : cells[static_cast<std::size_t>(line)][static_cast<std::size_t>(run)];
+            };
+            for (int line = 0; line < side; ++line) {
+                for (int run = 0; run < side; ++run) {
+                    if (!at(run, line)) continue;
+                    int length = 1;
+                    while (run + length < side && at(run + length, line)) ++length;
+                    int depth = 1;
+                    for (; line + depth < side; ++depth) {
+                        bool all = true;
+                        for (int r = run; r < run + length && all; ++r) all = at(r, line + depth);
+                        if (!all) break;
+                    }
+                    for (int l = line; l < line + depth; ++l) {
+                        for (int r = run; r < run + length; ++r) at(r, l) = false;
+                    }
+                    const PlaneQuad& plane = quads.front();
+                    ways[alongU ? 0 : 1].push_back(
+                        alongU ? Quad(plane.direction, plane.plane, run, line, length, depth, color)
+                               : Quad(plane.direction, plane.plane, line, run, depth, length, color));
+                    run += length - 1;
+                }
+            }
+        }
+    }
+    return ways[1].size() < ways[0].size() ? ways[1] : ways[0];
+}
+
+TEST(QuadMerge, RandomPlanesMergeExactlyAsTheCellByCellSweeps) {
+    std::mt19937 random(11);
+    constexpr int kSide = 64;
+    // From one colour to more colours than quads share comfortably.
+    for (const int colorCount : {1, 2, 5, 40, 400}) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(::testing::Message() << colorCount << " colours, round " << round);
+            // Tiles of a 64 x 64 plane cut into random rectangles inside 16 x 16 blocks (the chunks).
+            std::vector<PlaneQuad> input;
+            for (int bu = 0; bu < kSide; bu += 16) {
+                for (int bv = 0; bv < kSide; bv += 16) {
+                    for (int u = bu; u < bu + 16;) {
+                        const int width = std::min<int>(1 + static_cast<int>(random() % 6), bu + 16 - u);
+                        for (int v = bv; v < bv + 16;) {
+                            const int height = std::min<int>(1 + static_cast<int>(random() % 6), bv + 16 - v);
+                            if (random() % 5 != 0) {
+                                const auto shade = static_cast<unsigned>(random() % static_cast<unsigned>(colorCount));
+                                input.push_back(Quad(2, 9, u, v, width, height,
+                                                     voxel::Color32{static_cast<std::uint8_t>(shade),
+                                                                    static_cast<std::uint8_t>(shade >> 8), 40, 255}));
+                            }
+                            v += height;
+                        }
+                        u += width;
+                    }
+                }
+            }
+            QuadMerger merger;
+            std::vector<PlaneQuad> out;
+            merger.Merge(input, out);
+            EXPECT_EQ(out, ReferencePlaneMerge(input, kSide));
+        }
     }
 }
 

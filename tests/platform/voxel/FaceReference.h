@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -80,6 +81,54 @@ inline std::vector<UnitFace> ReferenceFaces(const VoxelChunk& chunk, const Chunk
     }
     std::sort(faces.begin(), faces.end());
     return faces;
+}
+
+// The quads a chunk's faces merge into, worked out cell by cell from ReferenceFaces: by face in
+// Face order, slice, row (v) and column (u), each shown face not yet taken starts a quad that is
+// widened along u over faces of its colour as far as they go, then grown along v while the next row
+// holds faces of that colour all along it.
+inline std::vector<ChunkQuad> ReferenceQuads(const VoxelChunk& chunk, const ChunkNeighbours& neighbours,
+                                             const VoxelDefinitionTable& definitions) {
+    constexpr int kSide = kChunkSize;
+    // Per face, slice, v and u: the colour of a face not yet taken.
+    std::vector<std::optional<std::uint32_t>> cells(static_cast<std::size_t>(kFaceCount * kSide * kSide * kSide));
+    const auto at = [&](int face, int slice, int v, int u) -> std::optional<std::uint32_t>& {
+        return cells[static_cast<std::size_t>(((face * kSide + slice) * kSide + v) * kSide + u)];
+    };
+    for (const auto& [x, y, z, face, color] : ReferenceFaces(chunk, neighbours, definitions)) {
+        const int axis = face / 2;
+        const glm::ivec3 cell{x, y, z};
+        at(face, cell[axis], cell[VAxisOf(axis)], cell[UAxisOf(axis)]) = color;
+    }
+    std::vector<ChunkQuad> quads;
+    for (int face = 0; face < kFaceCount; ++face) {
+        for (int slice = 0; slice < kSide; ++slice) {
+            for (int v = 0; v < kSide; ++v) {
+                for (int u = 0; u < kSide; ++u) {
+                    const std::optional<std::uint32_t> color = at(face, slice, v, u);
+                    if (!color) continue;
+                    int width = 1;
+                    while (u + width < kSide && at(face, slice, v, u + width) == color) ++width;
+                    int height = 1;
+                    for (; v + height < kSide; ++height) {
+                        bool same = true;
+                        for (int du = 0; du < width && same; ++du) same = at(face, slice, v + height, u + du) == color;
+                        if (!same) break;
+                    }
+                    for (int dv = 0; dv < height; ++dv) {
+                        for (int du = 0; du < width; ++du) at(face, slice, v + dv, u + du).reset();
+                    }
+                    const std::uint32_t c = *color;
+                    quads.push_back({static_cast<Face>(face), static_cast<std::uint8_t>(slice),
+                                     static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v),
+                                     static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height),
+                                     Color32{static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
+                                             static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)}});
+                }
+            }
+        }
+    }
+    return quads;
 }
 
 }  // namespace vc::voxel::test

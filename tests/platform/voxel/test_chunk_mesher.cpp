@@ -278,10 +278,12 @@ protected:
 
     static void Set(VoxelChunk& chunk, int x, int y, int z, const VoxelDefinition* definition, Color32 color) {
         Voxel& voxel = chunk.At(VoxelIndexOf(x, y, z));
+        const Voxel before = voxel;
         voxel.hasContent = 1;
         voxel.typeIndex = static_cast<std::uint16_t>(definition->index);
         voxel.opaque = OpacityOf(definition->renderType);
         voxel.color = color;
+        chunk.NoteVoxelChanged(VoxelIndexOf(x, y, z), before);
     }
     static void Fill(VoxelChunk& chunk, const VoxelDefinition* definition, Color32 color) {
         for (int i = 0; i < kChunkVoxelCount; ++i) Set(chunk, VoxelX(i), VoxelY(i), VoxelZ(i), definition, color);
@@ -315,7 +317,11 @@ TEST_F(MesherAgainstReferenceTest, RandomChunksAmongRandomNeighboursShowExactlyT
                     const auto shade = static_cast<std::uint8_t>(40u * (random() % static_cast<unsigned>(mix.colors)));
                     Set(*chunk, VoxelX(i), VoxelY(i), VoxelZ(i), kind, Color32{shade, 90, 120, 255});
                     // Now and then an index no definition has: not drawn, hides by its opacity.
-                    if (random() % 97 == 0) chunk->At(i).typeIndex = 999;
+                    if (random() % 97 == 0) {
+                        const Voxel before = chunk->At(i);
+                        chunk->At(i).typeIndex = 999;
+                        chunk->NoteVoxelChanged(i, before);
+                    }
                 }
             }
             ChunkNeighbours around{};
