@@ -4,18 +4,10 @@
 
 #include <cmath>
 
+#include "services/JsonBody.h"
+
 namespace vc::services {
 namespace {
-
-bool Text(const nlohmann::json& object, const char* name, std::string& into, std::string& error) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_string()) {
-        error = std::string("/") + name + ": must be text";
-        return false;
-    }
-    into = found->get<std::string>();
-    return true;
-}
 
 bool Revenue(const nlohmann::json& object, std::optional<double>& into, std::string& error) {
     const auto found = object.find("revenue");
@@ -31,34 +23,31 @@ bool Revenue(const nlohmann::json& object, std::optional<double>& into, std::str
 }  // namespace
 
 std::optional<AttributionEvent> ReadAttributionBody(std::string_view body, std::string& error) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::exception& failure) {
-        error = std::string("not JSON: ") + failure.what();
-        return std::nullopt;
-    }
-    if (!document.is_object()) {
-        error = "the body must be a JSON object";
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> parsed = ReadJsonObjectBody(body, error);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& document = *parsed;
     AttributionEvent event;
-    if (!Text(document, "app_token", event.appToken, error) || !Text(document, "device_id", event.deviceId, error) ||
-        !Text(document, "kind", event.kind, error) || !Text(document, "ts", event.ts, error)) {
+    if (!ReadTextMember(document, "app_token", "", event.appToken, error) ||
+        !ReadTextMember(document, "device_id", "", event.deviceId, error) ||
+        !ReadTextMember(document, "kind", "", event.kind, error) ||
+        !ReadTextMember(document, "ts", "", event.ts, error)) {
         return std::nullopt;
     }
     if (event.kind == "event") {
-        if (!Text(document, "token", event.token, error)) return std::nullopt;
-        if (document.contains("revenue") &&
-            (!Revenue(document, event.revenue, error) || !Text(document, "currency", event.currency, error))) {
+        if (!ReadTextMember(document, "token", "", event.token, error)) return std::nullopt;
+        if (document.contains("revenue") && (!Revenue(document, event.revenue, error) ||
+                                             !ReadTextMember(document, "currency", "", event.currency, error))) {
             return std::nullopt;
         }
         return event;
     }
     if (event.kind == "ad_revenue") {
-        if (!Revenue(document, event.revenue, error) || !Text(document, "currency", event.currency, error) ||
-            !Text(document, "source", event.source, error) || !Text(document, "network", event.network, error) ||
-            !Text(document, "ad_unit", event.adUnit, error) || !Text(document, "placement", event.placement, error)) {
+        if (!Revenue(document, event.revenue, error) ||
+            !ReadTextMember(document, "currency", "", event.currency, error) ||
+            !ReadTextMember(document, "source", "", event.source, error) ||
+            !ReadTextMember(document, "network", "", event.network, error) ||
+            !ReadTextMember(document, "ad_unit", "", event.adUnit, error) ||
+            !ReadTextMember(document, "placement", "", event.placement, error)) {
             return std::nullopt;
         }
         return event;

@@ -48,6 +48,9 @@ struct ServicesServer::State {
     // handling is skipped).
     bool Misbehave(httplib::Response& response);
     void AnswerAbTest(const httplib::Request& request, httplib::Response& response);
+    // False, with the answer made, when the service misbehaves or the body's signature does
+    // not check out.
+    bool AcceptSignedBody(const httplib::Request& request, httplib::Response& response);
     void AnswerTracking(const httplib::Request& request, httplib::Response& response);
     void AnswerAttribution(const httplib::Request& request, httplib::Response& response);
     void AnswerGeolocation(httplib::Response& response) const;
@@ -112,14 +115,17 @@ void ServicesServer::State::AnswerAbTest(const httplib::Request& request, httpli
     response.set_content(abTestAnswer.Current(), kJson);
 }
 
-void ServicesServer::State::AnswerTracking(const httplib::Request& request, httplib::Response& response) {
-    if (Misbehave(response)) return;
+bool ServicesServer::State::AcceptSignedBody(const httplib::Request& request, httplib::Response& response) {
+    if (Misbehave(response)) return false;
     const std::string problem =
         AuthorizationProblem(request.get_header_value("Authorization"), settings.secret, {request.body});
-    if (!problem.empty()) {
-        AnswerError(response, 401, problem);
-        return;
-    }
+    if (problem.empty()) return true;
+    AnswerError(response, 401, problem);
+    return false;
+}
+
+void ServicesServer::State::AnswerTracking(const httplib::Request& request, httplib::Response& response) {
+    if (!AcceptSignedBody(request, response)) return;
     std::string error;
     std::optional<std::vector<TrackedEvent>> events = ReadTrackingBody(request.body, error);
     if (!events) {
@@ -137,13 +143,7 @@ void ServicesServer::State::AnswerTracking(const httplib::Request& request, http
 }
 
 void ServicesServer::State::AnswerAttribution(const httplib::Request& request, httplib::Response& response) {
-    if (Misbehave(response)) return;
-    const std::string problem =
-        AuthorizationProblem(request.get_header_value("Authorization"), settings.secret, {request.body});
-    if (!problem.empty()) {
-        AnswerError(response, 401, problem);
-        return;
-    }
+    if (!AcceptSignedBody(request, response)) return;
     std::string error;
     const std::optional<AttributionEvent> event = ReadAttributionBody(request.body, error);
     if (!event) {
