@@ -153,8 +153,9 @@ public:
           size_(settings.Vec2("entrySize")),
           canCollect_(Sprite(settings, "canCollectSprite")),
           canNotCollect_(Sprite(settings, "canNotCollectSprite")) {
-        if (!(size_.x >= 1.0f && size_.y >= 1.0f))
+        if (!(size_.x >= 1.0f && size_.y >= 1.0f)) {
             settings.Field("entrySize").Fail("expected a width and a height of at least 1");
+        }
     }
 
     game::ContentHolder Make(uikit::Element& container) const {

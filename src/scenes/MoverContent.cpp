@@ -36,7 +36,7 @@ int NameIndex(const ContentNode& node, const std::array<std::string_view, N>& na
 }
 
 std::string ReadModel(const ContentNode& node, const std::vector<std::string>& modelNames) {
-    const std::string model = node.String("model");
+    std::string model = node.String("model");
     if (std::find(modelNames.begin(), modelNames.end(), model) == modelNames.end()) {
         node.Field("model").Fail(fmt::format("\"{}\" is not a model of the game", model));
     }
@@ -107,8 +107,9 @@ MoverContent ReadMoverContent(const ContentNode& root, int worldCount, const std
             world.movers.push_back(std::move(mover));
         }
         if (auto creatures = worldNode.OptionalField("creatures")) {
-            for (const ContentNode& node : creatures->Elements())
+            for (const ContentNode& node : creatures->Elements()) {
                 world.creatures.push_back(ReadCreature(node, modelNames));
+            }
         }
         result.worlds.push_back(std::move(world));
     }
