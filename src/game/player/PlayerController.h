@@ -5,9 +5,11 @@
 #include <glm/vec3.hpp>
 
 #include "game/core/MonoSingleton.h"
+#include "game/core/RewardOptionsType.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Scheduler.h"
 
 namespace vc::engine {
 class GameObject;
@@ -94,6 +96,33 @@ public:
     float earningsMultiplier = 1.0f;
     // Set while a level transition runs: the growth boost's hold and the auto-clicker end.
     bool stopAllBoosts = false;
+
+    // The rewarded boosts. The values the scene leaves open come from content.
+    bool isAutoClickerActive = false;
+    float autoClickerTime = 1.0f;
+    float timeBettwenClick = 0.1f;
+    float scaleBoost = 1.0f;
+    float scaleBoostTime = 0.0f;
+    float scaleTransitionSpeed = 1.0f;
+    bool isScaleBoostActive = false;
+    float speedBoost = 1.0f;
+    float speedBoostTime = 0.0f;
+    float earningsBoost = 1.0f;
+    float earningsBoostTime = 0.0f;
+    engine::RoutineHandle scaleBoostCor;
+    engine::RoutineHandle autoClickCor;
+    // What the growth boost scales: the player object's parent, found at start.
+    engine::Ref<engine::GameObject> parent;
+
+    // Raised with the auto-clicker's length in seconds when it starts: the reward options above
+    // show its option counting down.
+    static inline engine::Notification<float> OnAutoClickerStarted;
+
+    // EarningBoost and SpeedBoost raise their multiplier for a while; other types do nothing.
+    void OnRewardValueBoost(RewardOptionsType type);
+    void OnAutoClickerStart();
+    void OnTornadoSacaleBoost();
+    void ToogleBoostState(bool stopBoosts);
 
     void Init() override {
         persistOnSceneLoad = false;

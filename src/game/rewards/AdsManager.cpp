@@ -20,6 +20,10 @@ void AdsManager::OnEnable() {
 
 void AdsManager::OnDisable() { subscriptions_.clear(); }
 
+void AdsManager::Start() {}
+
+void AdsManager::Update() {}
+
 // Counted so the start-up flow can be checked; the banner provider arrives with the ad layer.
 void AdsManager::ShowBannerDelayed() { ++bannerRequests; }
 

@@ -158,7 +158,7 @@ TEST_F(GameManagerTest, GameOverShowsItsPanelAndSendsAFailEvent) {
 TEST_F(GameManagerTest, GameFinishedHidesTheBannerAndShowsTheFinishedPanel) {
     StartUpFromFirstScene();
     int hides = 0;
-    auto hideBanner = VTMediation::OnHideBanner.AddScoped([&] { ++hides; });
+    auto hideBanner = VTMediation::HideBannerNotification.AddScoped([&] { ++hides; });
     AdsManager::instance()->bannerActive = true;
     Game().GameFinished();
     EXPECT_EQ(Game().gameState, GameState::GameFinished);
