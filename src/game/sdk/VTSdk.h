@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vc::game {
+
+// The SDK layer's start at the first scene: each module on a scene object of its own, in the
+// order of the start-up chain. The remote configuration's fetch ends with
+// VTRemoteConfig::OnValueFetched, which starts the tracking authorisation; its end starts
+// analytics, mediation and attribution.
+class VTSdk {
+public:
+    static void Start();
+};
+
+}  // namespace vc::game
