@@ -40,7 +40,7 @@ void VTAnalyticsSdk::Initialize() {
                                &VTMediation::OnRewardedAdRevenuePaidEvent, &VTMediation::OnCrosspromoAdRevenuePaidEvent,
                                &VTMediation::OnMrecAdRevenuePaidEvent, &VTMediation::OnRvInterAdRevenuePaidEvent}) {
         revenueSubscriptions_.push_back(
-            notification->AddScoped([hear](std::string format, VTadInfo info) { hear(format, info); }));
+            notification->AddScoped([hear](const std::string& format, const VTadInfo& info) { hear(format, info); }));
     }
     platform_->Initialize();
     sdkInitialized_ = platform_->IsInitialized();

@@ -53,8 +53,9 @@ void VTTelemetryStart::StartSocialAndAnalytics() {
     const VTAnalyticsSdkSettings& analytics = VTSettingsObject<VTAnalyticsSdkSettings>::Get();
     VTAnalyticsSdk::gameKey = analytics.androidGameKey;
     VTAnalyticsSdk::secretKey = analytics.androidSecretKey;
-    if (!analytics.androidGameKey.empty())
+    if (!analytics.androidGameKey.empty()) {
         VTAnalyticsSdk::UsePlatform(std::make_shared<vendors::DesktopAnalytics>(data));
+    }
 
     CreateModule<VTAnalyticsManager>("VTAnalyticsManager");
     CreateModule<VTAPIManager>("VTAPIManager");

@@ -36,7 +36,7 @@ void VTTrackingAuthorizationManager::EndATT(bool result) {
         VTTrackingAutorization::GDPRInitialized(false);
         return;
     }
-    LocalisationUtils::GetLocalisationCode([this, alive = alive_](Location location, const std::string& error) {
+    LocalisationUtils::GetLocalisationCode([this, alive = alive_](const Location& location, const std::string& error) {
         if (!*alive) return;
         if (!error.empty()) LogError("An error happened when trying to get country code : " + error);
         InitWithLocalisation(location);

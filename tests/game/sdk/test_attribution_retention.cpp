@@ -175,7 +175,7 @@ TEST_F(Attribution, EachFormatSendsItsRevenueRecordAndOnlyInterAndRewardedAnEven
 
 TEST_F(Attribution, TheAttributionNetworkGoesToAnalytics) {
     std::vector<std::string> designs;
-    auto heard = VTAnalytics::DesignEventSimple.AddScoped([&](std::string id, float) { designs.push_back(id); });
+    auto heard = VTAnalytics::DesignEventSimple.AddScoped([&](const std::string& id, float) { designs.push_back(id); });
     auto platform = StartGame();
     platform->config.attributionChanged({"Organic", ""});
     EXPECT_EQ(designs, std::vector<std::string>{"NetworkAttribution:Organic"});

@@ -129,7 +129,7 @@ TEST_F(ConsentFlow, MalformedAndClosedGeolocationAnswersFailClosed) {
         EXPECT_TRUE(LocalisationUtils::isGDPRApplied({}));
         std::optional<Location> found;
         std::string problem;
-        LocalisationUtils::GetLocalisationCode([&](Location location, const std::string& error) {
+        LocalisationUtils::GetLocalisationCode([&](const Location& location, const std::string& error) {
             found = location;
             problem = error;
         });

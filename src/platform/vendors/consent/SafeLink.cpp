@@ -2,13 +2,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <thread>
 
 #include "platform/engine/Log.h"
-
-extern char** environ;
 
 namespace vc::vendors {
 namespace {
