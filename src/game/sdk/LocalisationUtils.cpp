@@ -67,7 +67,7 @@ Location LocalisationUtils::ReadAnswer(const std::string& body, std::string& err
 void LocalisationUtils::GetLocalisationCode(std::function<void(Location, std::string)> callback) {
     net::HttpClient* client = VTServiceLink::Client();
     if (client == nullptr) {
-        callback({}, "no geolocation service is configured");
+        callback({}, {});
         return;
     }
     net::HttpRequest request{net::HttpMethod::Get, VTServiceLink::Settings().baseUrl + kGeolocationPath, {}, {}};

@@ -20,6 +20,11 @@ std::string UnixSecondsNow() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
 
+const std::string& DeviceModel() {
+    static const std::string model = engine::DeviceInfo::Model();
+    return model;
+}
+
 }  // namespace
 
 std::string FloatText(float value) { return fmt::format("{}", value); }
@@ -64,12 +69,20 @@ void VTAPIManager::Initialize() {
 }
 
 std::map<std::string, std::string> VTAPIManager::GetUserInfo(std::map<std::string, std::string> parameters) {
-    parameters["bundle_id"] = engine::DeviceInfo::ApplicationIdentifier();
-    parameters["user_id"] = engine::DeviceInfo::UniqueIdentifier();
+    // The device's fields are files and system calls away; they do not change during a run.
+    struct Device {
+        std::string bundleId = engine::DeviceInfo::ApplicationIdentifier();
+        std::string userId = engine::DeviceInfo::UniqueIdentifier();
+        std::string os = engine::DeviceInfo::OperatingSystem();
+        std::string build = engine::DeviceInfo::ApplicationVersion();
+    };
+    static const Device device;
+    parameters["bundle_id"] = device.bundleId;
+    parameters["user_id"] = device.userId;
     parameters["session_id"] = SessionId();
     parameters["idfa"] = _idfa;
-    parameters["os"] = engine::DeviceInfo::OperatingSystem();
-    parameters["build"] = engine::DeviceInfo::ApplicationVersion();
+    parameters["os"] = device.os;
+    parameters["build"] = device.build;
     return parameters;
 }
 
@@ -101,7 +114,7 @@ void VTAPIManager::NewEvent(const std::string& eventName, const std::string& val
     request.headers = {{"Content-Type", "application/json"},
                        {"Authorization", "hmac " + VTAPIHelpers::GetBitString(secret) + " " +
                                              VTAPIHelpers::CreateToken(secret, request.body)},
-                       {"User-Agent", engine::DeviceInfo::Model()}};
+                       {"User-Agent", DeviceModel()}};
     queue_->owner = this;
     queue_->waiting.push_back({eventName, std::move(request), std::move(callback)});
     SendNext(queue_);

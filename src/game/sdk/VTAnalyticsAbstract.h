@@ -67,7 +67,8 @@ public:
 
     void SendDesign(const std::string& eventId, float eventValue) {
         if (!isInit) {
-            this->LogWarning("Simple Design Event added to pool : module has not been initialized !\n");
+            // Every start pools the events raised before consent: a plain line, not a warning.
+            this->Log("Simple Design Event added to pool : module has not been initialized !\n");
             Pool([=, this] { SendDesign(eventId, eventValue); });
             return;
         }

@@ -44,8 +44,16 @@ public:
 
     bool HasToBeInitialized() {
         const int type = VTRemoteConfig::GetIntValue(kGdprTypeKey);
-        if (type == GdprType() || (AsksForUnknownTypes() && type != 0 && type != 1)) return true;
-        this->LogWarning(fmt::format("Remote config set to {} ! = no implementation", type));
+        const bool known = type == 0 || type == 1;
+        if (type == GdprType() || (AsksForUnknownTypes() && !known)) return true;
+        // The other dialog's turn is the everyday case; only a value no dialog answers to is
+        // worth a warning.
+        const std::string line = fmt::format("Remote config set to {} ! = no implementation", type);
+        if (known) {
+            this->Log(line);
+        } else {
+            this->LogWarning(line);
+        }
         RemoveInit();
         return false;
     }
@@ -55,11 +63,8 @@ public:
     virtual void GDPRAnswered(bool isGDPRCompliant) {
         if (answered_) return;
         answered_ = true;
-        if (isGDPRCompliant) {
-            this->Log("Initialization Completed !");
-        } else {
-            this->LogError("Initialization Failed !");
-        }
+        // A refusal is the player's answer, not a fault of the module: a plain line.
+        this->Log(isGDPRCompliant ? "Initialization Completed !" : "Initialization Failed !");
         VTTrackingAutorization::GDPRInitialized(isGDPRCompliant);
         this->Log("Result : ");
         this->Log(std::string("   - Is GDPR Compliant ? : ") +

@@ -63,7 +63,8 @@ void VTTrackingAuthorizationManager::LogResult() {
         Log("Initialization succeded !");
         return;
     }
-    LogError(std::string("Initialization failed with current status :") +
+    // What the player refused is no error of the game.
+    Log(std::string("Initialization failed with current status :") +
              "\n\tATT Consent : " + Flag(VTTrackingAutorization::isATTCompliant) +
              "\n\tGDPR Consent : " + Flag(VTTrackingAutorization::isGDPRCompliant) +
              "\n\tIAB Compliant : " + Flag(VTTrackingAutorization::isIABCompliant()));

@@ -55,7 +55,7 @@ TEST_F(AnalyticsPool, EventsRaisedBeforeInitialisationAreDeliveredInOrderOnSucce
     VTAnalytics::NewDesignEvent("third", 3.0f);
     EXPECT_TRUE(module->delivered.empty());
     EXPECT_EQ(module->PooledEvents(), 5u);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+    EXPECT_TRUE(log.Mentions(engine::LogType::Log,
                              "[VT Recording] Simple Design Event added to pool : module has not been initialized !\n"));
 
     module->InitializationCompleted(true);

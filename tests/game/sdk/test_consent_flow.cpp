@@ -191,7 +191,7 @@ TEST_F(ConsentFlow, TheConsentPlatformsRefusalIsSavedAndAskedAgainWithItsEditScr
     RunUntilAskedOrEnded();
     EXPECT_FALSE(CustomShown()) << "GdprType 1 selects the consent platform";
     EXPECT_TRUE(
-        log.Mentions(engine::LogType::Warning, "[VT BX CUSTOM GDPR] Remote config set to 1 ! = no implementation"));
+        log.Mentions(engine::LogType::Log, "[VT BX CUSTOM GDPR] Remote config set to 1 ! = no implementation"));
     ASSERT_TRUE(desktopConsent->dialog().IsShown());
     desktopConsent->dialog().refuseButton().Click();
     EXPECT_EQ(stepEnded, 1);
@@ -201,7 +201,8 @@ TEST_F(ConsentFlow, TheConsentPlatformsRefusalIsSavedAndAskedAgainWithItsEditScr
     EXPECT_TRUE(VTTrackingAutorization::CheckPreference(kGdprAnsweredKey));
     EXPECT_FALSE(VTTrackingAutorization::CheckPreference(kGdprConsentKey));
     EXPECT_TRUE(log.Mentions(engine::LogType::Log, "GDPR Answer = Refusal"));
-    EXPECT_TRUE(log.Mentions(engine::LogType::Error, "Initialization failed with current status :"));
+    EXPECT_TRUE(log.Mentions(engine::LogType::Log, "Initialization failed with current status :"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "a refusal is no error";
     EXPECT_FALSE(VTAPIManager::isInit) << "a refusal keeps analytics on the machine";
 }
 

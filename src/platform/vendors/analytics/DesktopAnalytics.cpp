@@ -22,6 +22,8 @@ void DesktopAnalytics::Initialize() {
     }
     initialized_ = true;
     sessionId_ = UnixSecondsText();
+    // Read once: the device's identifier lives in a file of the data folder.
+    userId_ = engine::DeviceInfo::UniqueIdentifier();
     Record({{"kind", "session_start"}});
 }
 
@@ -30,7 +32,7 @@ void DesktopAnalytics::Record(nlohmann::ordered_json event) {
     nlohmann::ordered_json line;
     line["ts"] = UnixSecondsText();
     line["session"] = sessionId_;
-    line["user"] = engine::DeviceInfo::UniqueIdentifier();
+    line["user"] = userId_;
     line["game_key"] = gameKey_;
     for (auto& [name, value] : event.items()) line[name] = std::move(value);
     file_.Append(line);

@@ -39,6 +39,7 @@ private:
     bool submissionEnabled_ = true;
     bool initialized_ = false;
     std::string sessionId_;
+    std::string userId_;
 };
 
 }  // namespace vc::vendors

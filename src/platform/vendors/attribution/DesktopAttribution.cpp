@@ -23,12 +23,13 @@ void DesktopAttribution::Start(const AttributionConfig& config) {
     }
     config_ = config;
     started_ = true;
+    deviceId_ = engine::DeviceInfo::AdvertisingIdentifier();
     if (config_.attributionChanged) config_.attributionChanged(AttributionRecord{"Organic", {}});
 }
 
 nlohmann::ordered_json DesktopAttribution::Head(const char* kind) const {
     return {{"app_token", config_.appToken},
-            {"device_id", engine::DeviceInfo::AdvertisingIdentifier()},
+            {"device_id", deviceId_},
             {"kind", kind},
             {"ts", UnixSecondsText()}};
 }

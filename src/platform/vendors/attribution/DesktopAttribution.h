@@ -49,6 +49,7 @@ private:
     EventLogFile file_;
     AttributionConfig config_;
     bool started_ = false;
+    std::string deviceId_;
     // Records go to the service one at a time, in the order tracked, as the platform's own
     // queue sends them. Shared with the completion, which may outlive this object.
     struct UploadQueue {
