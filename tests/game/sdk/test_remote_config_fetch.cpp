@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "RemoteConfigRun.h"
 #include "platform/engine/Clock.h"
 #include "platform/net/RequestSigning.h"
@@ -207,6 +209,28 @@ TEST_F(RemoteConfigRun, NoLogLineHoldsTheSecretOrTheAuthorization) {
             EXPECT_EQ(line.message.find(secretPart), std::string::npos) << line.message;
         }
     }
+}
+
+}  // namespace
+}  // namespace vc::game
+
+namespace vc::game {
+namespace {
+
+TEST_F(RemoteConfigRun, ADefaultListedTwiceIsAnErrorAndTheFirstStays) {
+    WriteResource("RemoteConfig/VTRemoteConfigManager.json", R"({"defaultValues": [
+        {"name": "rv_level_order", "value": "2"}, {"name": "rv_level_order", "value": "5"}]})");
+    StartRunOffline();
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("rv_level_order"), 2);
+    EXPECT_TRUE(log.Mentions("[VT Remote Config] The default \"rv_level_order\" is listed twice"));
+}
+
+TEST_F(RemoteConfigRun, ADefaultAlreadyPresentStaysAndIsLogged) {
+    StartRunOffline();
+    VTRemoteConfig::SetDefaultValues({{"rv_level_order", std::string("9")}, {"added", std::string("1")}});
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("rv_level_order"), 0);
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("added"), 1);
+    EXPECT_TRUE(log.Mentions("Default variable already set : rv_level_order=0"));
 }
 
 }  // namespace
