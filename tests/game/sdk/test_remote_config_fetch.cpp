@@ -235,3 +235,23 @@ TEST_F(RemoteConfigRun, ADefaultAlreadyPresentStaysAndIsLogged) {
 
 }  // namespace
 }  // namespace vc::game
+
+namespace vc::game {
+namespace {
+
+TEST_F(RemoteConfigRun, ValuesOfUnexpectedTypesAreKeptAsTheirTextAndReadWithAnError) {
+    Serve(R"([{"type":"CONFIG","name":"a","params":[1,2]},)"
+          R"({"type":"CONFIG","name":"b","param_name":"rv_level_order","param_value":{"x":1}},)"
+          R"({"type":"CONFIG","name":"c","params":{"shop_ratio":true,"rv_interstitial_time":null}},)"
+          R"({"type":"CONFIG","name":"d","param_name":7}])");
+    StartRun(Url());
+    EXPECT_TRUE(log.Mentions("[Remote Config] Fetch OK"));
+    EXPECT_TRUE(log.Mentions("\"params\" is not an object"));
+    EXPECT_EQ(VTRemoteConfig::GetStringValue("rv_level_order"), R"({"x":1})");
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("rv_level_order"), -1);
+    EXPECT_EQ(VTRemoteConfig::GetDoubleValue("shop_ratio"), 1.0);
+    EXPECT_EQ(VTRemoteConfig::GetStringValue("rv_interstitial_time"), "null");
+}
+
+}  // namespace
+}  // namespace vc::game
