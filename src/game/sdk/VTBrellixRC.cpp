@@ -90,7 +90,7 @@ void VTBrellixRC::FetchVariables(VTFetchCallback callback) {
     if (!isInit) Initialize();
     net::HttpClient* client = VTServiceLink::Client();
     if (client == nullptr || _remoteConfigApi.rfind(kAbTestsPath) == std::string::npos) {
-        FetchFailed("no A/B-test service is configured", callback);
+        FetchFailed("no A/B-test service is configured", callback, true);
         return;
     }
     const std::string& secret = VTServiceLink::Settings().secret;
@@ -156,9 +156,13 @@ void VTBrellixRC::HandleAnswer(const std::string& text, const VTFetchCallback& c
     if (callback) callback();
 }
 
-void VTBrellixRC::FetchFailed(const std::string& reason, const VTFetchCallback& callback) {
+void VTBrellixRC::FetchFailed(const std::string& reason, const VTFetchCallback& callback, bool expected) {
     Log("[Remote Config] Fetch KO");
-    LogWarning(reason);
+    if (expected) {
+        Log(reason);
+    } else {
+        LogWarning(reason);
+    }
     const VTRemoteValues before = VTRemoteConfig::GetValuesDictionary();
     try {
         ReadCacheOrStartOver();

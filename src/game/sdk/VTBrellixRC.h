@@ -76,7 +76,9 @@ protected:
 private:
     void HandleResult(const net::HttpResult& result, const VTFetchCallback& callback);
     void HandleAnswer(const std::string& text, const VTFetchCallback& callback);
-    void FetchFailed(const std::string& reason, const VTFetchCallback& callback);
+    // `expected`: no service is configured, so the failure is the null provider's answer and
+    // no warning.
+    void FetchFailed(const std::string& reason, const VTFetchCallback& callback, bool expected = false);
     // GetCache() that survives a cache it cannot read: the file is set aside and the cache
     // starts empty.
     void ReadCacheOrStartOver();

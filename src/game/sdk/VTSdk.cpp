@@ -10,6 +10,8 @@
 namespace vc::game {
 namespace {
 
+bool saidNoServices = false;
+
 template <class T>
 void CreateModule(const char* objectName) {
     engine::GameObject::Create(objectName)->AddComponent<T>();
@@ -17,8 +19,12 @@ void CreateModule(const char* objectName) {
 
 }  // namespace
 
+void VTSdk::ForgetProcessState() {
+    saidNoServices = false;
+    VTBrellixRC::ForgetProcessState();
+}
+
 void VTSdk::Start() {
-    static bool saidNoServices = false;
     if (VTServiceLink::Client() == nullptr && !saidNoServices) {
         saidNoServices = true;
         engine::Log::Info(

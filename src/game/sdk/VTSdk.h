@@ -9,6 +9,8 @@ namespace vc::game {
 class VTSdk {
 public:
     static void Start();
+    // The next Start() is the process's first again (tests).
+    static void ForgetProcessState();
 };
 
 }  // namespace vc::game

@@ -12,7 +12,7 @@ namespace vc::game {
 namespace {
 
 // Bigger than any settings file should be: a stray log or database under the name is not read.
-constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} * 1024;
 
 std::optional<std::string> FromEnvironment(const char* name) {
     const char* value = std::getenv(name);

@@ -6,6 +6,7 @@
 #include "game/sdk/RemoteValueKeys.h"
 #include "game/sdk/VTBrellixRC.h"
 #include "game/sdk/VTRemoteConfig.h"
+#include "game/sdk/VTSdk.h"
 #include "game/sdk/VTServiceLink.h"
 #include "services/LocalServices.h"
 #include "support/GameFixture.h"
@@ -31,7 +32,7 @@ TEST_F(GameWithServices, TheRemoteLevelOrderAndInterstitialTimeReachTheGame) {
     test::LocalServices services(serviceSettings);
     net::HttpClient client;
     VTServiceLink::Connect(&client, {services.server->BaseUrl(), test::kTestSecret});
-    VTBrellixRC::ForgetProcessState();
+    VTSdk::ForgetProcessState();
     int fetched = 0;
     const engine::ScopedSubscription heard = VTRemoteConfig::OnValueFetched.AddScoped([&] { ++fetched; });
 
@@ -54,7 +55,7 @@ TEST_F(GameWithServices, TheRemoteLevelOrderAndInterstitialTimeReachTheGame) {
 }
 
 TEST_F(GameWithServices, WithoutServicesTheGameStartsOnTheDefaults) {
-    VTBrellixRC::ForgetProcessState();
+    VTSdk::ForgetProcessState();
     Engine().Scenes().LoadScene(scenes::kFirstSceneIndex);
     RunFrames(3);
     EXPECT_EQ(VTRemoteConfig::GetIntValue(RemoteValueKeys::RVKey_LEVEL_ORDER), 0);

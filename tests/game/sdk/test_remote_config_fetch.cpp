@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "RemoteConfigRun.h"
 #include "platform/engine/Clock.h"
 #include "platform/net/RequestSigning.h"
@@ -207,6 +209,48 @@ TEST_F(RemoteConfigRun, NoLogLineHoldsTheSecretOrTheAuthorization) {
             EXPECT_EQ(line.message.find(secretPart), std::string::npos) << line.message;
         }
     }
+}
+
+}  // namespace
+}  // namespace vc::game
+
+namespace vc::game {
+namespace {
+
+TEST_F(RemoteConfigRun, ADefaultListedTwiceIsAnErrorAndTheFirstStays) {
+    WriteResource("RemoteConfig/VTRemoteConfigManager.json", R"({"defaultValues": [
+        {"name": "rv_level_order", "value": "2"}, {"name": "rv_level_order", "value": "5"}]})");
+    StartRunOffline();
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("rv_level_order"), 2);
+    EXPECT_TRUE(log.Mentions("[VT Remote Config] The default \"rv_level_order\" is listed twice"));
+}
+
+TEST_F(RemoteConfigRun, ADefaultAlreadyPresentStaysAndIsLogged) {
+    StartRunOffline();
+    VTRemoteConfig::SetDefaultValues({{"rv_level_order", std::string("9")}, {"added", std::string("1")}});
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("rv_level_order"), 0);
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("added"), 1);
+    EXPECT_TRUE(log.Mentions("Default variable already set : rv_level_order=0"));
+}
+
+}  // namespace
+}  // namespace vc::game
+
+namespace vc::game {
+namespace {
+
+TEST_F(RemoteConfigRun, ValuesOfUnexpectedTypesAreKeptAsTheirTextAndReadWithAnError) {
+    Serve(R"([{"type":"CONFIG","name":"a","params":[1,2]},)"
+          R"({"type":"CONFIG","name":"b","param_name":"rv_level_order","param_value":{"x":1}},)"
+          R"({"type":"CONFIG","name":"c","params":{"shop_ratio":true,"rv_interstitial_time":null}},)"
+          R"({"type":"CONFIG","name":"d","param_name":7}])");
+    StartRun(Url());
+    EXPECT_TRUE(log.Mentions("[Remote Config] Fetch OK"));
+    EXPECT_TRUE(log.Mentions("\"params\" is not an object"));
+    EXPECT_EQ(VTRemoteConfig::GetStringValue("rv_level_order"), R"({"x":1})");
+    EXPECT_EQ(VTRemoteConfig::GetIntValue("rv_level_order"), -1);
+    EXPECT_EQ(VTRemoteConfig::GetDoubleValue("shop_ratio"), 1.0);
+    EXPECT_EQ(VTRemoteConfig::GetStringValue("rv_interstitial_time"), "null");
 }
 
 }  // namespace

@@ -83,8 +83,9 @@ TEST_F(SdkModules, WithLogsOffNoModuleWritesALine) {
     module->LogWarning("a warning");
     module->LogError("an error");
     engine::GameObject::Create("Mediation again")->AddComponent<ProbeModule>();
-    for (const engine::LogLine& line : log.lines)
+    for (const engine::LogLine& line : log.lines) {
         EXPECT_EQ(line.message.find("[VT "), std::string::npos) << line.message;
+    }
 }
 
 TEST_F(SdkModules, LinesTakeTheAreaColourAndWarningsAndErrorsTheirLevel) {

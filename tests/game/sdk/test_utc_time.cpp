@@ -15,9 +15,9 @@ TEST(UtcTime, RoundTripTextsWithEveryZoneForm) {
         const char* text;
         std::int64_t fromUtc;
     };
-    for (const Case& c : {Case{"2030-06-01T12:00:00.0000000Z", 0}, Case{"2030-06-01T12:00:00", 0},
-                          Case{"2030-06-01T14:00:00+02:00", 0}, Case{"2030-06-01T07:00:00-05:00", 0},
-                          Case{"2030-06-01T12:00:00.5z", 5'000'000}}) {
+    for (const Case& c :
+         {Case{"2030-06-01T12:00:00.0000000Z", 0}, Case{"2030-06-01T12:00:00", 0}, Case{"2030-06-01T14:00:00+02:00", 0},
+          Case{"2030-06-01T07:00:00-05:00", 0}, Case{"2030-06-01T12:00:00.5z", 5'000'000}}) {
         const std::optional<UtcTicks> read = ParseUtcRoundTrip(c.text);
         ASSERT_TRUE(read.has_value()) << c.text;
         EXPECT_EQ(*read - *utc, c.fromUtc) << c.text;
@@ -26,9 +26,9 @@ TEST(UtcTime, RoundTripTextsWithEveryZoneForm) {
 }
 
 TEST(UtcTime, UnreadableTextsGiveNothing) {
-    for (const char* text : {"", "Z", "next tuesday", "2030-06-01", "2030-06-01T12:00:00+2:00", "2030-06-01T12:00:00+25:00",
-                             "2030-13-01T12:00:00Z", "2030-06-01T12:00:00ZZ", " 2030-06-01T12:00:00Z",
-                             "2030-06-01T12:00:00 +02:00", "2030-06-01T12:00:00.12345678Z"}) {
+    for (const char* text : {"", "Z", "next tuesday", "2030-06-01", "2030-06-01T12:00:00+2:00",
+                             "2030-06-01T12:00:00+25:00", "2030-13-01T12:00:00Z", "2030-06-01T12:00:00ZZ",
+                             " 2030-06-01T12:00:00Z", "2030-06-01T12:00:00 +02:00", "2030-06-01T12:00:00.12345678Z"}) {
         EXPECT_FALSE(ParseUtcRoundTrip(text).has_value()) << text;
     }
 }
