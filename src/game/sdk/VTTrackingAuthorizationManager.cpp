@@ -65,9 +65,9 @@ void VTTrackingAuthorizationManager::LogResult() {
     }
     // What the player refused is no error of the game.
     Log(std::string("Initialization failed with current status :") +
-             "\n\tATT Consent : " + Flag(VTTrackingAutorization::isATTCompliant) +
-             "\n\tGDPR Consent : " + Flag(VTTrackingAutorization::isGDPRCompliant) +
-             "\n\tIAB Compliant : " + Flag(VTTrackingAutorization::isIABCompliant()));
+        "\n\tATT Consent : " + Flag(VTTrackingAutorization::isATTCompliant) +
+        "\n\tGDPR Consent : " + Flag(VTTrackingAutorization::isGDPRCompliant) +
+        "\n\tIAB Compliant : " + Flag(VTTrackingAutorization::isIABCompliant()));
 }
 
 }  // namespace vc::game

@@ -190,8 +190,7 @@ TEST_F(ConsentFlow, TheConsentPlatformsRefusalIsSavedAndAskedAgainWithItsEditScr
     Build(1);
     RunUntilAskedOrEnded();
     EXPECT_FALSE(CustomShown()) << "GdprType 1 selects the consent platform";
-    EXPECT_TRUE(
-        log.Mentions(engine::LogType::Log, "[VT BX CUSTOM GDPR] Remote config set to 1 ! = no implementation"));
+    EXPECT_TRUE(log.Mentions(engine::LogType::Log, "[VT BX CUSTOM GDPR] Remote config set to 1 ! = no implementation"));
     ASSERT_TRUE(desktopConsent->dialog().IsShown());
     desktopConsent->dialog().refuseButton().Click();
     EXPECT_EQ(stepEnded, 1);

@@ -28,10 +28,7 @@ void DesktopAttribution::Start(const AttributionConfig& config) {
 }
 
 nlohmann::ordered_json DesktopAttribution::Head(const char* kind) const {
-    return {{"app_token", config_.appToken},
-            {"device_id", deviceId_},
-            {"kind", kind},
-            {"ts", UnixSecondsText()}};
+    return {{"app_token", config_.appToken}, {"device_id", deviceId_}, {"kind", kind}, {"ts", UnixSecondsText()}};
 }
 
 void DesktopAttribution::TrackThirdPartySharing(bool enabled) {
