@@ -7,6 +7,7 @@
 
 #include "game/ui/PanelType.h"
 #include "platform/engine/Log.h"
+#include "platform/vendors/DesktopAdSettings.h"
 
 namespace vc::app {
 
@@ -76,6 +77,9 @@ struct RunOptions {
     // Runs with nobody at the screen (headless, autoplay, pictures, bounded runs) refuse unless
     // told; --consent ask shows the dialog even there.
     std::optional<bool> consent;
+    // How the desktop adverts behave, instead of content/ads.json's choice; in a headless run
+    // that is no autoplay it also brings the adverts, which such a run otherwise goes without.
+    std::optional<vendors::DesktopAdBehaviour> ads;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;
     // Removes the saved game from the data folder instead of playing; `yes` skips the question.
