@@ -15,14 +15,22 @@ layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uNearFade;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
 out vec4 vColor;
-out vec3 vWorld;
 out float vFade;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = vec4(Lit(iColor.rgb, mat3(model) * aNormal), iColor.a);
+    vec3 lit = Lit(iColor.rgb, mat3(model) * aNormal);
+    // A cube is small against its distance, so its fog is taken at the corners: the fragments
+    // are left only the fade.
+    float fog = 0.0;
+    if (uFogEnd > uFogStart) {
+        fog = clamp((distance(world.xyz, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    vColor = vec4(mix(lit, uFogColor, fog), iColor.a);
     // A whole cube fades together, by how near its centre is to the lens.
     float nearness = distance(iModel3.xyz, uCameraPosition);
     vFade = uNearFade > 0.0 ? smoothstep(uNearFade * 0.35, uNearFade, nearness) : 1.0;
@@ -51,30 +59,24 @@ void main() {
 
 const std::string_view kCubeFragment = R"(
 in vec4 vColor;
-in vec3 vWorld;
 in float vFade;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 
-// The 4 x 4 ordered-dither threshold of this pixel, from 1/32 to 31/32.
+// The 4 x 4 ordered-dither threshold of this pixel, from 1/32 to 31/32: the 2 x 2 pattern of the
+// pixel's low bits, refined by that of its next bits. Worked out in bits, as a table read with a
+// per-pixel index costs a software rasteriser a lookup per pixel.
 float DitherThreshold(vec2 pixel) {
-    const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
-                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
-    ivec2 cell = ivec2(mod(pixel, 4.0));
-    return (kOrder[cell.y * 4 + cell.x] + 0.5) / 16.0;
+    ivec2 cell = ivec2(pixel) & 3;
+    ivec2 low = cell & 1;
+    ivec2 high = cell >> 1;
+    int order = 4 * (2 * (low.x ^ low.y) + low.y) + 2 * (high.x ^ high.y) + high.y;
+    return (float(order) + 0.5) / 16.0;
 }
 
 void main() {
     // Fading by leaving out a growing share of pixels needs no sorting among the cubes.
     if (vFade < 1.0 && vFade <= DitherThreshold(gl_FragCoord.xy)) discard;
-    float fog = 0.0;
-    if (uFogEnd > uFogStart) {
-        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-    }
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -190,10 +192,13 @@ uniform vec2 uNoiseOffset;
 uniform float uNearFade;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform vec3 uTint;
+uniform vec3 uGlow;
+uniform vec3 uFogColor;
 out vec2 vNoiseUV;
-out float vLight;
+out vec3 vBase;
+out vec3 vStreak;
 out float vAlpha;
-out float vFog;
 void main() {
     const float kTau = 6.2831853;
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -210,36 +215,38 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - world.xyz + vec3(0.0, 1e-6, 0.0));
     float edge = 1.0 - abs(dot(normal, toEye));
     float sun = max(dot(normal, uSunDirection), 0.0);
-    vLight = (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
+    float light = (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
     float toCamera = distance(world.xyz, uCameraPosition);
     float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
     // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
     float ends = smoothstep(0.0, 0.06, aUV.y) * (1.0 - smoothstep(0.85, 1.0, aUV.y));
     vAlpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * near * ends;
-    vFog = uFogEnd > uFogStart ? clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
+    float fog = uFogEnd > uFogStart ? clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
+    // The fragment's colour is linear in the noise: tint * (0.55 + 0.6 n) * light + glow * n,
+    // then fogged. Both of its terms are smooth over the wall, so the fragment only adds them.
+    vBase = mix(uTint * (0.55 * light), uFogColor, fog);
+    vStreak = (uTint * (0.6 * light) + uGlow) * (1.0 - fog);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const std::string_view kFunnelFragment = R"(
 in vec2 vNoiseUV;
-in float vLight;
+in vec3 vBase;
+in vec3 vStreak;
 in float vAlpha;
-in float vFog;
 uniform sampler2D uNoise;
-uniform vec3 uTint;
-uniform vec3 uGlow;
-uniform float uDissolve;
-uniform vec3 uFogColor;
+// The dissolve's soft edge as a line through the noise: keep = (n - uDissolveLow) * uDissolveScale.
+uniform float uDissolveLow;
+uniform float uDissolveScale;
 layout(location = 0) out vec4 fragColor;
 void main() {
     // The layered noise, already raised to the layer's power.
     float n = texture(uNoise, vNoiseUV).r;
-    float keep = smoothstep(uDissolve - 0.08, uDissolve + 0.08, n);
+    float keep = clamp((n - uDissolveLow) * uDissolveScale, 0.0, 1.0);
+    keep = keep * keep * (3.0 - 2.0 * keep);
     if (keep <= 0.01) discard;
-    // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
-    vec3 color = uTint * (0.55 + 0.6 * n) * vLight + uGlow * n;
-    fragColor = vec4(mix(color, uFogColor, vFog), vAlpha * keep);
+    fragColor = vec4(vBase + vStreak * n, vAlpha * keep);
 }
 )";
 
