@@ -192,13 +192,10 @@ uniform vec2 uNoiseOffset;
 uniform float uNearFade;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform vec3 uTint;
-uniform vec3 uGlow;
-uniform vec3 uFogColor;
 out vec2 vNoiseUV;
-out vec3 vBase;
-out vec3 vStreak;
+out float vLight;
 out float vAlpha;
+out float vFog;
 void main() {
     const float kTau = 6.2831853;
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -215,28 +212,28 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - world.xyz + vec3(0.0, 1e-6, 0.0));
     float edge = 1.0 - abs(dot(normal, toEye));
     float sun = max(dot(normal, uSunDirection), 0.0);
-    float light = (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
+    vLight = (0.8 + 0.35 * sun) * (1.0 - 0.3 * edge);
     float toCamera = distance(world.xyz, uCameraPosition);
     float near = uNearFade > 0.0 ? smoothstep(uNearFade * 0.5, uNearFade, toCamera) : 1.0;
     // Soft ends: the tip on the ground and the open top fade out instead of cutting off.
     float ends = smoothstep(0.0, 0.06, aUV.y) * (1.0 - smoothstep(0.85, 1.0, aUV.y));
     vAlpha = clamp(uColor.a * (0.8 + 0.45 * edge), 0.0, 1.0) * near * ends;
-    float fog = uFogEnd > uFogStart ? clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
-    // The fragment's colour is linear in the noise: tint * (0.55 + 0.6 n) * light + glow * n,
-    // then fogged. Both of its terms are smooth over the wall, so the fragment only adds them.
-    vBase = mix(uTint * (0.55 * light), uFogColor, fog);
-    vStreak = (uTint * (0.6 * light) + uGlow) * (1.0 - fog);
+    vFog = uFogEnd > uFogStart ? clamp((toCamera - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const std::string_view kFunnelFragment = R"(
 in vec2 vNoiseUV;
-in vec3 vBase;
-in vec3 vStreak;
+in float vLight;
 in float vAlpha;
+in float vFog;
 uniform sampler2D uNoise;
-// The dissolve's soft edge as a line through the noise: keep = (n - uDissolveLow) * uDissolveScale.
+uniform vec3 uTint;
+uniform vec3 uGlow;
+uniform vec3 uFogColor;
+// The dissolve's soft edge as a line through the noise, so no pixel divides:
+// keep = (n - uDissolveLow) * uDissolveScale before smoothing.
 uniform float uDissolveLow;
 uniform float uDissolveScale;
 layout(location = 0) out vec4 fragColor;
@@ -246,7 +243,9 @@ void main() {
     float keep = clamp((n - uDissolveLow) * uDissolveScale, 0.0, 1.0);
     keep = keep * keep * (3.0 - 2.0 * keep);
     if (keep <= 0.01) discard;
-    fragColor = vec4(vBase + vStreak * n, vAlpha * keep);
+    // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
+    vec3 color = uTint * (0.55 + 0.6 * n) * vLight + uGlow * n;
+    fragColor = vec4(mix(color, uFogColor, vFog), vAlpha * keep);
 }
 )";
 
