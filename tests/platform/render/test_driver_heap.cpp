@@ -27,7 +27,7 @@ constexpr bool kOwnAllocator = false;
 
 // A frame's worth of the driver's binning: many 64 KiB blocks, written, then all freed.
 void AllocateAndFreeAFrameOfBins(std::size_t blocks) {
-    constexpr std::size_t kBlockBytes = 64 * 1024;
+    constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
     std::vector<void*> held;
     held.reserve(blocks);
     for (std::size_t i = 0; i < blocks; ++i) {
@@ -49,7 +49,7 @@ TEST(DriverHeap, AFramesFreedBinsStayInTheHeapForTheNext) {
     AllocateAndFreeAFrameOfBins(kBlocks);
     // What the heap could still hand back to the kernel: all of it was kept, none returned.
     const struct mallinfo2 info = mallinfo2();
-    EXPECT_GE(info.keepcost, kBlocks * 64 * 1024);
+    EXPECT_GE(info.keepcost, kBlocks * std::size_t{64} * 1024);
     EXPECT_LE(info.keepcost, static_cast<std::size_t>(vc::render::kKeptFreeHeap));
 #else
     GTEST_SKIP() << "only glibc's heap gives freed memory back by itself";
