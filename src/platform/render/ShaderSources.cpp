@@ -62,15 +62,12 @@ in vec4 vColor;
 in float vFade;
 layout(location = 0) out vec4 fragColor;
 
-// The 4 x 4 ordered-dither threshold of this pixel, from 1/32 to 31/32: the 2 x 2 pattern of the
-// pixel's low bits, refined by that of its next bits. Worked out in bits, as a table read with a
-// per-pixel index costs a software rasteriser a lookup per pixel.
+// The 4 x 4 ordered-dither threshold of this pixel, from 1/32 to 31/32.
 float DitherThreshold(vec2 pixel) {
-    ivec2 cell = ivec2(pixel) & 3;
-    ivec2 low = cell & 1;
-    ivec2 high = cell >> 1;
-    int order = 4 * (2 * (low.x ^ low.y) + low.y) + 2 * (high.x ^ high.y) + high.y;
-    return (float(order) + 0.5) / 16.0;
+    const float kOrder[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                       3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 cell = ivec2(mod(pixel, 4.0));
+    return (kOrder[cell.y * 4 + cell.x] + 0.5) / 16.0;
 }
 
 void main() {
