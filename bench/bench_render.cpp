@@ -111,11 +111,22 @@ struct DrawnGame {
     vc::render::SkyColors sky;
 };
 
+// How the frames follow each other.
+enum class Pacing {
+    // Each frame counts once the GPU (here the CPU rasteriser) has finished it: its drawing calls
+    // and its rasterising add up.
+    Finished,
+    // As the window paces them: the swap's fences let the next frame's calls overlap the last
+    // one's rasterising, at most two frames in flight.
+    Window,
+};
+
 // With VC_BENCH_SHOTS=FOLDER set, each benchmark leaves its last frame there as NAME.png, to
 // see what the figures were measured on.
 // `everyFrame` runs before each frame is drawn, inside the timing.
 template <class BeforeFrame>
-void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, BeforeFrame everyFrame) {
+void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, BeforeFrame everyFrame,
+                Pacing pacing = Pacing::Finished) {
     // The figures are for the phone's picture, not for whatever size the driver gave.
     if (const glm::ivec2 size = game.window->DrawableSize(); size != glm::ivec2(kWidth, kHeight)) {
         state.SkipWithError(("the picture is " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", not " +
@@ -133,10 +144,11 @@ void DrawFrames(benchmark::State& state, DrawnGame& game, const char* name, Befo
         game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
         uploadedBytes += static_cast<double>(game.renderer->Stats().uploadBytes);
         rebuilds += game.renderer->Stats().batchRebuilds;
-        // The frame counts once the GPU (here the CPU rasteriser) has finished it.
-        glFinish();
+        if (pacing == Pacing::Finished) glFinish();
         game.window->Swap();
     }
+    // Outside the timing: at most the last two frames' rasterising, against a hundred or more timed.
+    glFinish();
     if (const char* shots = std::getenv("VC_BENCH_SHOTS")) {
         // Drawn once more: the back buffer after a swap holds nothing defined.
         game.renderer->Render(*game.engine, game.sky, game.window->DrawableSize());
@@ -236,6 +248,19 @@ BENCHMARK(BM_RenderWholeCity)
     ->UseRealTime()
     ->MinTime(3.0);
 
+// The same with the frames paced as the window paces them.
+void BM_RenderWholeCityPacedAsTheWindow(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    game.ViewWholeCity();
+    DrawFrames(
+        state, game, "whole_city_paced", [] {}, Pacing::Window);
+}
+BENCHMARK(BM_RenderWholeCityPacedAsTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 // Argument 0: chunks changed each frame; argument 1: frames a changed region waits before its
 // batch is rebuilt (0 rebuilds it in the frame of every change).
 void BM_RenderWholeCityWhileChunksChange(benchmark::State& state) {
@@ -303,6 +328,19 @@ void BM_RenderGameCamera(benchmark::State& state) {
     DrawFrames(state, game, "game_camera");
 }
 BENCHMARK(BM_RenderGameCamera)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The game's camera with the frames paced as the window paces them: what the real window's frame
+// rate follows (the slower of the drawing calls and the rasterising).
+void BM_RenderGameCameraPacedAsTheWindow(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.Ready()) {
+        state.SkipWithError(("no picture: " + game.error).c_str());
+        return;
+    }
+    DrawFrames(
+        state, game, "game_camera_paced", [] {}, Pacing::Window);
+}
+BENCHMARK(BM_RenderGameCameraPacedAsTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 

@@ -49,6 +49,8 @@ constexpr float kFogStartShare = 0.45f;
 constexpr glm::vec3 kFeverColor{1.0f, 0.32f, 0.16f};
 // Noise textures kept at most; a material that keeps changing its noise starts over past this.
 constexpr std::size_t kMaxNoiseTextures = 16;
+// Half the width of the funnel's dissolving edge, in noise values.
+constexpr float kDissolveSoftness = 0.08f;
 
 glm::u8vec4 ToBytes(const glm::vec4& color) {
     const glm::vec4 clamped = glm::clamp(color, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
@@ -387,7 +389,10 @@ void SceneRenderer::DrawFunnels(const CameraView& camera, const Lighting& lighti
         funnelProgram_.Set("uColor", color);
         funnelProgram_.Set("uTint", glm::mix(glm::vec3(color), kFeverColor, fever));
         funnelProgram_.Set("uGlow", kFeverColor * fever * 0.3f);
-        funnelProgram_.Set("uDissolve", material.GetFloat("_Dissolve", 0.0f));
+        // The dissolve edge spans the noise values within kDissolveSoftness of the dissolve.
+        const float dissolve = material.GetFloat("_Dissolve", 0.0f);
+        funnelProgram_.Set("uDissolveLow", dissolve - kDissolveSoftness);
+        funnelProgram_.Set("uDissolveScale", 0.5f / kDissolveSoftness);
         funnelProgram_.Set("uNoiseRowsPerHeight", static_cast<float>(rowsPerHeight));
         funnelProgram_.Set("uNoiseOffset", offset);
         funnelProgram_.Set("uTwirlAmount", material.GetFloat("_TwirlAmount", 0.0f));

@@ -15,14 +15,22 @@ layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uNearFade;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
 out vec4 vColor;
-out vec3 vWorld;
 out float vFade;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = vec4(Lit(iColor.rgb, mat3(model) * aNormal), iColor.a);
+    vec3 lit = Lit(iColor.rgb, mat3(model) * aNormal);
+    // A cube is small against its distance, so its fog is taken at the corners: the fragments
+    // are left only the fade.
+    float fog = 0.0;
+    if (uFogEnd > uFogStart) {
+        fog = clamp((distance(world.xyz, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+    }
+    vColor = vec4(mix(lit, uFogColor, fog), iColor.a);
     // A whole cube fades together, by how near its centre is to the lens.
     float nearness = distance(iModel3.xyz, uCameraPosition);
     vFade = uNearFade > 0.0 ? smoothstep(uNearFade * 0.35, uNearFade, nearness) : 1.0;
@@ -51,12 +59,7 @@ void main() {
 
 const std::string_view kCubeFragment = R"(
 in vec4 vColor;
-in vec3 vWorld;
 in float vFade;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
 layout(location = 0) out vec4 fragColor;
 
 // The 4 x 4 ordered-dither threshold of this pixel, from 1/32 to 31/32.
@@ -70,11 +73,7 @@ float DitherThreshold(vec2 pixel) {
 void main() {
     // Fading by leaving out a growing share of pixels needs no sorting among the cubes.
     if (vFade < 1.0 && vFade <= DitherThreshold(gl_FragCoord.xy)) discard;
-    float fog = 0.0;
-    if (uFogEnd > uFogStart) {
-        fog = clamp((distance(vWorld, uCameraPosition) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-    }
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    fragColor = vColor;
 }
 )";
 
@@ -229,13 +228,17 @@ in float vFog;
 uniform sampler2D uNoise;
 uniform vec3 uTint;
 uniform vec3 uGlow;
-uniform float uDissolve;
 uniform vec3 uFogColor;
+// The dissolve's soft edge as a line through the noise, so no pixel divides:
+// keep = (n - uDissolveLow) * uDissolveScale before smoothing.
+uniform float uDissolveLow;
+uniform float uDissolveScale;
 layout(location = 0) out vec4 fragColor;
 void main() {
     // The layered noise, already raised to the layer's power.
     float n = texture(uNoise, vNoiseUV).r;
-    float keep = smoothstep(uDissolve - 0.08, uDissolve + 0.08, n);
+    float keep = clamp((n - uDissolveLow) * uDissolveScale, 0.0, 1.0);
+    keep = keep * keep * (3.0 - 2.0 * keep);
     if (keep <= 0.01) discard;
     // In fever the streaks glow, so the colour reads on the funnel even in its shadow.
     vec3 color = uTint * (0.55 + 0.6 * n) * vLight + uGlow * n;

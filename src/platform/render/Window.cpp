@@ -11,6 +11,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
+#include "platform/render/DriverHeap.h"
 #include "platform/render/DriverLeakScope.h"
 
 namespace vc::render {
@@ -135,6 +136,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 std::unique_ptr<Window> Window::OpenWith(const WindowOptions& options, GlApi api, std::string& error) {
     if (!AcquireVideo(error)) return nullptr;
+    KeepFreedHeapForTheDriver();
     std::unique_ptr<Window> window(new Window());
     window->api_ = api;
 
