@@ -179,6 +179,9 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
 
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     auto* menu = canvas->AddComponent<game::MenuManager>();
+    // Before the interface, which hands the option buttons and the advert notices their elements.
+    auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+    if (settings.content) BuildRewards(settings.content->rewards, settings.randomSeed, *canvas, *ads);
     if (settings.content && settings.content->hud) BuildHud(settings.content->hud->Root(), *canvas, *menu);
 
     auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<game::LevelManager>();
@@ -205,7 +208,6 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     SetUpCamera(cameraContent, *lens, *cameraController, AddCameraTarget(cameraContent, *tornado));
     auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     BuildEffects(tuning.coin);
-    auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
 
     if (!settings.content) return;
     const GameContent& content = *settings.content;
@@ -224,7 +226,6 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     BuildWorldSurfaces(content);
     BuildMissions(content.missions, settings.randomSeed);
     SetUpBoosts(content.rewards.boosts, *playerController);
-    BuildRewards(content.rewards, settings.randomSeed, *canvas, *ads);
     if (!content.transitions.empty()) {
         // The tornado stands on the street; the camera's lift is counted from there.
         cameraController->groundLevel = content.transitions.front().tornadoPosition.y;
