@@ -149,8 +149,8 @@ void BuildRewards(const RewardContent& content, std::optional<std::uint32_t> see
     if (seed) options->drawSeed = *seed ^ 0x72657764u;
     for (const RewardOptionContent& option : content.options) {
         const std::string name = "Reward Option " + std::string(game::RewardOptionsTypeName(option.type));
-        auto* button = engine::GameObject::Create(name, &canvas.transform())
-                           ->AddComponent<game::RewardOptionButtonController>();
+        auto* button =
+            engine::GameObject::Create(name, &canvas.transform())->AddComponent<game::RewardOptionButtonController>();
         button->hasTimer = option.hasTimer;
         options->rewardOptionButtonModels.push_back({option.type, option.panelType, button, false});
     }

@@ -125,7 +125,7 @@ TEST_F(RewardsTest, ATakenOptionCountsDownOnItsButtonAndFinishes) {
 
 TEST(RewardTimerText, WholeSecondsToTheNearestWithALeadingZeroForOneDigit) {
     const std::pair<float, const char*> cases[] = {
-        {12.3f, "12"}, {11.6f, "12"}, {11.4f, "11"}, {10.2f, "10"}, {9.9f, "10"},   {9.6f, "10"},
+        {12.3f, "12"}, {11.6f, "12"}, {11.4f, "11"}, {10.2f, "10"}, {9.9f, "10"},  {9.6f, "10"},
         {9.4f, "09"},  {5.5f, "06"},  {0.4f, "00"},  {0.0f, "00"},  {-0.2f, "00"}, {1234.4f, "1,234"},
     };
     for (const auto& [remaining, text] : cases) {
