@@ -238,7 +238,8 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     environment->chunkGridOriginY = content.grid.chunkGridOriginY;
     environment->refreshBudgetSeconds = content.levels.refreshBudgetSeconds;
     environment->cameraMain = cameraObject;
-    environment->characterController = player;
+    // The world's saved pose is where the levels placed the player: its holder's.
+    environment->characterController = playerHolder;
     environment->onWorldInitialised = [] { game::LevelManager::instance()->LoadLevel(); };
     environment->onInitialWaitEnded = [] { game::LevelTransitionController::instance()->FinishedWorldLoading(); };
     game::InstallChunkSetUp(*environment);
