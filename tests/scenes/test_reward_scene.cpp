@@ -28,7 +28,8 @@ TEST_F(RewardSceneTest, TheSceneBuildsTheRewardLayerFromContent) {
     settings.randomSeed = 7;
     scenes::RegisterScenes(Engine().Scenes(), settings);
     std::vector<int> panels;
-    auto asked = game::RewardOptionsManager::OnGamePlayPanelsAsked.AddScoped([&](int panel) { panels.push_back(panel); });
+    auto asked =
+        game::RewardOptionsManager::OnGamePlayPanelsAsked.AddScoped([&](int panel) { panels.push_back(panel); });
     StartUp();
     const RewardContent& content = SharedContent()->rewards;
 
