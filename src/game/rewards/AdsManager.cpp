@@ -8,6 +8,7 @@
 #include "game/levels/LevelTransitionController.h"
 #include "game/rewards/RewardAdsController.h"
 #include "game/rewards/RewardOptionsManager.h"
+#include "game/sdk/RemoteValueKeys.h"
 #include "game/sdk/VTMediationSdk.h"
 #include "game/sdk/VTRemoteConfig.h"
 #include "game/tornado/TornadoController.h"
@@ -19,7 +20,6 @@ constexpr const char* kSuccess = "success";
 // The facade's word for a rewarded advert that is on screen: the flow is still under way.
 constexpr const char* kShown = "succeeded";
 constexpr const char* kRewardedArgument = "gained";
-constexpr const char* kInterstitialTimeKey = "rv_interstitial_time";
 
 // Ready only with a running mediation that has one loaded, and someone to show it: a request
 // nobody hears would leave the game standing still for good.
@@ -224,7 +224,7 @@ void AdsManager::DeactivateNoAdReady() {
 }
 
 void AdsManager::OnAdValueFetchedCallbak() {
-    const int seconds = VTRemoteConfig::GetIntValue(kInterstitialTimeKey);
+    const int seconds = VTRemoteConfig::GetIntValue(RemoteValueKeys::RVKey_INTERSTITIAL_TIME);
     if (seconds > 0) UpdateInterstitialTime(static_cast<float>(seconds));
 }
 

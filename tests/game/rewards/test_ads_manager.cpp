@@ -212,13 +212,14 @@ TEST_F(AdsManagerTest, WithoutMediationNothingIsEverReady) {
 }
 
 TEST_F(AdsManagerTest, ARemoteSpacingAboveZeroReplacesTheInterstitialTime) {
-    VTRemoteConfig::SetIntValue("rv_interstitial_time", 0);
-    VTRemoteConfig::OnValueFetched.Raise();
+    VTRemoteValues& values = VTRemoteConfig::GetValuesDictionary();
+    values["rv_interstitial_time"] = 0.0;
+    VTRemoteConfig::ValuesFetched();
     EXPECT_FLOAT_EQ(ads->adInterstitialTime, 60.0f);
-    VTRemoteConfig::SetIntValue("rv_interstitial_time", 90);
-    VTRemoteConfig::OnValueFetched.Raise();
+    values["rv_interstitial_time"] = 90.0;
+    VTRemoteConfig::ValuesFetched();
     EXPECT_FLOAT_EQ(ads->adInterstitialTime, 90.0f);
-    VTRemoteConfig::SetIntValue("rv_interstitial_time", 0);
+    VTRemoteConfig::ClearValuesDictionary();
 }
 
 TEST_F(AdsManagerTest, AWheelRewardIsGrantedAndCountsDownOnTheWheelsButton) {
