@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/levels/LevelManager.h"
+#include "game/sdk/VTOverlayCanvases.h"
 #include "game/ui/UiCanvas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -158,6 +159,9 @@ private:
         worldTexts_.AddCommands(render::MakeCameraView(engine::Camera::main(), aspect), size, commands_);
         // Each canvas already follows the screen's size in its own frame update.
         for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) canvas->canvas().CollectDrawCommands(commands_);
+        // The SDK layer's dialogs (consent) lie over everything else.
+        game::VTOverlayCanvases::FitToScreen(size.x, size.y);
+        for (const uikit::Canvas* overlay : game::VTOverlayCanvases::All()) overlay->CollectDrawCommands(commands_);
         ui_->Draw(commands_, size);
     }
 

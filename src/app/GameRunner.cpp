@@ -23,6 +23,7 @@
 #include "game/levels/WorldAssets.h"
 #include "game/sdk/VTServiceLink.h"
 #include "game/sdk/VTServicesSettings.h"
+#include "game/sdk/VTTelemetryStart.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PausePanel.h"
 #include "platform/anticheat/CheatDetectors.h"
@@ -208,6 +209,7 @@ int GameRunner::Run() {
 std::optional<int> GameRunner::StartUp(Start& start) const {
     if (auto refused = OpenSaves(start)) return refused;
     ConnectServices(start);
+    game::VTTelemetryStart::unattendedConsent = options_.consent;
     if (options_.seed) engine::Random::InitState(*options_.seed);
     start.settings.randomSeed = options_.seed;
     if (auto refused = LoadContent(start)) return refused;

@@ -17,11 +17,27 @@ constexpr int kMaxPlace = 999;
 const AutoplayPolicy kPolicies[] = {AutoplayPolicy::Human, AutoplayPolicy::Idle, AutoplayPolicy::Tapper};
 
 // The command line as read, before the rules between its options are checked.
+enum class ConsentChoice { Ask, Accept, Refuse };
+
 struct GivenOptions {
     RunOptions options;
     // Given on the line, so that a policy without --autoplay is caught.
     std::optional<AutoplayPolicy> policy;
+    std::optional<ConsentChoice> consent;
 };
+
+// Nobody is at the screen to answer a dialog: the run plays by itself or stops by itself.
+bool Unattended(const RunOptions& o) { return o.headless || o.autoplay || o.frames || o.seconds; }
+
+std::optional<bool> ConsentAnswer(const GivenOptions& given) {
+    if (!given.consent) return Unattended(given.options) ? std::optional<bool>(false) : std::nullopt;
+    switch (*given.consent) {
+        case ConsentChoice::Ask: return std::nullopt;
+        case ConsentChoice::Accept: return true;
+        case ConsentChoice::Refuse: return false;
+    }
+    return std::nullopt;
+}
 
 std::vector<std::pair<std::string, engine::LogType>> LogLevels() {
     std::vector<std::pair<std::string, engine::LogType>> levels;
@@ -124,6 +140,12 @@ engine::CommandLine OptionTable(GivenOptions& given) {
                 "with --screenshot or --shots: the pictures' size in pixels, the window is made that size "
                 "(default 1080x1920)",
                 engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"))
+        .Option("--consent", "ANSWER",
+                "how the consent dialog is answered: ask (the player answers), accept or refuse; runs with nobody "
+                "at the screen (--headless, --autoplay, --shots, --frames, --seconds) refuse unless told",
+                engine::OneOf<ConsentChoice>(given.consent, {{"ask", ConsentChoice::Ask},
+                                                             {"accept", ConsentChoice::Accept},
+                                                             {"refuse", ConsentChoice::Refuse}}))
         .Option("--log-level", "L",
                 "lowest level of the log lines shown and written to the log file: debug, info (the default), "
                 "warning or error; the variable VORTEX_LOG_LEVEL sets it too",
@@ -187,6 +209,7 @@ ParseResult ParseRunOptions(const std::vector<std::string>& arguments) {
         // --shots plays by itself: it is an autoplay that draws.
         if (given.options.shotsFolder) given.options.autoplay = true;
         if (given.policy) given.options.policy = *given.policy;
+        given.options.consent = ConsentAnswer(given);
         result.error = BrokenRule(given);
     }
     result.options = std::move(given.options);

@@ -72,6 +72,10 @@ struct RunOptions {
     std::optional<int> radiusStep;
     // For the picture of --screenshot: the pop-up opened as soon as the play screen is up.
     std::optional<game::GamePlayPanelsType> openPanel;
+    // How the consent dialogs are answered: true agrees, false refuses, unset asks the player.
+    // Runs with nobody at the screen (headless, autoplay, pictures, bounded runs) refuse unless
+    // told; --consent ask shows the dialog even there.
+    std::optional<bool> consent;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;
     // Removes the saved game from the data folder instead of playing; `yes` skips the question.

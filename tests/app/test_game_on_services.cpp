@@ -63,7 +63,9 @@ TEST(GameOnServices, TheGameFetchesItsRemoteConfigurationAndLogsNoSecret) {
     }
     const std::string address = services.server->BaseUrl() + "/v1/abtests/city.vortex.game";
     for (const std::string& secretPart :
-         {std::string(test::kTestSecret), std::string("Authorization"),
+         // The header as a line would show it; the consent module's name ("TrackingAuthorization")
+         // holds the word itself.
+         {std::string(test::kTestSecret), std::string("Authorization:"), std::string("HMAC "),
           net::RequestSignature(test::kTestSecret, address), net::KeyIdentifier(test::kTestSecret)}) {
         EXPECT_EQ(run.text.find(secretPart), std::string::npos) << secretPart;
     }

@@ -279,6 +279,29 @@ TEST(RunOptions, LogLevelsAndTheReset) {
     EXPECT_FALSE(ParseRunOptions({"--reset"}).options.yes) << "a reset asks unless told yes";
 }
 
+TEST(RunOptions, ConsentIsAskedOnlyWhereSomeoneIsAtTheScreen) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<bool> consent;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt},
+        {{"--headless"}, false},
+        {{"--autoplay"}, false},
+        {{"--frames", "10"}, false},
+        {{"--seconds", "3"}, false},
+        {{"--headless", "--consent", "accept"}, true},
+        {{"--consent", "refuse"}, false},
+        {{"--frames", "600", "--consent", "ask"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseRunOptions(c.arguments);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.consent, c.consent) << ::testing::PrintToString(c.arguments);
+    }
+    EXPECT_NE(ParseRunOptions({"--consent", "maybe"}).error, "");
+}
+
 TEST(RunOptions, ScreenshotAfterSomeFramesInAWindow) {
     const ParseResult parsed = ParseRunOptions({"--screenshot", "shot.png", "--frames=3"});
     ASSERT_EQ(parsed.error, "");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/levels/WorldAssets.h"
+#include "game/sdk/VTTelemetryStart.h"
 #include "platform/engine/AppPrefs.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +19,9 @@ namespace vc::test {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Nobody is at the screen to answer the consent dialog: the run refuses, as an
+        // unattended run of the game does.
+        game::VTTelemetryStart::unattendedConsent = false;
         engine::Application::SetPersistentDataPath(folder.path());
         engine::AppPrefs::OpenAt(folder.path());
         settings.content = SharedContent();

@@ -48,6 +48,9 @@ public:
     void Start() final {
         if (!duplicate_) OnStart();
     }
+    // A destroyed component lingers until the end of the frame; its handlers must not hear the
+    // facades meanwhile.
+    void OnDestroy() override { callbacks.clear(); }
 
     // Whether this copy found another one at its creation (and removed itself).
     bool IsDuplicate() const { return duplicate_; }

@@ -3,6 +3,7 @@
 #include "game/sdk/VTBrellixRC.h"
 #include "game/sdk/VTRemoteConfigManager.h"
 #include "game/sdk/VTServiceLink.h"
+#include "game/sdk/VTTelemetryStart.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
@@ -30,17 +31,18 @@ void VTSdk::Start() {
             "SDK: no services are configured (services.json in the data folder, or VORTEX_SERVICES_URL and "
             "VORTEX_SERVICES_SECRET); every module runs with its null provider");
     }
-    // The social SDK and the analytics SDK are initialised first (telemetry).
+    // The social platform and analytics first, so every later module's events reach their pools.
+    VTTelemetryStart::StartSocialAndAnalytics();
 
     // Remote configuration: the provider first, so it listens when the manager starts.
     CreateModule<VTBrellixRC>("VTBrellixRC");
     CreateModule<VTRemoteConfigManager>("VTRemoteConfigManager");
 
-    // Tracking authorisation (consent dialog and tracking prompt), started by the fetch's end
-    // (telemetry).
+    // Tracking authorisation (consent dialogs and tracking prompt), started by the fetch's end.
+    VTTelemetryStart::CreateConsentModules();
 
-    // Analytics with its API manager, mediation with its SDK, attribution: started by the
-    // tracking authorisation's end (telemetry, adprovider).
+    // Mediation and attribution, started with analytics by the tracking authorisation's end.
+    VTTelemetryStart::CreateMediationAndAttribution();
 }
 
 }  // namespace vc::game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/sdk/VTOverlayCanvases.h"
 #include "platform/engine/Camera.h"
 #include "platform/uikit/ScrollList.h"
 
@@ -89,6 +90,8 @@ std::vector<UiCanvas*> UiCanvas::AllEnabled() {
 }
 
 bool UiCanvas::Route(engine::FingerAction action, int fingerId, glm::vec2 position) {
+    // A dialog of the SDK layer (consent) is modal over the whole interface.
+    if (VTOverlayCanvases::Route(action, fingerId, position)) return true;
     const std::vector<UiCanvas*> canvases = AllEnabled();
     const uikit::PointerEvent event{PhaseOf(action), fingerId, position};
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
