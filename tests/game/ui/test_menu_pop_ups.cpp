@@ -126,6 +126,12 @@ TEST_F(MenuPopUpsTest, TheRewardLayersAskingOpensAndClosesThePanels) {
     }
 }
 
+TEST_F(MenuPopUpsTest, AskedForAPopUpTheLayoutLacksTheMenuKeepsThePlayersTaps) {
+    RewardOptionsManager::OnGamePlayPanelsAsked.Raise(Index(GamePlayPanelsType::AirRush));
+    EXPECT_FALSE(menu->HasMenuActive()) << "nothing shown, so nothing holds the taps";
+    EXPECT_FALSE(wheelWindow->activeSelf());
+}
+
 TEST_F(MenuPopUpsTest, AFreeSpinFromTheMenusPopUpGrantsAndClosesEveryPopUp) {
     menu->ToggleGamePlayPanels(Index(GamePlayPanelsType::RewardWheel));
     ASSERT_TRUE(spinButton->interactable());
