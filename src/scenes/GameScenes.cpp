@@ -15,6 +15,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/rewards/AdsManager.h"
+#include "game/rewards/RewardOptionsManager.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/Billboard.h"
@@ -181,6 +182,11 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     if (!content.transitions.empty()) {
         // The tornado stands on the street; the camera's lift is counted from there.
         cameraController->groundLevel = content.transitions.front().tornadoPosition.y;
+    }
+
+    if (content.hud) {
+        AttachRewardHud(content.hud->Root(), *canvas, *menu, *game::RewardOptionsManager::instance(),
+                        *game::AdsManager::instance(), settings.randomSeed);
     }
 
     // The voxel world comes last, so every manager has run its Start when it calls the level in.

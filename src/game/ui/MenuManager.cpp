@@ -12,6 +12,7 @@
 #include "game/levels/LevelTransitionController.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
+#include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/UpgradeButtonsView.h"
@@ -69,6 +70,8 @@ void MenuManager::OnEnable() {
         ShowUpgradeOffers(*this, *upgrades, tornado != nullptr ? static_cast<float>(tornado->money) : 0.0f);
         buttonsStale_ = false;
     }));
+    // The upgrade buttons stand clear of a banner advert while one is on screen.
+    listen(AdsManager::OnBannerShown.AddScoped([this](bool shown) { UpdateUpgradesButtonHeight(shown); }));
     listen(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float money) {
         if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
     }));
