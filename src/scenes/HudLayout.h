@@ -31,9 +31,10 @@ void BuildHud(const content::ContentNode& layout, engine::GameObject& canvasObje
 // would; for reading content before any scene exists.
 void CheckHudLayout(const content::ContentNode& layout);
 
-// Hands the reward interface BuildHud made on the canvas object to the managers: a
-// RewardOptionButtonController (on an object of its own under the canvas) for each option the
-// reward options already list, by type, with its press bound; the offer pop-ups and the wheel's
+// Hands the reward interface BuildHud made on the canvas object to the managers: the elements
+// of each option the reward options already list, by type, to its RewardOptionButtonController
+// (made on an object of its own under the canvas when the option has none yet), with its press
+// bound; the offer pop-ups and the wheel's
 // pop-up with their window controllers, the wheel (seeded when a seed is given) and the menu's
 // pop-up entries; the advert manager's notice and warning elements. Throws
 // content::ContentError naming the path, or the option type the layout has no button for.

@@ -66,7 +66,6 @@ RewardOptionParts FindOption(const LayoutParts& parts, const ContentNode& node) 
     option.iconHolder = &parts.Element(path + "/Button/IconHolder");
     option.timerHolder = &parts.Element(path + "/Button/TimerHolder");
     option.timer = &parts.Text(path + "/Button/TimerHolder/Time");
-    option.hasTimer = node.Bool("hasTimer");
     if (node.Has("opensPanel")) option.opensPanel = RewardPanel(node.Field("opensPanel"));
     if (node.Has("info")) {
         for (const ContentNode& entry : node.Elements("info")) {
@@ -190,16 +189,19 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
                 .Fail(fmt::format("the reward options offer {} and no button here is of that type",
                                   game::RewardOptionsTypeName(model.rewardOptions)));
         }
-        auto* controller = engine::GameObject::Create(fmt::format("{} Option", found->name), under)
-                               ->AddComponent<game::RewardOptionButtonController>();
+        // The reward options may have made the button's component already (with its timer setting).
+        game::RewardOptionButtonController* controller = model.rewardOptionButtonController;
+        if (controller == nullptr) {
+            controller = engine::GameObject::Create(fmt::format("{} Option", found->name), under)
+                             ->AddComponent<game::RewardOptionButtonController>();
+            model.rewardOptionButtonController = controller;
+        }
         controller->buttonObject = found->object;
         controller->button = found->button;
         controller->iconHolder = found->iconHolder;
         controller->timerHolder = found->timerHolder;
         controller->timerTMP = found->timer;
-        controller->hasTimer = found->hasTimer;
         controller->multiplierInfoHolder = found->info;
-        model.rewardOptionButtonController = controller;
         if (found->opensPanel) {
             found->button->onClick = [manager, panel = *found->opensPanel] {
                 manager->ToggleGamePlayPanels(0);

@@ -27,7 +27,6 @@ struct RewardOptionParts {
     uikit::Element* iconHolder = nullptr;
     uikit::Element* timerHolder = nullptr;
     uikit::Text* timer = nullptr;
-    bool hasTimer = true;
     // Set when a press opens this pop-up instead of asking for the option's advert: the wheel's
     // own advert grants nothing, its pop-up holds the spins.
     std::optional<game::GamePlayPanelsType> opensPanel;
