@@ -16,7 +16,6 @@
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/rewards/RewardOptionsManager.h"
-#include "game/sdk/VTMediation.h"
 #include "game/sdk/VTRemoteConfig.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/Time.h"
 #include "platform/uikit/Button.h"
 #include "support/GameFixture.h"
+#include "support/TestMediation.h"
 
 namespace vc::scenes {
 namespace {
@@ -65,6 +65,18 @@ struct Observed {
     bool operator==(const Observed&) const = default;
 };
 
+// Whether `after` differs from `before` in what stood still without a press (from `still` to
+// `before`): what moves by itself (an auto-clicker's money, say) proves nothing.
+bool ChangedBeyondDrift(const Observed& still, const Observed& before, const Observed& after) {
+    const auto changed = [](const auto& drifted, const auto& was, const auto& now) { return drifted == was && was != now; };
+    return changed(still.shown, before.shown, after.shown) || changed(still.state, before.state, after.state) ||
+           changed(still.panel, before.panel, after.panel) || changed(still.money, before.money, after.money) ||
+           changed(still.advertRequests, before.advertRequests, after.advertRequests) ||
+           changed(still.paused, before.paused, after.paused) ||
+           changed(still.quitRequested, before.quitRequested, after.quitRequested) ||
+           changed(still.scene, before.scene, after.scene) || changed(still.loading, before.loading, after.loading);
+}
+
 // A control seen in a state: where it is and how it is pressed.
 struct Control {
     std::string path;
@@ -86,14 +98,8 @@ protected:
         GameFixture::SetUp();
         settings.randomSeed = 7u;
         scenes::RegisterScenes(Engine().Scenes(), settings);
-        rewarded_ = game::VTMediation::ShowRV.AddScoped(
-            [this](const game::AdCallback&, const std::string&, const std::string&, int) { ++advertRequests_; });
-        interstitials_ = game::VTMediation::ShowInter.AddScoped(
-            [this](const game::AdCallback&, const std::string&, const std::string&, int) { ++advertRequests_; });
     }
     void TearDown() override {
-        rewarded_ = {};
-        interstitials_ = {};
         engine::Application::ForgetQuitRequest();
         GameFixture::TearDown();
         launchFolder_.reset();
@@ -140,7 +146,7 @@ protected:
         seen.state = game::GameManager::instance()->gameState;
         seen.panel = game::MenuManager::instance()->currentGameplayPanelType;
         if (const auto* tornado = game::TornadoController::Existing()) seen.money = tornado->money;
-        seen.advertRequests = advertRequests_;
+        seen.advertRequests = static_cast<int>(adverts_.rewarded.size() + adverts_.interstitials.size());
         seen.paused = game::PausePanel::Existing() != nullptr && game::PausePanel::Existing()->IsOpen();
         seen.quitRequested = engine::Application::IsQuitRequested();
         seen.scene = Engine().Scenes().ActiveScene();
@@ -206,11 +212,13 @@ protected:
                 ADD_FAILURE() << state.name << ": " << controls[i].path << " is gone when the state is reached again";
                 continue;
             }
+            const Observed still = Observe();
+            RunFrames(2);
             const Observed before = Observe();
             Tap(*button);
             RunFrames(2);
             pressed_.push_back(fmt::format("{}: {}", state.name, controls[i].path));
-            if (Observe() == before) idle.push_back(controls[i].path);
+            if (!ChangedBeyondDrift(still, before, Observe())) idle.push_back(controls[i].path);
         }
         return idle;
     }
@@ -218,9 +226,9 @@ protected:
     // Each launch's own store, so no launch sees what an earlier one saved.
     std::optional<test::TempFolder> launchFolder_;
     std::vector<std::string> pressed_;
-    int advertRequests_ = 0;
-    engine::ScopedSubscription rewarded_;
-    engine::ScopedSubscription interstitials_;
+    // Adverts are always ready; the ones asked for are held, so an advert asked for shows.
+    test::ReadyMediation mediation_;
+    test::AdvertRecorder adverts_;
 };
 
 game::MenuManager& Menu() { return *game::MenuManager::instance(); }
