@@ -7,6 +7,7 @@
 
 #include "game/ui/PanelType.h"
 #include "platform/engine/Log.h"
+#include "platform/vendors/DesktopAdSettings.h"
 
 namespace vc::app {
 
@@ -16,6 +17,8 @@ enum class AutoplayPolicy { Human, Idle, Tapper };
 // The policy's name on the command line and in the report.
 const char* PolicyName(AutoplayPolicy policy);
 std::optional<AutoplayPolicy> PolicyNamed(const std::string& name);
+// Whether a policy watches adverts, so that a headless run of it needs them; none does yet.
+bool PolicyWatchesAdverts(AutoplayPolicy policy);
 
 // The OpenGL the window asks for (the window's own layer names the same three): desktop 3.3
 // core, OpenGL ES 3.0 as on a phone, or whichever of the two the driver gives, desktop first.
@@ -72,6 +75,9 @@ struct RunOptions {
     std::optional<int> radiusStep;
     // For the picture of --screenshot: the pop-up opened as soon as the play screen is up.
     std::optional<game::GamePlayPanelsType> openPanel;
+    // How the desktop adverts behave, instead of content/ads.json's choice; in a headless run
+    // it also brings the adverts, which such a run otherwise has only for a policy that watches them.
+    std::optional<vendors::DesktopAdBehaviour> ads;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;
     // Removes the saved game from the data folder instead of playing; `yes` skips the question.
