@@ -173,15 +173,11 @@ RewardHudParts FindRewardHudParts(const ContentNode& layout, const uikit::Elemen
     return hud;
 }
 
-void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu,
-                     game::RewardOptionsManager& options, game::AdsManager& ads,
-                     std::optional<std::uint32_t> wheelSeed) {
-    auto* host = canvasObject.GetComponent<game::UiCanvas>();
-    if (host == nullptr) layout.Fail("the reward interface needs the layout built on the canvas first");
-    const RewardHudParts hud = FindRewardHudParts(layout, host->canvas().root());
-    engine::Transform* under = &canvasObject.transform();
-    game::MenuManager* manager = &menu;
+namespace {
 
+void AttachOptionButtons(const RewardHudParts& hud, const ContentNode& layout, engine::Transform& under,
+                         game::MenuManager& menu, game::RewardOptionsManager& options) {
+    game::MenuManager* manager = &menu;
     for (game::RewardOptionButtonModel& model : options.rewardOptionButtonModels) {
         const auto found = std::find_if(hud.options.begin(), hud.options.end(), [&](const RewardOptionParts& option) {
             return option.type == model.rewardOptions;
@@ -195,7 +191,7 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
         // The reward options may have made the button's component already (with its timer setting).
         game::RewardOptionButtonController* controller = model.rewardOptionButtonController;
         if (controller == nullptr) {
-            controller = engine::GameObject::Create(fmt::format("{} Option", found->name), under)
+            controller = engine::GameObject::Create(fmt::format("{} Option", found->name), &under)
                              ->AddComponent<game::RewardOptionButtonController>();
             model.rewardOptionButtonController = controller;
         }
@@ -216,9 +212,12 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
             };
         }
     }
+}
 
+void AttachOfferPopUps(const RewardHudParts& hud, engine::Transform& under, game::MenuManager& menu) {
+    game::MenuManager* manager = &menu;
     for (const OfferPopUpParts& offer : hud.offers) {
-        auto* window = engine::GameObject::Create(fmt::format("{} Window", offer.popUp->name), under)
+        auto* window = engine::GameObject::Create(fmt::format("{} Window", offer.popUp->name), &under)
                            ->AddComponent<game::PopUpWindowController>();
         window->window = offer.popUp;
         window->animator = game::MakePopUpWindowAnimator(*offer.popUp, kPopUpCard);
@@ -228,30 +227,46 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
         offer.close->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
         menu.popUpWindowModels.push_back({offer.popUp, offer.panel, window});
     }
+}
 
-    const WheelPopUpParts& wheelParts = hud.wheel;
-    auto* wheel = engine::GameObject::Create("Fortune Wheel", under)->AddComponent<game::FortuneWheelController>();
-    wheel->elementStep = wheelParts.elementStep;
-    wheel->minY = wheelParts.minY;
-    wheel->maxY = wheelParts.maxY;
-    wheel->winColor = wheelParts.winColor;
-    wheel->fortuneWheelElements = wheelParts.entries;
-    wheel->rectTransform = wheelParts.strip;
-    if (wheelSeed) wheel->SeedDraws(*wheelSeed);
+void AttachWheel(const WheelPopUpParts& parts, engine::Transform& under, game::MenuManager& menu,
+                 std::optional<std::uint32_t> seed) {
+    auto* wheel = engine::GameObject::Create("Fortune Wheel", &under)->AddComponent<game::FortuneWheelController>();
+    wheel->elementStep = parts.elementStep;
+    wheel->minY = parts.minY;
+    wheel->maxY = parts.maxY;
+    wheel->winColor = parts.winColor;
+    wheel->fortuneWheelElements = parts.entries;
+    wheel->rectTransform = parts.strip;
+    // A stream of its own, as the offers and the missions have.
+    if (seed) wheel->SeedDraws(*seed ^ 0x7768656Cu);
     // The strip rests where a sweep starts, its first three entries in the window.
-    wheelParts.strip->SetAnchoredPosition({wheelParts.strip->anchoredPosition().x, wheelParts.minY});
-    auto* window = engine::GameObject::Create("Wheel Window", under)->AddComponent<game::PopUpWindowController>();
-    window->window = wheelParts.popUp;
-    window->animator = game::MakePopUpWindowAnimator(*wheelParts.popUp, kPopUpCard);
+    parts.strip->SetAnchoredPosition({parts.strip->anchoredPosition().x, parts.minY});
+    auto* window = engine::GameObject::Create("Wheel Window", &under)->AddComponent<game::PopUpWindowController>();
+    window->window = parts.popUp;
+    window->animator = game::MakePopUpWindowAnimator(*parts.popUp, kPopUpCard);
     window->isFortuneWheel = true;
-    window->fortuneWheelSpinButton = wheelParts.spin;
-    window->freeSpinHolder = wheelParts.freeSpin;
-    window->adSpinHolder = wheelParts.adSpin;
+    window->fortuneWheelSpinButton = parts.spin;
+    window->freeSpinHolder = parts.freeSpin;
+    window->adSpinHolder = parts.adSpin;
     window->fortuneWheelController = wheel;
-    wheelParts.spin->onClick = [window] { window->FortuneWheelSpin(); };
-    wheelParts.close->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
-    menu.popUpWindowModels.push_back({wheelParts.popUp, wheelParts.panel, window});
+    parts.spin->onClick = [window] { window->FortuneWheelSpin(); };
+    game::MenuManager* manager = &menu;
+    parts.close->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
+    menu.popUpWindowModels.push_back({parts.popUp, parts.panel, window});
+}
 
+}  // namespace
+
+void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu,
+                     game::RewardOptionsManager& options, game::AdsManager& ads,
+                     std::optional<std::uint32_t> wheelSeed) {
+    auto* host = canvasObject.GetComponent<game::UiCanvas>();
+    if (host == nullptr) layout.Fail("the reward interface needs the layout built on the canvas first");
+    const RewardHudParts hud = FindRewardHudParts(layout, host->canvas().root());
+    AttachOptionButtons(hud, layout, canvasObject.transform(), menu, options);
+    AttachOfferPopUps(hud, canvasObject.transform(), menu);
+    AttachWheel(hud.wheel, canvasObject.transform(), menu, wheelSeed);
     ads.noAdTextObj = hud.noAdNotice;
     ads.adInfoHolder = hud.adWarning;
     ads.adInfoTimerTMP = hud.adWarningTimer;

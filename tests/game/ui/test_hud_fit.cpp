@@ -96,6 +96,21 @@ TEST_P(HudFitTest, ThePlayScreenStaysOnScreenReadableAndApart) {
         << screen.name;
 }
 
+TEST_P(HudFitTest, RaisedOverABannerTheUpgradeButtonsStillClearTheSideButtons) {
+    const ScreenCase& screen = GetParam();
+    Fit(screen.width, screen.height);
+    canvas->root().Find("GamePlayPanel")->SetActive(true);
+    const auto document = content::ContentDocument::Load(scenes::FindContentFolder("") / "hud.json");
+    const float risen = document->Root().Field("upgradeButtons").Float("risenYAnchorAndroid");
+    uikit::Element& group = *canvas->root().Find("GamePlayPanel/Safe/UpgradeButtons");
+    group.SetAnchors({group.anchorMin().x, risen}, {group.anchorMax().x, risen});
+    for (const char* side : {"Achievements", "Missions"}) {
+        EXPECT_TRUE(
+            uikit::Intersect(group.screenRect(), RectOf(std::string("GamePlayPanel/Safe/SideButtons/") + side)).Empty())
+            << screen.name << ": " << side;
+    }
+}
+
 TEST_P(HudFitTest, ANotchAndAHomeBarPushTheControlsInsideTheSafeArea) {
     const ScreenCase& screen = GetParam();
     Fit(screen.width, screen.height);
