@@ -7,6 +7,10 @@
 namespace vc::game {
 
 void RewardAdsController::CollectReward(RewardOptionsType rewardType) {
+    // Only the seven types with an effect count as granted.
+    if (rewardType >= RewardOptionsType::MissionChange && rewardType < RewardOptionsType::FortuneWheel) {
+        OnRewardCollected.Raise(rewardType);
+    }
     switch (rewardType) {
         case RewardOptionsType::MissionChange: OnMissionChangeRewardCollect(); break;
         case RewardOptionsType::AutoClick: OnAutoClickActivate(); break;

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/core/MonoSingleton.h"
 #include "game/core/RewardOptionsType.h"
+#include "platform/engine/Notification.h"
 
 namespace vc::game {
 
@@ -8,6 +9,9 @@ namespace vc::game {
 // rare items, a fresh set of missions.
 class RewardAdsController final : public MonoSingleton<RewardAdsController> {
 public:
+    // Raised with every reward granted, as its effect starts (the autoplay report counts them).
+    static inline engine::Notification<RewardOptionsType> OnRewardCollected;
+
     void Init() override {
         persistOnSceneLoad = false;
         MonoSingleton::Init();
