@@ -23,7 +23,7 @@ struct AdvertsRun::Parts {
 
 bool RunHasDesktopAdverts(const RunOptions& options) {
     if (!options.headless) return true;
-    return options.ads.has_value() || (options.autoplay && PolicyWatchesAdverts(options.policy));
+    return options.autoplay || options.ads.has_value();
 }
 
 AdvertsRun::AdvertsRun(engine::Engine& engine, const RunOptions& options, const scenes::AdsContent& ads)

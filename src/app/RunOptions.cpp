@@ -142,8 +142,8 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--ads", "B",
                 "how the desktop adverts behave: normal, fail (no advert ever loads), early (every advert is "
                 "closed before its end, as if the player quit) or slow (loads take long and the reward comes "
-                "after the advert has closed); default from content/ads.json. A --headless run has adverts only "
-                "with this option",
+                "after the advert has closed); default from content/ads.json. A --headless run that is no "
+                "--autoplay has adverts only with this option",
                 engine::OneOf<vendors::DesktopAdBehaviour>(o.ads, AdBehaviours()))
         .Option("--log-level", "L",
                 "lowest level of the log lines shown and written to the log file: debug, info (the default), "
@@ -191,15 +191,6 @@ const char* PolicyName(AutoplayPolicy policy) {
         case AutoplayPolicy::Tapper: return "tapper";
     }
     return "human";
-}
-
-bool PolicyWatchesAdverts(AutoplayPolicy policy) {
-    switch (policy) {
-        case AutoplayPolicy::Human:
-        case AutoplayPolicy::Idle:
-        case AutoplayPolicy::Tapper: return false;
-    }
-    return false;
 }
 
 std::optional<AutoplayPolicy> PolicyNamed(const std::string& name) {

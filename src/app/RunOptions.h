@@ -17,8 +17,6 @@ enum class AutoplayPolicy { Human, Idle, Tapper };
 // The policy's name on the command line and in the report.
 const char* PolicyName(AutoplayPolicy policy);
 std::optional<AutoplayPolicy> PolicyNamed(const std::string& name);
-// Whether a policy watches adverts, so that a headless run of it needs them; none does yet.
-bool PolicyWatchesAdverts(AutoplayPolicy policy);
 
 // The OpenGL the window asks for (the window's own layer names the same three): desktop 3.3
 // core, OpenGL ES 3.0 as on a phone, or whichever of the two the driver gives, desktop first.
@@ -76,7 +74,7 @@ struct RunOptions {
     // For the picture of --screenshot: the pop-up opened as soon as the play screen is up.
     std::optional<game::GamePlayPanelsType> openPanel;
     // How the desktop adverts behave, instead of content/ads.json's choice; in a headless run
-    // it also brings the adverts, which such a run otherwise has only for a policy that watches them.
+    // that is no autoplay it also brings the adverts, which such a run otherwise goes without.
     std::optional<vendors::DesktopAdBehaviour> ads;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;
