@@ -148,7 +148,8 @@ TEST_F(WindowShotTest, TheOpenPanelOptionShowsThePopUpOverThePlayScreen) {
 }
 
 TEST_F(WindowShotTest, InPlayTheCityFillsTheFrameAndTheHudSitsWhereTheLayoutPutsIt) {
-    const Picture picture = Run(480);
+    // No advert loads, so no banner raises the buttons.
+    const Picture picture = Run(480, "360x640", {"--ads", "fail"});
     ASSERT_GT(picture.width, 0) << "no picture was written";
     LayOut(picture, "GamePlayPanel");
 
@@ -178,6 +179,30 @@ TEST_F(WindowShotTest, InPlayTheCityFillsTheFrameAndTheHudSitsWhereTheLayoutPuts
     const glm::ivec3 pill = picture.At(Inside(money, 0.85f, 0.5f));
     EXPECT_LT(pill.r, 130);
     EXPECT_GE(pill.b, pill.r);
+}
+
+TEST_F(WindowShotTest, WithTheBannerUpTheUpgradeButtonsStandClearAboveIt) {
+    const Picture picture = Run(480);
+    ASSERT_GT(picture.width, 0) << "no picture was written";
+    LayOut(picture, "GamePlayPanel");
+    // Where the menu puts the group while a banner shows.
+    const auto document = content::ContentDocument::Load(scenes::FindContentFolder("") / "hud.json");
+    const float risen = document->Root().Field("upgradeButtons").Float("risenYAnchorAndroid");
+    uikit::Element& group = *canvas->root().Find("GamePlayPanel/Safe/UpgradeButtons");
+    group.SetAnchors({group.anchorMin().x, risen}, {group.anchorMax().x, risen});
+
+    // The banner: a dark strip along the bottom.
+    const glm::ivec3 banner = picture.At({static_cast<float>(picture.width) * 0.5f, 3.0f});
+    EXPECT_LT(banner.r + banner.g + banner.b, 120) << "banner";
+    // The buttons in their own colours above it, down to their lower edge.
+    const std::string buttons = "GamePlayPanel/Safe/UpgradeButtons/";
+    const uikit::Rect speedRect = RectOf(buttons + "Speed");
+    const glm::ivec3 speed = picture.At(Inside(speedRect, 0.08f, 0.5f));
+    EXPECT_GT(speed.r, speed.b + 80) << "speed button";
+    const glm::ivec3 lip = picture.At({speedRect.x + speedRect.width * 0.5f, speedRect.y + 2.0f});
+    EXPECT_GT(lip.r, lip.b + 60) << "the button's lower edge is not under the banner";
+    const glm::ivec3 income = picture.At(Inside(RectOf(buttons + "Income"), 0.08f, 0.5f));
+    EXPECT_GT(income.g, income.r + 60) << "income button";
 }
 
 }  // namespace
