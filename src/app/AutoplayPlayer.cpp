@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "game/core/GameManager.h"
 #include "game/economy/UpgradeManager.h"
@@ -35,6 +36,8 @@ constexpr double kDragIntervalMax = 30.0;
 constexpr int kDragFrames = 24;
 // Long enough to read the finished level's figures.
 constexpr double kPanelReadSeconds = 2.0;
+// After pressing FREE (an advert, or the notice that none is ready) a while before the next.
+constexpr double kFreeRetrySeconds = 5.0;
 
 }  // namespace
 
@@ -61,12 +64,12 @@ void AutoplayPlayer::StartDrag(double /*now*/) {
     dragFramesLeft_ = kDragFrames;
 }
 
-void AutoplayPlayer::BuyWhatIsAffordable() {
+bool AutoplayPlayer::BuyWhatIsAffordable() {
     game::UpgradeManager* upgrades = game::UpgradeManager::Existing();
     const game::TornadoController* tornado = game::TornadoController::Existing();
-    if (upgrades == nullptr || tornado == nullptr) return;
+    if (upgrades == nullptr || tornado == nullptr) return false;
     const game::LevelBasedUpgradeConfig* ladder = upgrades->GetCurrentLevelBasedUpgradeConfig();
-    if (ladder == nullptr) return;
+    if (ladder == nullptr) return false;
     struct Offer {
         game::UpgradeType type;
         int index;
@@ -83,13 +86,36 @@ void AutoplayPlayer::BuyWhatIsAffordable() {
         if (offer.index >= offer.count || offer.price > tornado->money) continue;
         if (cheapest == nullptr || offer.price < cheapest->price) cheapest = &offer;
     }
-    if (cheapest == nullptr) return;
-    if (PressUpgradeButton(cheapest->type)) return;
+    if (cheapest == nullptr) return false;
+    if (PressUpgradeButton(cheapest->type)) return true;
     switch (cheapest->type) {
         case game::UpgradeType::Radius: upgrades->UpgradeTornadoRadius(); break;
         case game::UpgradeType::Speed: upgrades->UpgradeTornadoSpeed(); break;
         case game::UpgradeType::Income: upgrades->UpgradeTornadoIncome(); break;
     }
+    return true;
+}
+
+void AutoplayPlayer::TakeFreeUpgrade(double now) {
+    const game::UpgradeManager* upgrades = game::UpgradeManager::Existing();
+    const game::TornadoController* tornado = game::TornadoController::Existing();
+    if (upgrades == nullptr || tornado == nullptr || now < nextFreeAt_) return;
+    std::optional<game::UpgradeType> cheapest;
+    float cheapestPrice = std::numeric_limits<float>::max();
+    for (const game::UpgradeType type :
+         {game::UpgradeType::Radius, game::UpgradeType::Speed, game::UpgradeType::Income}) {
+        const std::optional<game::UpgradeManager::Offer> offer = upgrades->OfferOf(type);
+        // A step is FREE on its button only while it is offered for an advert and not affordable.
+        if (!offer || offer->AtLastStep() || !offer->offersAd || offer->price <= tornado->money) continue;
+        if (offer->price < cheapestPrice) {
+            cheapestPrice = offer->price;
+            cheapest = type;
+        }
+    }
+    if (!cheapest || !PressUpgradeButton(*cheapest)) return;
+    --buttonPresses_;
+    ++freePresses_;
+    nextFreeAt_ = now + kFreeRetrySeconds;
 }
 
 bool AutoplayPlayer::PressUpgradeButton(game::UpgradeType type) {
@@ -138,9 +164,10 @@ void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
     if (WaitBetweenLevels(now)) return;
 
     if (policy_ == AutoplayPolicy::Idle) return;
-    if (policy_ == AutoplayPolicy::Human && now >= nextPurchaseCheckAt_) {
+    if (policy_ == AutoplayPolicy::Offers) offerTaker_.BeforeFrame(engine);
+    if (BuysUpgrades(policy_) && now >= nextPurchaseCheckAt_) {
         nextPurchaseCheckAt_ = now + kPurchaseInterval;
-        BuyWhatIsAffordable();
+        if (!BuyWhatIsAffordable() && policy_ == AutoplayPolicy::Offers) TakeFreeUpgrade(now);
     }
 
     switch (hand_) {

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/AutoplayOfferTaker.h"
 #include "app/RunOptions.h"
 #include "game/economy/UpgradeType.h"
 
@@ -16,11 +17,13 @@ namespace vc::app {
 // Plays like a person would, through the same touch input and buttons a player uses: taps at a
 // human rate in bursts that now and then reach fever, buys the cheapest upgrade it can afford,
 // and drags the camera round the tornado from time to time. The idle policy touches nothing;
-// the tapper taps and turns the camera but never buys.
+// the tapper taps and turns the camera but never buys. The offers policy plays as the human and
+// also takes every offer, spins the wheel and, when it cannot afford an upgrade offered FREE,
+// takes it for an advert.
 class AutoplayPlayer {
 public:
     explicit AutoplayPlayer(std::uint32_t seed, AutoplayPolicy policy = AutoplayPolicy::Human)
-        : random_(seed), policy_(policy) {}
+        : random_(seed), policy_(policy), offerTaker_(seed ^ kOfferTakerSeedMix) {}
 
     // Before every frame; acts only while the game is in play.
     void BeforeFrame(engine::Engine& engine);
@@ -29,9 +32,13 @@ public:
     // Purchases made by pressing the button on the screen (the rest went straight to the
     // upgrade manager, where no interface was up).
     int buttonPresses() const { return buttonPresses_; }
+    // Offers, spins and FREE upgrades pressed for.
+    int offerPresses() const { return offerTaker_.presses() + freePresses_; }
     void ResetCounts() {
         taps_ = 0;
         buttonPresses_ = 0;
+        freePresses_ = 0;
+        offerTaker_.ResetCounts();
     }
 
 private:
@@ -42,14 +49,24 @@ private:
     bool WaitBetweenLevels(double now);
     void Tap(double now);
     void StartDrag(double now);
-    void BuyWhatIsAffordable();
+    // False when nothing is affordable.
+    bool BuyWhatIsAffordable();
+    // With nothing affordable: presses an upgrade button that offers its step FREE for an advert.
+    void TakeFreeUpgrade(double now);
     // A press and release on the type's upgrade button; false when it cannot be reached.
     bool PressUpgradeButton(game::UpgradeType type);
     double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
     glm::vec2 SomewhereOnScreen();
 
+    // The offer taker draws its reaction times from a generator of its own, so the taps and
+    // purchases of the offers policy follow the human's until the first offer.
+    static constexpr std::uint32_t kOfferTakerSeedMix = 0x6f666672u;
+
     std::mt19937 random_;
     AutoplayPolicy policy_;
+    AutoplayOfferTaker offerTaker_;
+    double nextFreeAt_ = 0.0;
+    int freePresses_ = 0;
     Hand hand_ = Hand::Resting;
     double nextActionAt_ = 0.0;
     double nextPurchaseCheckAt_ = 0.0;

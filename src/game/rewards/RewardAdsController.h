@@ -1,6 +1,7 @@
 #pragma once
 #include "game/core/MonoSingleton.h"
 #include "game/core/RewardOptionsType.h"
+#include "platform/engine/Notification.h"
 
 namespace vc::game {
 
@@ -12,6 +13,9 @@ public:
         persistOnSceneLoad = false;
         MonoSingleton::Init();
     }
+
+    // Raised with every reward granted, as its effect starts (the autoplay report counts them).
+    static inline engine::Notification<RewardOptionsType> OnRewardCollected;
 
     // FortuneWheel and unknown values do nothing.
     void CollectReward(RewardOptionsType rewardType);
