@@ -24,61 +24,81 @@ uikit::Button* OptionButton(const game::RewardOptionButtonModel& model) {
     return model.rewardOptionButtonController != nullptr ? model.rewardOptionButtonController->button : nullptr;
 }
 
+bool IsOfferPopUp(game::GamePlayPanelsType type) {
+    switch (type) {
+        case game::GamePlayPanelsType::AutoClick:
+        case game::GamePlayPanelsType::AirRush:
+        case game::GamePlayPanelsType::RewardWheel:
+        case game::GamePlayPanelsType::UnlockRareItems: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
-uikit::Button* AutoplayOfferTaker::WhatToPress(engine::Engine& engine) const {
+AutoplayOfferTaker::Move AutoplayOfferTaker::NextMove(engine::Engine& engine) const {
     const game::AdsManager* ads = game::AdsManager::Existing();
     // The advert is watched to its end.
-    if (ads != nullptr && ads->isShowingAD) return nullptr;
+    if (ads != nullptr && ads->isShowingAD) return {};
     const game::MenuManager* menu = game::MenuManager::Existing();
     const game::GamePlayPanelsType open =
         menu != nullptr ? menu->currentGameplayPanelType : game::GamePlayPanelsType::nothing;
+    if (!takesOffers_) return {nullptr, IsOfferPopUp(open)};
+
     if (open == game::GamePlayPanelsType::RewardWheel) {
-        // The wheel's pop-up offers spins: the free one, then one for each advert watched. While it
-        // spins, or waits for its advert, there is nothing to press.
+        // The wheel's pop-up offers spins: the free one, then one for each advert watched. While
+        // it spins it is left alone (it closes itself once it has granted); with no spin to press
+        // (its advert was not watched) it is closed.
         for (game::PopUpWindowController* window : engine.Scenes().FindObjectsOfType<game::PopUpWindowController>()) {
-            if (window->isFortuneWheel && !window->isSpinning && Pressable(window->fortuneWheelSpinButton)) {
-                return window->fortuneWheelSpinButton;
+            if (!window->isFortuneWheel) continue;
+            if (window->fortuneWheelController != nullptr && window->fortuneWheelController->isSpinning) return {};
+            if (!window->isSpinning && Pressable(window->fortuneWheelSpinButton)) {
+                return {window->fortuneWheelSpinButton, false};
             }
         }
-        return nullptr;
+        return {nullptr, true};
     }
     game::RewardOptionsManager* options = game::RewardOptionsManager::Existing();
-    if (options == nullptr) return nullptr;
-    // The offer of the open pop-up first; then any offer left standing on the play screen. The
-    // wheel's button alone grants nothing: its rewards come from spinning, in its pop-up.
-    for (const game::RewardOptionButtonModel& model : options->rewardOptionButtonModels) {
-        if (model.panelType == static_cast<int>(open) && open != game::GamePlayPanelsType::nothing &&
-            Pressable(OptionButton(model))) {
-            return OptionButton(model);
+    if (options == nullptr) return {nullptr, IsOfferPopUp(open)};
+    // The offer of the open pop-up first; then any offer left standing on the play screen.
+    if (IsOfferPopUp(open)) {
+        for (const game::RewardOptionButtonModel& model : options->rewardOptionButtonModels) {
+            if (model.panelType == static_cast<int>(open) && Pressable(OptionButton(model))) {
+                return {OptionButton(model), false};
+            }
         }
+        return {nullptr, true};
     }
+    if (open != game::GamePlayPanelsType::nothing) return {};
     for (const game::RewardOptionButtonModel& model : options->rewardOptionButtonModels) {
-        if (model.rewardOptions != game::RewardOptionsType::FortuneWheel && Pressable(OptionButton(model))) {
-            return OptionButton(model);
-        }
+        if (Pressable(OptionButton(model))) return {OptionButton(model), false};
     }
-    return nullptr;
+    return {};
 }
 
 void AutoplayOfferTaker::BeforeFrame(engine::Engine& engine) {
     const double now = engine.GetTime().time;
     if (now < nextLookAt_) return;
     nextLookAt_ = now + kLookInterval;
-    uikit::Button* target = WhatToPress(engine);
-    if (target == nullptr) {
-        seen_ = nullptr;
+    const Move move = NextMove(engine);
+    if (!move.Any()) {
+        seen_ = {};
         return;
     }
-    if (target != seen_) {
-        // Something new to press: the hand gets there after a moment.
-        seen_ = target;
-        pressAt_ = now + Uniform(kReactionMin, kReactionMax);
+    if (!(move == seen_)) {
+        // Something new to do: the hand gets there after a moment.
+        seen_ = move;
+        moveAt_ = now + Uniform(kReactionMin, kReactionMax);
         return;
     }
-    if (now < pressAt_) return;
-    if (target->Click()) ++presses_;
-    seen_ = nullptr;
+    if (now < moveAt_) return;
+    seen_ = {};
+    if (move.press != nullptr) {
+        if (move.press->Click()) ++presses_;
+        return;
+    }
+    // The pop-up's close control.
+    if (game::MenuManager* menu = game::MenuManager::Existing()) menu->ToggleGamePlayPanels(0);
 }
 
 }  // namespace vc::app

@@ -164,7 +164,7 @@ void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
     if (WaitBetweenLevels(now)) return;
 
     if (policy_ == AutoplayPolicy::Idle) return;
-    if (policy_ == AutoplayPolicy::Offers) offerTaker_.BeforeFrame(engine);
+    if (BuysUpgrades(policy_)) offerTaker_.BeforeFrame(engine);
     if (BuysUpgrades(policy_) && now >= nextPurchaseCheckAt_) {
         nextPurchaseCheckAt_ = now + kPurchaseInterval;
         if (!BuyWhatIsAffordable() && policy_ == AutoplayPolicy::Offers) TakeFreeUpgrade(now);

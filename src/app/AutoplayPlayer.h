@@ -17,13 +17,14 @@ namespace vc::app {
 // Plays like a person would, through the same touch input and buttons a player uses: taps at a
 // human rate in bursts that now and then reach fever, buys the cheapest upgrade it can afford,
 // and drags the camera round the tornado from time to time. The idle policy touches nothing;
-// the tapper taps and turns the camera but never buys. The offers policy plays as the human and
-// also takes every offer, spins the wheel and, when it cannot afford an upgrade offered FREE,
-// takes it for an advert.
+// the tapper taps and turns the camera but never buys; neither touches the boost offers. The
+// human closes an offer's pop-up after reading it. The offers policy plays as the human and
+// takes every offer instead, spins the wheel and, when it cannot afford an upgrade offered
+// FREE, takes it for an advert.
 class AutoplayPlayer {
 public:
     explicit AutoplayPlayer(std::uint32_t seed, AutoplayPolicy policy = AutoplayPolicy::Human)
-        : random_(seed), policy_(policy), offerTaker_(seed ^ kOfferTakerSeedMix) {}
+        : random_(seed), policy_(policy), offerTaker_(seed ^ kOfferTakerSeedMix, policy == AutoplayPolicy::Offers) {}
 
     // Before every frame; acts only while the game is in play.
     void BeforeFrame(engine::Engine& engine);
@@ -58,8 +59,9 @@ private:
     double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
     glm::vec2 SomewhereOnScreen();
 
-    // The offer taker draws its reaction times from a generator of its own, so the taps and
-    // purchases of the offers policy follow the human's until the first offer.
+    // The offers (taken by the offers policy, closed unread by the human) draw their reaction
+    // times from a generator of their own, so the taps and purchases follow the same draws
+    // whatever the offers do.
     static constexpr std::uint32_t kOfferTakerSeedMix = 0x6f666672u;
 
     std::mt19937 random_;

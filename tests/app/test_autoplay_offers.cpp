@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(OfferTakerScene, AnOfferPopUpIsReadAMomentAndItsOfferTakenOnce) {
-    AutoplayOfferTaker taker(7);
+    AutoplayOfferTaker taker(7, true);
     menu->currentGameplayPanelType = game::GamePlayPanelsType::AutoClick;
     Play(taker, 0.5);
     EXPECT_EQ(optionPresses, 0) << "a person reads the pop-up before pressing";
@@ -73,18 +73,39 @@ TEST_F(OfferTakerScene, AnOfferPopUpIsReadAMomentAndItsOfferTakenOnce) {
 }
 
 TEST_F(OfferTakerScene, AnOfferLeftStandingWithoutItsPopUpIsTakenFromItsButton) {
-    AutoplayOfferTaker taker(7);
+    AutoplayOfferTaker taker(7, true);
     menu->currentGameplayPanelType = game::GamePlayPanelsType::nothing;
     Play(taker, 2.0);
     EXPECT_EQ(optionPresses, 1);
 }
 
-TEST_F(OfferTakerScene, NothingIsPressedWhileAnAdvertIsOnOrTheButtonIsHidden) {
-    AutoplayOfferTaker taker(7);
+TEST_F(OfferTakerScene, APopUpWithNothingToPressIsClosedAfterAMoment) {
+    AutoplayOfferTaker taker(7, true);
     menu->currentGameplayPanelType = game::GamePlayPanelsType::AutoClick;
     optionButton.SetActive(false);
-    Play(taker, 3.0);
+    Play(taker, 0.5);
+    EXPECT_EQ(menu->currentGameplayPanelType, game::GamePlayPanelsType::AutoClick) << "read first";
+    Play(taker, 1.5);
     EXPECT_EQ(optionPresses, 0) << "a hidden control cannot be pressed";
+    EXPECT_EQ(menu->currentGameplayPanelType, game::GamePlayPanelsType::nothing);
+}
+
+// The human declines: it reads the offer, closes its pop-up (taps do not reach the city while
+// one is open) and presses nothing of it, nor an offer standing on the play screen.
+TEST_F(OfferTakerScene, OneWhoDeclinesClosesTheOfferPopUpAndPressesNothing) {
+    AutoplayOfferTaker human(7, false);
+    menu->currentGameplayPanelType = game::GamePlayPanelsType::AutoClick;
+    Play(human, 0.5);
+    EXPECT_EQ(menu->currentGameplayPanelType, game::GamePlayPanelsType::AutoClick);
+    Play(human, 1.5);
+    EXPECT_EQ(menu->currentGameplayPanelType, game::GamePlayPanelsType::nothing);
+    Play(human, 3.0);
+    EXPECT_EQ(optionPresses, 0);
+    EXPECT_EQ(human.presses(), 0);
+    // The missions' pop-up is the player's own business.
+    menu->currentGameplayPanelType = game::GamePlayPanelsType::Missions;
+    Play(human, 3.0);
+    EXPECT_EQ(menu->currentGameplayPanelType, game::GamePlayPanelsType::Missions);
 }
 
 TEST_F(OfferTakerScene, TheWheelPopUpWithAFreeSpinIsSpunOnceAndOnlyThen) {
@@ -106,7 +127,7 @@ TEST_F(OfferTakerScene, TheWheelPopUpWithAFreeSpinIsSpunOnceAndOnlyThen) {
         window->FortuneWheelSpin();
     };
     menu->currentGameplayPanelType = game::GamePlayPanelsType::RewardWheel;
-    AutoplayOfferTaker taker(11);
+    AutoplayOfferTaker taker(11, true);
     Play(taker, 2.0);
     EXPECT_EQ(spins, 1);
     EXPECT_FALSE(window->isFreeSpin) << "the free spin was the one taken";
