@@ -410,6 +410,7 @@ GameContent LoadGameContent(const std::filesystem::path& contentFolder) {
                                      static_cast<int>(result.worlds.size()), looks);
     result.missions = ReadMissionContent(ContentDocument::Load(contentFolder / "achievements.json")->Root(),
                                          static_cast<int>(result.worlds.size()));
+    result.rewards = ReadRewardContent(ContentDocument::Load(contentFolder / "rewards.json")->Root());
     result.hud = ContentDocument::Load(contentFolder / "hud.json");
     CheckHudLayout(result.hud->Root());
     return result;

@@ -13,6 +13,7 @@
 #include "scenes/ModelLibrary.h"
 #include "scenes/MoverContent.h"
 #include "scenes/PropLibrary.h"
+#include "scenes/RewardContent.h"
 #include "scenes/TornadoContent.h"
 
 namespace vc::scenes {
@@ -89,11 +90,13 @@ struct GameContent {
     bool useAdUpgrades = false;
     // Achievements and mission templates ("achievements.json").
     MissionContent missions;
+    // The boosts, the offers and the advert pacing ("rewards.json").
+    RewardContent rewards;
     // The interface layout ("hud.json"), checked by a trial build when it is read.
     std::shared_ptr<const content::ContentDocument> hud;
 };
 
-// Reads "game.json", "props.json", "models/", "movers.json", "achievements.json" and "hud.json" of
+// Reads "game.json", "props.json", "models/", "movers.json", "achievements.json", "rewards.json" and "hud.json" of
 // the content folder and, for each world, the generated "worlds/<city>.levels.json" beside its world
 // file, whose size it checks. Throws content::ContentError naming the file, the JSON pointer of
 // anything missing or wrong and the range it must keep.

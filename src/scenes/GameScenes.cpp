@@ -15,6 +15,9 @@
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
 #include "game/rewards/AdsManager.h"
+#include "game/rewards/RewardAdsController.h"
+#include "game/rewards/RewardOptionButtonController.h"
+#include "game/rewards/RewardOptionsManager.h"
 #include "game/tornado/SC_FPSCounter.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/Billboard.h"
@@ -114,6 +117,45 @@ void BuildMissions(const MissionContent& content, std::optional<std::uint32_t> s
     holder->AddComponent<game::AchievementController>();
 }
 
+// The boosts' strength and length on the player.
+void SetUpBoosts(const BoostContent& boosts, game::PlayerController& player) {
+    player.scaleBoost = boosts.scaleBoost;
+    player.scaleBoostTime = boosts.scaleBoostTime;
+    player.scaleTransitionSpeed = boosts.scaleTransitionSpeed;
+    player.speedBoost = boosts.speedBoost;
+    player.speedBoostTime = boosts.speedBoostTime;
+    player.earningsBoost = boosts.earningsBoost;
+    player.earningsBoostTime = boosts.earningsBoostTime;
+    player.autoClickerTime = boosts.autoClickerTime;
+    player.timeBettwenClick = boosts.timeBettwenClick;
+}
+
+// The offers made during play, one option button each under the canvas (the layout gives the
+// buttons their elements; a missing element is skipped), and the advert pacing.
+void BuildRewards(const RewardContent& content, std::optional<std::uint32_t> seed, engine::GameObject& canvas,
+                  game::AdsManager& ads) {
+    auto* rewards = engine::GameObject::Create("RewardAdsController")->AddComponent<game::RewardAdsController>();
+    ads.rewardAdsController = rewards;
+    ads.canShowAds = content.canShowAds;
+    ads.adInterstitialTime = content.adInterstitialTime;
+
+    auto* options = engine::GameObject::Create("RewardOptionsManager")->AddComponent<game::RewardOptionsManager>();
+    options->useRewardOptions = content.useRewardOptions;
+    options->rewardActivationInterval = content.rewardActivationInterval;
+    options->rewardCoolDownInterval = content.rewardCoolDownInterval;
+    options->maxRewardsActive = content.maxRewardsActive;
+    // A stream of their own, as the missions have, keeps the offers from following the game's
+    // own random numbers.
+    if (seed) options->drawSeed = *seed ^ 0x72657764u;
+    for (const RewardOptionContent& option : content.options) {
+        const std::string name = "Reward Option " + std::string(game::RewardOptionsTypeName(option.type));
+        auto* button = engine::GameObject::Create(name, &canvas.transform())
+                           ->AddComponent<game::RewardOptionButtonController>();
+        button->hasTimer = option.hasTimer;
+        options->rewardOptionButtonModels.push_back({option.type, option.panelType, button, false});
+    }
+}
+
 void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     // Without content (some tests build the scene bare) the tuning keeps its defaults.
     static const GameContent kNoContent;
@@ -137,6 +179,9 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
 
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     auto* menu = canvas->AddComponent<game::MenuManager>();
+    // Before the interface, which hands the option buttons and the advert notices their elements.
+    auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+    if (settings.content) BuildRewards(settings.content->rewards, settings.randomSeed, *canvas, *ads);
     if (settings.content && settings.content->hud) BuildHud(settings.content->hud->Root(), *canvas, *menu);
 
     auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<game::LevelManager>();
@@ -147,7 +192,10 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     auto* placed = engine::GameObject::Create("InPlaceObjs")->AddComponent<game::InPlaceObjs>();
     engine::GameObject::Create("TimeController")->AddComponent<game::TimeController>();
     engine::GameObject::Create("FPS Counter")->AddComponent<game::SC_FPSCounter>();
-    engine::GameObject* player = engine::GameObject::Create("Player");
+    // The holder is what the level transitions move and the growth boost scales; the player
+    // inside it grows with the taps.
+    engine::GameObject* playerHolder = engine::GameObject::Create("Player Holder");
+    engine::GameObject* player = engine::GameObject::Create("Player", &playerHolder->transform());
     auto* playerController = player->AddComponent<game::PlayerController>();
     SetUpTornadoLayers();
     game::TornadoController* tornado =
@@ -160,7 +208,6 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     SetUpCamera(cameraContent, *lens, *cameraController, AddCameraTarget(cameraContent, *tornado));
     auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<game::UpgradeManager>();
     BuildEffects(tuning.coin);
-    engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
 
     if (!settings.content) return;
     const GameContent& content = *settings.content;
@@ -178,6 +225,7 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     upgrades->useAdUpgrades = content.useAdUpgrades;
     BuildWorldSurfaces(content);
     BuildMissions(content.missions, settings.randomSeed);
+    SetUpBoosts(content.rewards.boosts, *playerController);
     if (!content.transitions.empty()) {
         // The tornado stands on the street; the camera's lift is counted from there.
         cameraController->groundLevel = content.transitions.front().tornadoPosition.y;

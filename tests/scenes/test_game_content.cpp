@@ -42,6 +42,8 @@ protected:
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(shipped / "achievements.json", folder.path() / "achievements.json",
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(shipped / "rewards.json", folder.path() / "rewards.json",
+                                   std::filesystem::copy_options::overwrite_existing);
         std::filesystem::create_directories(folder.path() / "worlds");
         for (const auto& entry : std::filesystem::directory_iterator(shipped / "worlds")) {
             std::filesystem::copy_file(entry.path(), folder.path() / "worlds" / entry.path().filename(),
@@ -74,10 +76,10 @@ TEST_F(GameContentTest, TheShippedContentReadsIntoWorldsLevelsAndPlacedObjects) 
     EXPECT_FALSE(content.placedObjects.empty());
 }
 
-TEST_F(GameContentTest, TheAdvertUpgradeOfferIsOffUnlessContentSwitchesItOn) {
-    // The shipped game has no rewarded-advert layer yet: its buttons must never offer one.
+TEST_F(GameContentTest, TheAdvertUpgradeOfferIsOnInTheShippedGameAndOffWhenAbsent) {
+    // The shipped game plays a rewarded advert for an unaffordable step.
     Write();
-    EXPECT_FALSE(LoadGameContent(folder.path()).useAdUpgrades);
+    EXPECT_TRUE(LoadGameContent(folder.path()).useAdUpgrades);
     game["upgrades"].erase("useAdUpgrades");
     Write();
     EXPECT_FALSE(LoadGameContent(folder.path()).useAdUpgrades) << "absent means off";

@@ -38,9 +38,8 @@ public:
     static inline engine::Notification<int> OnAchievementProgress;
 
     std::vector<LevelBasedUpgradeConfig> levelBasedUpgradeConfigs;
-    // Whether an unaffordable upgrade may be offered for a rewarded advert. Off until the game
-    // has a rewarded-advert layer: a "FREE" button that shows no advert would do nothing.
-    bool useAdUpgrades = false;
+    // Whether an unaffordable upgrade may be offered for a rewarded advert ("FREE").
+    bool useAdUpgrades = true;
     bool ad_RadiusUpgrade = false;
     bool ad_SpeedUpgrade = false;
     bool ad_IncomeUpgrade = false;

@@ -61,7 +61,12 @@ engine::Transform* LevelTransitionController::PlayerHolder() {
     engine::GameObject* tornado = tornadoObject.Get();
     if (tornado == nullptr) return nullptr;
     engine::Transform& body = tornado->transform();
-    return body.Parent() != nullptr ? body.Parent() : &body;
+    engine::Transform* carrier = body.Parent() != nullptr ? body.Parent() : &body;
+    // The player carries the tornado; a holder above the player (what its growth boost scales)
+    // carries them both.
+    const PlayerController* player = _playerController != nullptr ? _playerController.Get() : PlayerController::Existing();
+    if (player != nullptr && &player->transform() == carrier && carrier->Parent() != nullptr) return carrier->Parent();
+    return carrier;
 }
 
 void LevelTransitionController::LoadWithoutTransition(int worldIndex, int targetLevel, bool /*fromSavedData*/) {

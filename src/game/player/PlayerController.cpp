@@ -42,6 +42,7 @@ void PlayerController::Start() {
     screenHeight = static_cast<float>(engine::Screen::height());
     earningsMultiplier = 1.0f;
     speedMultiplier = 1.0f;
+    if (engine::Transform* holder = transform().Parent()) parent = &holder->gameObject();
 }
 
 void PlayerController::Update() {

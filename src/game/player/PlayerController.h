@@ -146,6 +146,11 @@ private:
     void Grow(float intensity, float deltaTime);
     void AdvanceTapHint(float intensity, float deltaTime);
     void SetTapHintVisible(bool visible);
+
+    // The boosts' frame routines (PlayerBoosts.cpp).
+    engine::Routine MultiplierBoost(RewardOptionsType type);
+    engine::Routine AutoClicker();
+    engine::Routine ScaleBoost(glm::vec3 start, glm::vec3 goal, float speed);
 };
 
 }  // namespace vc::game

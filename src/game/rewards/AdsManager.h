@@ -5,6 +5,7 @@
 #include "game/core/MonoSingleton.h"
 #include "game/core/RewardOptionsType.h"
 #include "game/economy/UpgradeType.h"
+#include "game/sdk/VTMediation.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/uikit/Element.h"
@@ -40,10 +41,13 @@ public:
     engine::Notification<bool> fortuneWheelAdEnded;
     // False from the end of a level until the next one has started.
     bool showAdState = true;
-    // Counted until the rewarded flows and the banner pacing arrive.
-    int bannerRequests = 0;
-    int rewardAdRequests = 0;
-    bool bannerActive = false;
+    // Seconds of warning before an interstitial, and of the no-advert notice.
+    static constexpr float kWarningSeconds = 5.0f;
+    static constexpr float kNoAdNoticeSeconds = 1.0f;
+    // Seconds from the start of play to the banner, and between tries while none is loaded.
+    static constexpr float kBannerDelaySeconds = 3.0f;
+    // What a wheel grant counts down on the wheel's option button.
+    static constexpr float kFortuneWheelRewardSeconds = 60.0f;
 
     void Init() override {
         persistOnSceneLoad = false;
@@ -75,7 +79,23 @@ public:
     void ToggleCanShowAds(bool newState);
 
 private:
+    using Completion = void (AdsManager::*)(const std::string&, const std::string&, int);
+    // The rewarded flows' common steps: the guards, the no-advert notice, the ShowingAD state
+    // and the request, whose final status goes to `completion` once.
+    void ShowRewardedFlow(const char* placement, int argument, Completion completion);
+    // The callback handed to the facade: it may be called several times for one advert; only
+    // the first final status (anything but "succeeded", which only says the advert is on
+    // screen) reaches `completion`, and nothing after it.
+    AdCallback OnceFinal(Completion completion, bool waitsForReward);
+    // Leaves the advert: no flow under way, the game back in the state it was in.
+    void EndAdvert();
+    void SetWarningShown(bool shown);
+    engine::Routine BannerAfter(float seconds);
+    engine::Routine HideNoAdNoticeLater();
+
     std::vector<engine::ScopedSubscription> subscriptions_;
+    engine::RoutineHandle bannerRoutine_;
+    engine::RoutineHandle noAdRoutine_;
 };
 
 }  // namespace vc::game

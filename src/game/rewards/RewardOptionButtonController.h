@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/core/RewardOptionsType.h"
@@ -34,9 +35,13 @@ public:
     RewardOptionsType currentReward = RewardOptionsType::AutoClick;
     engine::RoutineHandle rewardTimerCor;
 
-    // Shows or hides the button; the first showing makes it pressable.
+    // Shows or hides the button; the first showing makes it pressable. The shown state is kept
+    // here too, so a button whose element is missing still counts as offered.
     void SetShown(bool shown);
     bool IsShown() const;
+    // The countdown text of `remaining` seconds: whole seconds to the nearest, two digits at
+    // least once the time is down to 9.9 s.
+    static std::string TimerText(float remaining);
 
     void ToggleButtonState(bool isActive);
     void RewardActivated(RewardOptionsType reward, float timer, RewardOptionsType fortuneReward);
@@ -46,6 +51,7 @@ public:
 private:
     engine::Routine RewardTimer(float time);
     bool shownBefore_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace vc::game

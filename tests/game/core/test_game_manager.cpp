@@ -16,6 +16,7 @@
 #include "platform/anticheat/CheatDetectors.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "support/GameFixture.h"
+#include "support/TestMediation.h"
 
 namespace vc::game {
 namespace {
@@ -63,7 +64,6 @@ TEST_F(GameManagerTest, StartUpReachesPlayByItself) {
     EXPECT_FALSE(menu.loadingPanel->activeSelf()) << "both hand-over calls have happened";
     EXPECT_FLOAT_EQ(menu.loadingBar->value(), 1.0f);
     EXPECT_TRUE(TornadoController::instance()->startAttracting) << "the tornado was reset for play";
-    EXPECT_EQ(AdsManager::instance()->bannerRequests, 1);
     EXPECT_EQ(SecurePrefs::GetInt(keys::NeedToResetChunks, -5), 0);
 
     ASSERT_EQ(events.size(), 1u);
@@ -75,8 +75,19 @@ TEST_F(GameManagerTest, StartUpReachesPlayByItself) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
-TEST_F(GameManagerTest, StartGameTwiceActsOnce) {
+TEST_F(GameManagerTest, TheBannerShowsSoonAfterPlayStarts) {
+    test::ReadyMediation mediation;
+    test::AdvertRecorder adverts;
     StartUpFromFirstScene();
+    RunSeconds(3.1);
+    EXPECT_EQ(adverts.bannersShown, 1);
+}
+
+TEST_F(GameManagerTest, StartGameTwiceActsOnce) {
+    test::ReadyMediation mediation;
+    test::AdvertRecorder adverts;
+    StartUpFromFirstScene();
+    RunSeconds(3.1);
     int raised = 0;
     auto counting = GameManager::OnGameStart.AddScoped([&] { ++raised; });
     TornadoController::instance()->startAttracting = false;
@@ -85,7 +96,8 @@ TEST_F(GameManagerTest, StartGameTwiceActsOnce) {
     Game().StartGame();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(events.size(), 2u) << "one start event from start-up, one from this start";
-    EXPECT_EQ(AdsManager::instance()->bannerRequests, 2);
+    RunSeconds(3.1);
+    EXPECT_EQ(adverts.bannersShown, 2) << "one banner from start-up, one from this start";
     EXPECT_TRUE(TornadoController::instance()->startAttracting) << "the second start reset the tornado again";
 }
 
@@ -159,11 +171,12 @@ TEST_F(GameManagerTest, GameFinishedHidesTheBannerAndShowsTheFinishedPanel) {
     StartUpFromFirstScene();
     int hides = 0;
     auto hideBanner = VTMediation::HideBannerNotification.AddScoped([&] { ++hides; });
-    AdsManager::instance()->bannerActive = true;
+    std::vector<bool> bannerStates;
+    auto buttons = AdsManager::OnBannerShown.AddScoped([&](bool shown) { bannerStates.push_back(shown); });
     Game().GameFinished();
     EXPECT_EQ(Game().gameState, GameState::GameFinished);
     EXPECT_EQ(hides, 1);
-    EXPECT_FALSE(AdsManager::instance()->bannerActive);
+    EXPECT_EQ(bannerStates, std::vector<bool>{false}) << "the upgrade buttons come down";
     EXPECT_TRUE(MenuManager::instance()->gameFinishedPanel->activeSelf());
 }
 

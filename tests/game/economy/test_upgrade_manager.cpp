@@ -8,6 +8,7 @@
 #include "game/rewards/AdsManager.h"
 #include "game/tornado/TornadoFixture.h"
 #include "platform/anticheat/SecurePrefs.h"
+#include "support/TestMediation.h"
 
 namespace vc::game::test {
 namespace {
@@ -144,7 +145,9 @@ TEST_F(UpgradeManagerTest, EqualMoneyBuysAndTheLastStepReadsMax) {
     EXPECT_FALSE(Button(UpgradeType::Radius).showsAd);
 }
 
-TEST_F(UpgradeManagerTest, ByDefaultAnUnaffordableButtonShowsItsPriceGreyedNeverFree) {
+TEST_F(UpgradeManagerTest, WithoutAdvertUpgradesAnUnaffordableButtonShowsItsPriceGreyedNeverFree) {
+    EXPECT_TRUE(upgrades->useAdUpgrades) << "on by default";
+    upgrades->useAdUpgrades = false;
     SetUp2_1();
     tornado->money = 15.0f;
     upgrades->UpgradeTornadoRadius();
@@ -165,7 +168,9 @@ TEST_F(UpgradeManagerTest, ByDefaultAnUnaffordableButtonShowsItsPriceGreyedNever
 TEST_F(UpgradeManagerTest, TheAdvertOfferFollowsItsCycle) {
     upgrades->useAdUpgrades = true;
     SetUp2_1();
-    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    vc::test::ReadyMediation mediation;
+    vc::test::AdvertRecorder adverts;
     // Off at first: an unaffordable step is just not interactable.
     tornado->money = 0.0f;
     upgrades->UpdateUIElements(0.0f);
@@ -181,10 +186,12 @@ TEST_F(UpgradeManagerTest, TheAdvertOfferFollowsItsCycle) {
     EXPECT_TRUE(Button(UpgradeType::Radius).interactable);
     // Pressing it asks for the advert and changes nothing else.
     upgrades->UpgradeTornadoRadius();
-    EXPECT_EQ(ads->rewardAdRequests, 1);
+    ASSERT_EQ(adverts.rewarded.size(), 1u);
+    EXPECT_EQ(adverts.rewarded[0].placement, "rewardAD");
+    EXPECT_EQ(adverts.rewarded[0].argInt, static_cast<int>(UpgradeType::Radius));
     EXPECT_EQ(Ladder().radiusUpgradeIndex, 1);
     // An upgrade through the advert switches it off: the next step is paid...
-    upgrades->DidUpgrade(UpgradeType::Radius, true, true);
+    adverts.rewarded[0].Finish("success");
     EXPECT_EQ(Ladder().radiusUpgradeIndex, 2);
     // ...unless only one step remains: then it is on whatever came before.
     EXPECT_TRUE(upgrades->ad_RadiusUpgrade) << "index + 1 == step count";

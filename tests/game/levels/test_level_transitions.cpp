@@ -380,5 +380,31 @@ TEST_F(LevelTransitionTest, ASpeedThatCouldNeverArrivePlacesTheLevelAtOnce) {
     EXPECT_FALSE(levels->loadingNextLevel);
 }
 
+TEST_F(LevelTransitionTest, ATransitionCutsTheAutoClickerShort) {
+    transitions->LoadWithoutTransition(0, 0, false);
+    player->autoClickerTime = 10.0f;
+    player->OnAutoClickerStart();
+    RunFrames(30);
+    ASSERT_TRUE(player->isAutoClickerActive);
+    FinishLevel(0, 1);
+    RunFrames(1);
+    EXPECT_FALSE(player->isAutoClickerActive);
+}
+
+TEST_F(LevelTransitionTest, AHolderAboveThePlayerIsWhatTheLevelsMove) {
+    // As the game scene builds it: the holder carries the player, which carries the tornado.
+    engine::GameObject* above = engine::GameObject::Create("Player Holder");
+    holder->transform().SetParent(&above->transform(), false);
+    holder->transform().localPosition = glm::vec3(0.0f);
+    transitions->LoadWithoutTransition(0, 1, false);
+    const glm::vec3 target = transitions->levelTranstionConfigs[1].tornadoPosition;
+    EXPECT_EQ(above->transform().Position(), target);
+    EXPECT_EQ(holder->transform().localPosition, glm::vec3(0.0f));
+    FinishLevel(1, 0);
+    RunFrames(130);
+    EXPECT_EQ(above->transform().Position(), transitions->levelTranstionConfigs[0].tornadoPosition);
+    EXPECT_EQ(holder->transform().localPosition, glm::vec3(0.0f)) << "the player stays at its holder's centre";
+}
+
 }  // namespace
 }  // namespace vc::game
