@@ -1,6 +1,7 @@
 #include "app/AutoplayOfferTaker.h"
 
 #include "game/rewards/AdsManager.h"
+#include "game/rewards/FortuneWheelController.h"
 #include "game/rewards/PopUpWindowController.h"
 #include "game/rewards/RewardOptionsManager.h"
 #include "game/ui/MenuManager.h"

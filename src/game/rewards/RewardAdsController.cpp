@@ -7,6 +7,10 @@
 namespace vc::game {
 
 void RewardAdsController::CollectReward(RewardOptionsType rewardType) {
+    // Told before the effect starts, so a listener hears the grant before the effect's own news.
+    if (rewardType != RewardOptionsType::FortuneWheel && RewardOptionsTypeName(rewardType) != "?") {
+        OnRewardCollected.Raise(rewardType);
+    }
     switch (rewardType) {
         case RewardOptionsType::MissionChange: OnMissionChangeRewardCollect(); break;
         case RewardOptionsType::AutoClick: OnAutoClickActivate(); break;
