@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -24,6 +25,8 @@ class FortuneWheelController final : public engine::Component {
 public:
     // Raised with 0 when the wheel has granted, to close every pop-up (the menu above does).
     static inline engine::Notification<int> OnGamePlayPanelsAsked;
+    // Raised when a spin has handed its reward to the ad layer, with the reward.
+    static inline engine::Notification<RewardOptionsType> OnSpinGranted;
 
     float spinSpeed = 10.0f;
     float elementStep = 130.0f;
@@ -39,13 +42,26 @@ public:
     bool isSpinning = false;
 
     void OnEnable() override;
+    // A spin cut off (the wheel switched off) leaves the wheel free to spin again.
+    void OnDisable() override;
     void SpinWheel();
     // Seeds the draws of the winning entry (a run given a seed spins the same every time).
-    void SeedDraws(std::uint32_t seed) { draws_.Seed(seed); }
+    // Unseeded, the first spin seeds them from the engine's random source.
+    void SeedDraws(std::uint32_t seed) {
+        draws_.Seed(seed);
+        drawsSeeded_ = true;
+    }
+
+    // How long the winner flashes, and how long the wheel waits after the grant before it asks
+    // for the pop-ups to close.
+    static constexpr float kFlashSeconds = 2.0f;
+    static constexpr float kCloseDelaySeconds = 0.5f;
 
 private:
     engine::Routine WheelSpinAnim();
+    void SetStripY(float y);
     engine::RandomGenerator draws_;
+    bool drawsSeeded_ = false;
 };
 
 }  // namespace vc::game

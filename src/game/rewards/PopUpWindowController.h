@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Notification.h"
+#include "platform/uikit/Animator.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Element.h"
 #include "platform/uikit/ScrollList.h"
@@ -29,7 +31,17 @@ public:
     FortuneWheelController* fortuneWheelController = nullptr;
     bool isSpinning = false;
     bool isFreeSpin = true;
+    // Plays the window's animations (the opening state "PopUpINAnim", the trigger "Out");
+    // stepped by this controller every frame. Without one the window shows and hides at once.
+    std::unique_ptr<uikit::Animator> animator;
+    int HASH_IN = 0;
+    int HASH_OUT = 0;
     bool isDeactivating = false;
+
+    // The animation state and trigger names, and how long after "Out" the window goes.
+    static constexpr const char* kOpenState = "PopUpINAnim";
+    static constexpr const char* kCloseTrigger = "Out";
+    static constexpr float kHideDelaySeconds = 1.0f;
 
     // The window has just been shown (the steps of its enabling).
     void OnWindowShown();
@@ -42,8 +54,13 @@ public:
     void FortuneWheelSpin();
     void DidWatchSpinAd(bool status);
 
+    void Update() override;
+    void OnDisable() override;
+
 private:
+    engine::Routine DeactivateWindowLater();
     engine::ScopedSubscription spinAdSubscription_;
+    engine::RoutineHandle deactivateCor_;
 };
 
 }  // namespace vc::game

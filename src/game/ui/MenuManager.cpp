@@ -12,6 +12,9 @@
 #include "game/levels/LevelTransitionController.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerController.h"
+#include "game/rewards/AdsManager.h"
+#include "game/rewards/FortuneWheelController.h"
+#include "game/rewards/RewardOptionsManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/DynamicProgressBarController.h"
 #include "game/ui/UpgradeButtonsView.h"
@@ -54,6 +57,12 @@ void MenuManager::OnEnable() {
     listen(LevelManager::OnLevelCompleted.AddScoped(
         [this](const LevelFinishedSummary& summary) { ShowLevelCompleted(summary); }));
     listen(LevelTransitionController::OnLoadingFinished.AddScoped([this] { ToggleLoadingBar(false, 1.0f); }));
+    // The advert flows and the wheel open and close the pop-ups.
+    for (engine::Notification<int>* asked :
+         {&AdsManager::OnGamePlayPanelsAsked, &RewardOptionsManager::OnGamePlayPanelsAsked,
+          &FortuneWheelController::OnGamePlayPanelsAsked}) {
+        listen(asked->AddScoped([this](int index) { ToggleGamePlayPanels(index); }));
+    }
     // Raised when a level's objects are placed: at load and at the end of a transition.
     listen(LevelTransitionController::ResetAll.AddScoped([this] { ShowUpgradeButtons(true); }));
     // Payments come many a frame: the money is shown once, in LateUpdate.
@@ -202,9 +211,14 @@ void MenuManager::ToggleGamePlayPanels(int index) {
     }
     const auto type = static_cast<GamePlayPanelsType>(index);
     if (type == GamePlayPanelsType::nothing) {
-        // Each side panel closes itself; the reward panels' own closing steps come with them.
+        // A panel with a controller closes itself, after its closing animation.
         for (const PopUpWindowModel& model : popUpWindowModels) {
-            if (model.popUpPanel != nullptr && model.popUpPanel->activeSelf()) model.popUpPanel->SetActive(false);
+            if (model.popUpPanel == nullptr || !model.popUpPanel->activeSelf()) continue;
+            if (model.popUpWindowController != nullptr) {
+                model.popUpWindowController->DeactivatePopUp();
+            } else {
+                model.popUpPanel->SetActive(false);
+            }
         }
         if (missionPanelsListener != nullptr) missionPanelsListener->ToggleShouldUpdateUI(false);
     } else {
@@ -218,13 +232,22 @@ void MenuManager::ToggleGamePlayPanels(int index) {
         if (missionPanelsListener != nullptr && type == GamePlayPanelsType::Achievements) {
             missionPanelsListener->UpdateAllAchievementsUI();
         }
-        if (found != popUpWindowModels.end()) Show(found->popUpPanel, true);
         // The achievements pop-up opens on its first entry.
         if (type == GamePlayPanelsType::Achievements && achievementScrollList != nullptr) {
             achievementScrollList->SetScrollOffset(0.0f);
         }
+        if (found != popUpWindowModels.end()) OpenPopUp(*found);
     }
     currentGameplayPanelType = type;
+}
+
+void MenuManager::OpenPopUp(const PopUpWindowModel& model) {
+    if (model.popUpPanel == nullptr) return;
+    PopUpWindowController* controller = model.popUpWindowController;
+    // Shown already and not on its way out: nothing to open again.
+    const bool shown = model.popUpPanel->activeSelf() && (controller == nullptr || !controller->isDeactivating);
+    model.popUpPanel->SetActive(true);
+    if (controller != nullptr && !shown) controller->OnWindowShown();
 }
 
 void MenuManager::UpdateSliderIcones(const std::string& firstIcon, const std::string& secondIcon, int levelIndex,

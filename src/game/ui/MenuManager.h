@@ -8,6 +8,7 @@
 #include "game/economy/UpgradeType.h"
 #include "game/levels/LevelFinishedSummary.h"
 #include "game/missions/AchivementConfiguration.h"
+#include "game/rewards/PopUpWindowController.h"
 #include "game/ui/AchievementUIConfig.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/MissionPanelsListener.h"
@@ -39,10 +40,12 @@ struct UpgradeButtonModel {
     uikit::Text* levelText = nullptr;
 };
 
-// One side panel of the play screen (missions, achievements, reward pop-ups).
+// One side panel of the play screen (missions, achievements, reward pop-ups). Without a
+// controller the panel shows and hides at once.
 struct PopUpWindowModel {
     uikit::Element* popUpPanel = nullptr;
     GamePlayPanelsType panelType = GamePlayPanelsType::nothing;
+    PopUpWindowController* popUpWindowController = nullptr;
 };
 
 // Owns the screen-space interface of the game scene: the four main panels that follow the game
@@ -206,6 +209,8 @@ public:
 
 private:
     engine::Routine LoadingBarRoutine(float time);
+    // Shows a side panel; one with a controller plays its opening, unless it is open already.
+    void OpenPopUp(const PopUpWindowModel& model);
     // The collect buttons: the call below, then the coins fly from the button to the money.
     void CollectFromEntry(bool mission, int id);
     engine::Routine FlyRewardCoins(glm::vec2 from);

@@ -102,12 +102,16 @@ void Canvas::UpdateLayout() const {
     for (auto& child : root_->children_) child->Layout(*this, screen, screen, scale_, force);
 }
 
-Element* Canvas::HitTestIn(const Element& element, glm::vec2 point) {
-    if (!element.active_) return nullptr;
+Element* Canvas::HitTestIn(const Element& element, glm::vec2 point, const VisualTransform& parentShown,
+                           const Rect& shownClip) const {
+    if (element.Hidden()) return nullptr;
+    const VisualTransform shown = parentShown.After(element.OwnTransform(scale_));
+    const Rect shownRect = shown.Apply(element.rect_);
+    const Rect childClip = element.ClipsChildren() ? Intersect(shownClip, shownRect) : shownClip;
     for (auto it = element.children_.rbegin(); it != element.children_.rend(); ++it) {
-        if (Element* hit = HitTestIn(**it, point)) return hit;
+        if (Element* hit = HitTestIn(**it, point, shown, childClip)) return hit;
     }
-    if (element.TakesInput() && element.rect_.Contains(point) && element.clip_.Contains(point)) {
+    if (element.TakesInput() && shownRect.Contains(point) && shownClip.Contains(point)) {
         return const_cast<Element*>(&element);
     }
     return nullptr;
@@ -115,7 +119,7 @@ Element* Canvas::HitTestIn(const Element& element, glm::vec2 point) {
 
 Element* Canvas::HitTest(glm::vec2 screenPoint) const {
     UpdateLayout();
-    return HitTestIn(*root_, screenPoint);
+    return HitTestIn(*root_, screenPoint, VisualTransform{}, root_->rect_);
 }
 
 bool Canvas::HandlePointer(const PointerEvent& event) {
@@ -216,15 +220,33 @@ void Canvas::Forget(const Element& subtreeRoot) {
     if (inSubtree(selected_)) selected_ = nullptr;
 }
 
-void Canvas::CollectFrom(const Element& element, std::vector<DrawCommand>& commands, float scale) {
-    if (!element.active_) return;
-    element.CollectOwnDrawCommands(commands, scale);
-    for (const auto& child : element.children_) CollectFrom(*child, commands, scale);
+void Canvas::CollectFrom(const Element& element, std::vector<DrawCommand>& commands, const VisualTransform& parentShown,
+                         const Rect& shownClip) const {
+    if (element.Hidden()) return;
+    const VisualTransform shown = parentShown.After(element.OwnTransform(scale_));
+    const std::size_t first = commands.size();
+    element.CollectOwnDrawCommands(commands, scale_);
+    if (!shown.IsIdentity()) {
+        for (std::size_t i = first; i < commands.size(); ++i) {
+            DrawCommand& command = commands[i];
+            command.rect = shown.Apply(command.rect);
+            command.clipRect = shownClip;
+            command.fontSize *= shown.scale;
+        }
+    }
+    const Rect childClip = element.ClipsChildren() ? Intersect(shownClip, shown.Apply(element.rect_)) : shownClip;
+    for (const auto& child : element.children_) CollectFrom(*child, commands, shown, childClip);
+    if (element.opacity_ < 1.0f) {
+        for (std::size_t i = first; i < commands.size(); ++i) {
+            commands[i].color.a *= element.opacity_;
+            commands[i].outlineColor.a *= element.opacity_;
+        }
+    }
 }
 
 void Canvas::CollectDrawCommands(std::vector<DrawCommand>& commands) const {
     UpdateLayout();
-    CollectFrom(*root_, commands, scale_);
+    CollectFrom(*root_, commands, VisualTransform{}, root_->rect_);
 }
 
 }  // namespace vc::uikit

@@ -94,8 +94,11 @@ private:
     // Drops every press and the selection held by the subtree, which is about to go.
     void Forget(const Element& subtreeRoot);
     void HandOverToScrollList(Capture& capture, const PointerEvent& event);
-    static Element* HitTestIn(const Element& element, glm::vec2 point);
-    static void CollectFrom(const Element& element, std::vector<DrawCommand>& commands, float scale);
+    // Both walk the tree with the transform of the parent's subtree and the clip as shown.
+    Element* HitTestIn(const Element& element, glm::vec2 point, const VisualTransform& parentShown,
+                       const Rect& shownClip) const;
+    void CollectFrom(const Element& element, std::vector<DrawCommand>& commands, const VisualTransform& parentShown,
+                     const Rect& shownClip) const;
 
     std::unique_ptr<Element> root_;
     int screenWidth_ = 1080;

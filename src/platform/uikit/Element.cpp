@@ -1,6 +1,8 @@
 #include "platform/uikit/Element.h"
 
 #include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Log.h"
 #include "platform/uikit/Canvas.h"
@@ -69,8 +71,70 @@ const Rect& Element::clipRect() const {
 }
 
 bool Element::ContainsScreenPoint(glm::vec2 point) const {
-    return screenRect().Contains(point) && clip_.Contains(point);
+    const Rect& rect = screenRect();
+    // The clip as shown: each clipping ancestor's rect under the transforms above it.
+    std::vector<const Element*> chain;
+    for (const Element* e = parent_; e != nullptr; e = e->parent_) chain.push_back(e);
+    const float canvasScale = canvas_ != nullptr ? canvas_->scaleFactor() : 1.0f;
+    VisualTransform shown;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        shown = shown.After((*it)->OwnTransform(canvasScale));
+        if ((*it)->ClipsChildren() && !shown.Apply((*it)->rect_).Contains(point)) return false;
+    }
+    shown = shown.After(OwnTransform(canvasScale));
+    return shown.Apply(rect).Contains(point) && (canvas_ == nullptr || canvas_->root().rect_.Contains(point));
 }
+
+bool Element::SetOpacity(float value) {
+    if (!std::isfinite(value) || value < 0.0f) {
+        engine::Log::Error(
+            fmt::format("UI element \"{}\": opacity {} is not usable; keeping {}", name, value, opacity_));
+        return false;
+    }
+    opacity_ = std::min(value, 1.0f);
+    return true;
+}
+
+bool Element::SetVisualScale(float value) {
+    if (!std::isfinite(value) || value < 0.0f) {
+        engine::Log::Error(
+            fmt::format("UI element \"{}\": scale {} is not usable; keeping {}", name, value, visualScale_));
+        return false;
+    }
+    visualScale_ = value;
+    return true;
+}
+
+bool Element::SetVisualOffset(glm::vec2 value) {
+    if (!std::isfinite(value.x) || !std::isfinite(value.y)) {
+        engine::Log::Error(fmt::format("UI element \"{}\": offset ({}, {}) is not usable; keeping the previous one",
+                                       name, value.x, value.y));
+        return false;
+    }
+    visualOffset_ = value;
+    return true;
+}
+
+void Element::SetClipChildren(bool clip) {
+    clipChildren_ = clip;
+    MarkLayoutDirty();
+}
+
+VisualTransform Element::OwnTransform(float canvasScale) const {
+    // Scaling about the pivot point p: q = p + s * (x - p) + shift = s * x + (1 - s) * p + shift.
+    const glm::vec2 pivotPoint = rect_.Min() + rect_.Size() * pivot_;
+    return VisualTransform{visualScale_, pivotPoint * (1.0f - visualScale_) + visualOffset_ * canvasScale};
+}
+
+VisualTransform Element::ShownTransform() const {
+    if (canvas_ != nullptr) canvas_->UpdateLayout();
+    const float canvasScale = canvas_ != nullptr ? canvas_->scaleFactor() : 1.0f;
+    VisualTransform shown = OwnTransform(canvasScale);
+    for (const Element* e = parent_; e != nullptr; e = e->parent_) shown = e->OwnTransform(canvasScale).After(shown);
+    return shown;
+}
+
+Rect Element::shownRect() const { return ShownTransform().Apply(screenRect()); }
 
 bool Element::activeInHierarchy() const {
     for (const Element* e = this; e != nullptr; e = e->parent_) {

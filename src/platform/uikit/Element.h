@@ -9,6 +9,7 @@
 #include "platform/uikit/DrawCommand.h"
 #include "platform/uikit/PointerEvent.h"
 #include "platform/uikit/Rect.h"
+#include "platform/uikit/VisualTransform.h"
 
 namespace vc::uikit {
 
@@ -62,8 +63,31 @@ public:
     const Rect& screenRect() const;
     // The part of the screen this element may draw in and be hit in.
     const Rect& clipRect() const;
-    // Inside both the rect and the clip rectangle.
+    // Inside both the rect and the clip rectangle, as shown (after the visual scale and offset
+    // of this element and those above it).
     bool ContainsScreenPoint(glm::vec2 point) const;
+
+    // How the element and everything under it are shown, without touching the layout (what an
+    // animation moves): a group opacity multiplying every colour of the subtree, a uniform scale
+    // about the element's pivot point and a shift in reference pixels. Presses follow what is
+    // shown, and a subtree at opacity 0 or scale 0 takes none: what cannot be seen cannot be
+    // pressed. Opacity is clamped to 0..1; a negative or non-finite value gives an error and
+    // keeps the previous one.
+    float opacity() const { return opacity_; }
+    bool SetOpacity(float value);
+    float visualScale() const { return visualScale_; }
+    bool SetVisualScale(float value);
+    glm::vec2 visualOffset() const { return visualOffset_; }
+    bool SetVisualOffset(glm::vec2 value);
+    // The transform from layout to screen of this element's own commands (those above it and
+    // its own scale and offset), and the rect where it shows on screen now.
+    VisualTransform ShownTransform() const;
+    Rect shownRect() const;
+
+    // Children are drawn and hit only inside this element's rect (a mask, e.g. a wheel's window
+    // on its strip).
+    bool clipChildren() const { return clipChildren_; }
+    void SetClipChildren(bool clip);
 
     bool activeSelf() const { return active_; }
     // Inactive elements and everything under them neither draw nor take input.
@@ -110,7 +134,7 @@ protected:
     // The press ended without a release over the element (hidden, handed over, cancelled).
     virtual void OnPointerCancel() {}
     // Children are clipped to this element's rect (a scroll list's viewport).
-    virtual bool ClipsChildren() const { return false; }
+    virtual bool ClipsChildren() const { return clipChildren_; }
     // Runs before this element's rect is computed (a safe area sets its anchors here).
     virtual void BeforeLayout(const Canvas&) {}
     // Runs after the rect is known and before the children's (a scroll list clamps here).
@@ -139,12 +163,19 @@ private:
     void Adopt(std::unique_ptr<Element> child);
     void SetCanvasRecursive(Canvas* canvas);
     void Layout(const Canvas& canvas, const Rect& parentRect, const Rect& parentClip, float scale, bool force);
+    // This element's own scale and shift, applied to its laid-out subtree.
+    VisualTransform OwnTransform(float canvasScale) const;
+    bool Hidden() const { return !active_ || !(opacity_ > 0.0f) || !(visualScale_ > 0.0f); }
 
     Element* parent_ = nullptr;
     Canvas* canvas_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
     bool active_ = true;
     bool layoutDirty_ = true;
+    bool clipChildren_ = false;
+    float opacity_ = 1.0f;
+    float visualScale_ = 1.0f;
+    glm::vec2 visualOffset_{0.0f};
     Rect rect_;
     Rect clip_;
 };
