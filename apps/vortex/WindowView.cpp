@@ -17,6 +17,7 @@
 #include "game/ui/UiCanvas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/raster/TrueTypeFont.h"
 #include "platform/render/EventPump.h"
@@ -25,6 +26,7 @@
 #include "platform/render/UiRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/WorldTexts.h"
+#include "platform/vendors/DesktopAdScreen.h"
 
 namespace vc::vortex {
 namespace {
@@ -93,7 +95,16 @@ public:
           renderer_(std::move(renderer)),
           ui_(std::move(ui)),
           events_(window_->WindowSize(), window_->DrawableSize()),
-          vsyncSeconds_(vsyncSeconds) {}
+          vsyncSeconds_(vsyncSeconds) {
+        // An advert covers the game's interface, so it hears every press first.
+        engine::Input::SetOverlayFilter([](engine::FingerAction action, int fingerId, glm::vec2 position) {
+            vendors::DesktopAdScreen* adverts = vendors::DesktopAdScreen::Current();
+            return adverts != nullptr && adverts->Route(action, fingerId, position);
+        });
+    }
+    ~WindowView() override { engine::Input::SetOverlayFilter(nullptr); }
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
 
     app::ViewEvents PumpEvents() override { return Hear(events_.Poll(*window_)); }
     app::ViewEvents WaitForEvents(double seconds) override { return Hear(events_.Wait(*window_, seconds)); }
@@ -158,6 +169,10 @@ private:
         worldTexts_.AddCommands(render::MakeCameraView(engine::Camera::main(), aspect), size, commands_);
         // Each canvas already follows the screen's size in its own frame update.
         for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) canvas->canvas().CollectDrawCommands(commands_);
+        // The adverts in front of everything.
+        if (vendors::DesktopAdScreen* adverts = vendors::DesktopAdScreen::Current()) {
+            adverts->CollectDrawCommands(commands_);
+        }
         ui_->Draw(commands_, size);
     }
 

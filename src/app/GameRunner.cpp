@@ -12,6 +12,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "app/AdvertsRun.h"
 #include "app/Autoplay.h"
 #include "app/FramePacer.h"
 #include "app/GameRunnerReset.h"
@@ -115,6 +116,7 @@ struct GameRunner::Start {
     // The data folder made for this run alone, removed when it ends.
     std::filesystem::path throwaway;
     scenes::SceneSettings settings;
+    scenes::AdsContent ads;
     std::unique_ptr<GameView> view;
 };
 
@@ -248,6 +250,7 @@ std::optional<int> GameRunner::LoadContent(Start& start) const {
         options_.contentDir ? std::filesystem::path(*options_.contentDir) : scenes::FindContentFolder(executablePath_);
     try {
         start.settings.content = std::make_shared<const scenes::GameContent>(scenes::LoadGameContent(contentDir));
+        start.ads = scenes::LoadAdsContent(contentDir);
         game::SetContentFolder(contentDir);
     } catch (const content::ContentError& error) {
         fmt::print(stderr, "vortex: the game's content is broken: {}\n", error.what());
@@ -308,6 +311,7 @@ std::optional<int> GameRunner::OpenView(Start& start) const {
 int GameRunner::Play(engine::Engine& engine, Start& start) {
     scenes::RegisterScenes(engine.Scenes(), start.settings);
     const CheatWatch cheats(engine);
+    const AdvertsRun adverts(engine, options_, start.ads);
     fmt::print(out_, "Vortex City {} (data: {})\n", engine::Application::version(), start.dataDir.string());
     engine.Scenes().LoadScene(scenes::kFirstSceneIndex);
 

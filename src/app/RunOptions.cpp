@@ -33,6 +33,16 @@ std::vector<std::pair<std::string, engine::LogType>> LogLevels() {
     return levels;
 }
 
+std::vector<std::pair<std::string, vendors::DesktopAdBehaviour>> AdBehaviours() {
+    std::vector<std::pair<std::string, vendors::DesktopAdBehaviour>> behaviours;
+    for (const vendors::DesktopAdBehaviour behaviour :
+         {vendors::DesktopAdBehaviour::Normal, vendors::DesktopAdBehaviour::Fail, vendors::DesktopAdBehaviour::Early,
+          vendors::DesktopAdBehaviour::Slow}) {
+        behaviours.emplace_back(std::string(vendors::BehaviourName(behaviour)), behaviour);
+    }
+    return behaviours;
+}
+
 engine::CommandLine OptionTable(GivenOptions& given) {
     RunOptions& o = given.options;
     std::vector<std::pair<std::string, AutoplayPolicy>> policies;
@@ -126,6 +136,12 @@ engine::CommandLine OptionTable(GivenOptions& given) {
                 "with --screenshot or --shots: the pictures' size in pixels, the window is made that size "
                 "(default 1080x1920)",
                 engine::WholeNumberPair(o.shotSize, 'x', 64, 8192, "WIDTHxHEIGHT in pixels"))
+        .Option("--ads", "B",
+                "how the desktop adverts behave: normal, fail (no advert ever loads), early (every advert is "
+                "closed before its end, as if the player quit) or slow (loads take long and the reward comes "
+                "after the advert has closed); default from content/ads.json. A --headless run that is not an "
+                "--autoplay has adverts only with this option",
+                engine::OneOf<vendors::DesktopAdBehaviour>(o.ads, AdBehaviours()))
         .Option("--log-level", "L",
                 "lowest level of the log lines shown and written to the log file: debug, info (the default), "
                 "warning or error; the variable VORTEX_LOG_LEVEL sets it too",
@@ -156,6 +172,7 @@ std::string BrokenRule(const GivenOptions& given) {
     if (o.windowSize && pictures) return "pictures are made at --shot-size: use it instead of --window";
     if (o.fullscreen && pictures) return "pictures are made at --shot-size: drop --fullscreen";
     if (o.yes && !o.reset) return "--yes answers the question of --reset: add --reset";
+    if (o.ads && o.reset) return "--ads is for a run that plays: drop it from --reset";
     if (o.reset && (o.autoplay || o.frames || o.seconds || o.pauseAt || o.screenshotPath || o.world || o.levelIndex)) {
         return "--reset removes the saved game and plays nothing: give it alone (with --data-dir, --yes)";
     }

@@ -7,6 +7,7 @@
 
 #include "game/ui/PanelType.h"
 #include "platform/engine/Log.h"
+#include "platform/vendors/DesktopAdSettings.h"
 
 namespace vc::app {
 
@@ -78,6 +79,9 @@ struct RunOptions {
     std::optional<int> radiusStep;
     // For the picture of --screenshot: the pop-up opened as soon as the play screen is up.
     std::optional<game::GamePlayPanelsType> openPanel;
+    // How the desktop adverts behave, instead of content/ads.json's choice; in a headless run
+    // it also brings the adverts, which such a run otherwise has only for a policy that watches them.
+    std::optional<vendors::DesktopAdBehaviour> ads;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;
     // Removes the saved game from the data folder instead of playing; `yes` skips the question.

@@ -45,10 +45,13 @@ struct InterfaceFinger {
     int id = 0;
     // Where it was last reported: a release happens where the finger was.
     glm::vec2 position{0.0f};
+    // Taken by the overlay rather than the interface: its later events go there.
+    bool byOverlay = false;
 };
 
 struct InterfaceState {
     Input::InterfaceFilter filter;
+    Input::InterfaceFilter overlayFilter;
     // Fingers whose press the interface took, until they lift.
     std::vector<InterfaceFinger> fingers;
 };
@@ -74,6 +77,7 @@ bool OfferToInterface(FingerAction action, int fingerId, glm::vec2 position) {
     if (action != FingerAction::Press) {
         InterfaceFinger* held = HeldFinger(fingerId);
         if (held == nullptr) return false;
+        const bool byOverlay = held->byOverlay;
         if (action == FingerAction::Move) {
             held->position = position;
         } else {
@@ -81,13 +85,19 @@ bool OfferToInterface(FingerAction action, int fingerId, glm::vec2 position) {
             std::erase_if(ui.fingers, [fingerId](const InterfaceFinger& finger) { return finger.id == fingerId; });
         }
         // A copy: the handler may clear the filter (a button that closes the last canvas).
-        if (const Input::InterfaceFilter filter = ui.filter) filter(action, fingerId, position);
+        if (const Input::InterfaceFilter filter = byOverlay ? ui.overlayFilter : ui.filter) {
+            filter(action, fingerId, position);
+        }
+        return true;
+    }
+    if (const Input::InterfaceFilter overlay = ui.overlayFilter; overlay && overlay(action, fingerId, position)) {
+        ui.fingers.push_back({fingerId, position, true});
         return true;
     }
     if (!ui.filter) return false;
     const Input::InterfaceFilter filter = ui.filter;
     if (!filter(action, fingerId, position)) return false;
-    ui.fingers.push_back({fingerId, position});
+    ui.fingers.push_back({fingerId, position, false});
     return true;
 }
 
@@ -173,7 +183,12 @@ Touch Input::GetTouch(int index) {
 void Input::SetInterfaceFilter(InterfaceFilter filter) {
     Interface().filter = std::move(filter);
     // Presses the old filter held are over as far as anyone will hear.
-    Interface().fingers.clear();
+    std::erase_if(Interface().fingers, [](const InterfaceFinger& finger) { return !finger.byOverlay; });
+}
+
+void Input::SetOverlayFilter(InterfaceFilter filter) {
+    Interface().overlayFilter = std::move(filter);
+    std::erase_if(Interface().fingers, [](const InterfaceFinger& finger) { return finger.byOverlay; });
 }
 
 bool Input::IsInterfaceFinger(int fingerId) { return HeldByInterface(fingerId); }

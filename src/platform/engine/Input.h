@@ -36,6 +36,9 @@ public:
     // gives every finger to the game. Not tied to an engine: the interface sets and clears it.
     using InterfaceFilter = std::function<bool(FingerAction action, int fingerId, glm::vec2 position)>;
     static void SetInterfaceFilter(InterfaceFilter filter);
+    // A full-screen layer above the interface (an advert) is offered every press before it, and
+    // keeps the fingers it takes in the same way. Set by the window; empty offers nothing.
+    static void SetOverlayFilter(InterfaceFilter filter);
     // Whether the interface holds the finger's current press.
     static bool IsInterfaceFinger(int fingerId);
 

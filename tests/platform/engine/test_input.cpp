@@ -376,6 +376,29 @@ TEST_F(InterfaceFilterTest, CancellingEverythingCancelsTheInterfacesFingersToo) 
     EXPECT_FALSE(Input::IsInterfaceFinger(0));
 }
 
+// An overlay (an advert) over the interface: it takes presses in the bottom quarter.
+TEST_F(InterfaceFilterTest, TheOverlayHearsPressesBeforeTheInterfaceAndKeepsTheFingersItTakes) {
+    std::vector<std::string> overlay;
+    Input::SetOverlayFilter([&overlay](FingerAction action, int fingerId, glm::vec2 position) {
+        overlay.push_back(std::to_string(static_cast<int>(action)) + ":" + std::to_string(fingerId));
+        return action != FingerAction::Press || position.y < 25.0f;
+    });
+    Input::PressFinger(0, {10.0f, 10.0f});
+    Input::PressFinger(1, {10.0f, 80.0f});
+    // The interface resetting its filter (a canvas enabled) leaves the overlay's finger alone.
+    Input::SetInterfaceFilter([this](FingerAction action, int fingerId, glm::vec2 /*position*/) {
+        heard.push_back(std::to_string(static_cast<int>(action)) + ":" + std::to_string(fingerId));
+        return true;
+    });
+    Input::ReleaseFinger(0);
+    Frame();
+    Input::SetOverlayFilter(nullptr);
+    EXPECT_TRUE(Describe().empty()) << "neither press reaches the game";
+    EXPECT_EQ(overlay, (std::vector<std::string>{"0:0", "0:1", "2:0"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"0:1@80"}));
+    EXPECT_FALSE(Input::IsInterfaceFinger(0));
+}
+
 TEST_F(InterfaceFilterTest, WithoutAFilterEveryFingerIsTheGames) {
     Input::SetInterfaceFilter(nullptr);
     Input::PressFinger(0, {10.0f, 80.0f});
