@@ -149,8 +149,8 @@ void BuildRewards(const RewardContent& content, std::optional<std::uint32_t> see
     if (seed) options->drawSeed = *seed ^ 0x72657764u;
     for (const RewardOptionContent& option : content.options) {
         const std::string name = "Reward Option " + std::string(game::RewardOptionsTypeName(option.type));
-        auto* button = engine::GameObject::Create(name, &canvas.transform())
-                           ->AddComponent<game::RewardOptionButtonController>();
+        auto* button =
+            engine::GameObject::Create(name, &canvas.transform())->AddComponent<game::RewardOptionButtonController>();
         button->hasTimer = option.hasTimer;
         options->rewardOptionButtonModels.push_back({option.type, option.panelType, button, false});
     }
@@ -238,7 +238,8 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
     environment->chunkGridOriginY = content.grid.chunkGridOriginY;
     environment->refreshBudgetSeconds = content.levels.refreshBudgetSeconds;
     environment->cameraMain = cameraObject;
-    environment->characterController = player;
+    // The world's saved pose is where the levels placed the player: its holder's.
+    environment->characterController = playerHolder;
     environment->onWorldInitialised = [] { game::LevelManager::instance()->LoadLevel(); };
     environment->onInitialWaitEnded = [] { game::LevelTransitionController::instance()->FinishedWorldLoading(); };
     game::InstallChunkSetUp(*environment);

@@ -88,8 +88,7 @@ std::vector<RewardOptionContent> ReadOptions(const ContentNode& list) {
         option.hasTimer = entry.BoolOr("hasTimer", true);
         // Options are found by type: a second one of a type would never count down.
         if (!seen.insert(option.type).second) {
-            entry.Field("type").Fail(
-                fmt::format("\"{}\" is listed twice", game::RewardOptionsTypeName(option.type)));
+            entry.Field("type").Fail(fmt::format("\"{}\" is listed twice", game::RewardOptionsTypeName(option.type)));
         }
         options.push_back(option);
     }

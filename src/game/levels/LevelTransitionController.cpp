@@ -64,7 +64,8 @@ engine::Transform* LevelTransitionController::PlayerHolder() {
     engine::Transform* carrier = body.Parent() != nullptr ? body.Parent() : &body;
     // The player carries the tornado; a holder above the player (what its growth boost scales)
     // carries them both.
-    const PlayerController* player = _playerController != nullptr ? _playerController.Get() : PlayerController::Existing();
+    const PlayerController* player =
+        _playerController != nullptr ? _playerController.Get() : PlayerController::Existing();
     if (player != nullptr && &player->transform() == carrier && carrier->Parent() != nullptr) return carrier->Parent();
     return carrier;
 }

@@ -56,7 +56,8 @@ void AdsManager::OnEnable() {
         ToggleCanShowAds(false);
         SetWarningShown(false);
     }));
-    subscriptions_.push_back(LevelTransitionController::OnTransitionFinished.AddScoped([this] { ToggleCanShowAds(true); }));
+    subscriptions_.push_back(
+        LevelTransitionController::OnTransitionFinished.AddScoped([this] { ToggleCanShowAds(true); }));
     subscriptions_.push_back(
         UpgradeManager::OnRewardedUpgradeAsked.AddScoped([this](UpgradeType type) { ShowRewardAd(type); }));
     subscriptions_.push_back(VTRemoteConfig::OnValueFetched.AddScoped([this] { OnAdValueFetchedCallbak(); }));
@@ -148,9 +149,7 @@ void AdsManager::DoAdUpgrade(const std::string& status, const std::string& /*str
     if (TornadoController* tornado = TornadoController::Existing()) tornado->OrderChunkList();
 }
 
-void AdsManager::ShowRewardOptionAd(int type) {
-    ShowRewardedFlow("rewardOption", type, &AdsManager::DoRewardOption);
-}
+void AdsManager::ShowRewardOptionAd(int type) { ShowRewardedFlow("rewardOption", type, &AdsManager::DoRewardOption); }
 
 void AdsManager::DoRewardOption(const std::string& status, const std::string& /*strArgs*/, int rewardOptionType) {
     EndAdvert();

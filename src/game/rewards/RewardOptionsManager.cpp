@@ -47,9 +47,8 @@ void RewardOptionsManager::OnEnable() {
     subscriptions_.push_back(MovingObjectSpawner::OnRushStarted.AddScoped([this](float seconds) {
         RewardOptionActivated(RewardOptionsType::MovingObjectRush, seconds, RewardOptionsType::FortuneWheel);
     }));
-    subscriptions_.push_back(MovingObjectSpawner::OnRareItemsUnlocked.AddScoped([this] {
-        RewardOptionActivated(RewardOptionsType::RearItemUnlock, 0.0f, RewardOptionsType::FortuneWheel);
-    }));
+    subscriptions_.push_back(MovingObjectSpawner::OnRareItemsUnlocked.AddScoped(
+        [this] { RewardOptionActivated(RewardOptionsType::RearItemUnlock, 0.0f, RewardOptionsType::FortuneWheel); }));
     // A new level begins with no offer standing.
     subscriptions_.push_back(LevelTransitionController::OnTransitionFinished.AddScoped([this] { ResetAllRewards(); }));
 }
@@ -126,11 +125,9 @@ RewardOptionButtonModel* RewardOptionsManager::GetRandomReward() {
 void RewardOptionsManager::RewardOptionActivated(RewardOptionsType rewardOptionsType, float time,
                                                  RewardOptionsType fortuneWheelReward) {
     if (!useRewardOptions) return;
-    const auto option =
-        std::find_if(rewardOptionButtonModels.begin(), rewardOptionButtonModels.end(),
-                     [rewardOptionsType](const RewardOptionButtonModel& model) {
-                         return model.rewardOptions == rewardOptionsType;
-                     });
+    const auto option = std::find_if(
+        rewardOptionButtonModels.begin(), rewardOptionButtonModels.end(),
+        [rewardOptionsType](const RewardOptionButtonModel& model) { return model.rewardOptions == rewardOptionsType; });
     if (option == rewardOptionButtonModels.end()) return;
     // Marked before the countdown starts: a countdown of no time ends in its first step, and
     // the option it ends must already count as active.

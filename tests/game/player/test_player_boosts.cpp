@@ -31,7 +31,8 @@ protected:
         holder = engine::GameObject::Create("Player Holder");
         player = engine::GameObject::Create("Player", &holder->transform())->AddComponent<PlayerController>();
         taps = PlayerController::OnTapIncome.AddScoped([this] { tapFrames.push_back(frame); });
-        started = PlayerController::OnAutoClickerStarted.AddScoped([this](float seconds) { starts.push_back(seconds); });
+        started =
+            PlayerController::OnAutoClickerStarted.AddScoped([this](float seconds) { starts.push_back(seconds); });
         RunFrames(1);
         game->gameState = GameState::Started;
     }

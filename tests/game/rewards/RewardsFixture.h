@@ -77,7 +77,8 @@ protected:
                                             {RewardOptionsType::SpeedBoost, parts.speedInfo.get()}};
             options->rewardOptionButtonModels.push_back({type, static_cast<int>(panel), button, false});
         }
-        panels = RewardOptionsManager::OnGamePlayPanelsAsked.AddScoped([this](int panel) { panelsAsked.push_back(panel); });
+        panels =
+            RewardOptionsManager::OnGamePlayPanelsAsked.AddScoped([this](int panel) { panelsAsked.push_back(panel); });
         adPanels = AdsManager::OnGamePlayPanelsAsked.AddScoped([this](int panel) { panelsAsked.push_back(panel); });
         holder->SetActive(true);
         RunFrames(1);

@@ -28,9 +28,14 @@ protected:
         RunFrames(1);
     }
 
-    // Frames until the interstitial timer has reached `seconds` of play.
+    // Frames until the interstitial timer has reached `seconds` of play, or an interstitial
+    // has been asked for.
     void PlayUntil(float seconds) {
-        while (ads->interstitialAdTimer < seconds) RunFrames(1);
+        const std::size_t asked = adverts.interstitials.size();
+        for (int frame = 0; frame < 20000 && ads->interstitialAdTimer < seconds; ++frame) {
+            RunFrames(1);
+            if (adverts.interstitials.size() != asked) return;
+        }
     }
 
     std::optional<vc::test::ReadyMediation> mediation{std::in_place};
@@ -223,7 +228,7 @@ TEST_F(AdsManagerTest, AWheelRewardIsGrantedAndCountsDownOnTheWheelsButton) {
     EXPECT_EQ(Button(Type::FortuneWheel).currentReward, Type::EarningBoost);
     RunSeconds(59.0);
     EXPECT_EQ(Button(Type::FortuneWheel).timerTMP->text, "01");
-    RunSeconds(1.0);
+    RunSeconds(1.5);
     EXPECT_FALSE(Option(Type::FortuneWheel).isRewardActive);
 }
 

@@ -15,6 +15,8 @@ namespace {
 using Type = RewardOptionsType;
 
 TEST_F(RewardsTest, AtMostThreeOffersStandAndTheFourthWaitsForTheCoolDown) {
+    // Off the offer attempts' beat, so the withdrawal and the next offer fall apart.
+    options->rewardCoolDownInterval = 200.0f;
     RunSeconds(29.5);
     EXPECT_EQ(ShownButtons(), 0);
     RunSeconds(1.0);
@@ -25,13 +27,13 @@ TEST_F(RewardsTest, AtMostThreeOffersStandAndTheFourthWaitsForTheCoolDown) {
     RunSeconds(60.0);
     EXPECT_EQ(ShownButtons(), 3) << "the attempts at 120 and 150 s find three standing";
     EXPECT_EQ(options->rewardsActive, 3);
-    // The cool-down counts from the first offer: 180 s later one is withdrawn.
-    RunSeconds(58.5);
+    // The cool-down counts from the first offer: 200 s later one is withdrawn.
+    RunSeconds(79.0);
     EXPECT_EQ(ShownButtons(), 3);
     RunSeconds(1.0);
     EXPECT_EQ(ShownButtons(), 2);
     EXPECT_EQ(options->rewardsActive, 2);
-    RunSeconds(29.0);
+    RunSeconds(10.0);
     EXPECT_EQ(ShownButtons(), 3) << "the attempt at 240 s offers again";
 }
 
@@ -123,7 +125,7 @@ TEST_F(RewardsTest, ATakenOptionCountsDownOnItsButtonAndFinishes) {
 
 TEST(RewardTimerText, WholeSecondsToTheNearestWithALeadingZeroForOneDigit) {
     const std::pair<float, const char*> cases[] = {
-        {12.3f, "12"}, {11.6f, "12"}, {11.4f, "11"}, {10.2f, "10"}, {9.9f, "10"},   {9.6f, "10"},
+        {12.3f, "12"}, {11.6f, "12"}, {11.4f, "11"}, {10.2f, "10"}, {9.9f, "10"},  {9.6f, "10"},
         {9.4f, "09"},  {5.5f, "06"},  {0.4f, "00"},  {0.0f, "00"},  {-0.2f, "00"}, {1234.4f, "1,234"},
     };
     for (const auto& [remaining, text] : cases) {
@@ -161,6 +163,7 @@ TEST_F(RewardsTest, ActivationsAreIgnoredWhenOffersAreSwitchedOffOrTheTypeIsNotO
 }
 
 TEST_F(RewardsTest, AWheelGrantCountsDownAsItsRewardAndEndsAsTheWheel) {
+    options->rewardActivationInterval = 1000.0f;
     options->rewardsActive = 1;
     options->RewardOptionActivated(Type::FortuneWheel, 60.0f, Type::EarningBoost);
     RewardOptionButtonController& wheel = Button(Type::FortuneWheel);
