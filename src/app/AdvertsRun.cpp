@@ -23,8 +23,7 @@ struct AdvertsRun::Parts {
 
 bool RunHasDesktopAdverts(const RunOptions& options) {
     if (!options.headless) return true;
-    // Every autoplay meets the interstitials a player would; the offers policy watches the rest.
-    return options.ads.has_value() || options.autoplay;
+    return options.autoplay || options.ads.has_value();
 }
 
 AdvertsRun::AdvertsRun(engine::Engine& engine, const RunOptions& options, const scenes::AdsContent& ads)

@@ -17,8 +17,8 @@ class DesktopAdPlatform;
 
 namespace vc::app {
 
-// Whether a run shows the desktop adverts rather than none: a window always; a headless run
-// when --ads is given or it is an autoplay (of any policy).
+// Whether a run shows the desktop adverts rather than none: a window and an autoplay always
+// (interstitials come to every player), another headless run only when --ads is given.
 bool RunHasDesktopAdverts(const RunOptions& options);
 
 // The adverts of one run: the platform (the desktop adverts, or none), the mediation driver over

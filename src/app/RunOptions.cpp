@@ -139,7 +139,7 @@ engine::CommandLine OptionTable(GivenOptions& given) {
         .Option("--ads", "B",
                 "how the desktop adverts behave: normal, fail (no advert ever loads), early (every advert is "
                 "closed before its end, as if the player quit) or slow (loads take long and the reward comes "
-                "after the advert has closed); default from content/ads.json. A --headless run that is not an "
+                "after the advert has closed); default from content/ads.json. A --headless run that is no "
                 "--autoplay has adverts only with this option",
                 engine::OneOf<vendors::DesktopAdBehaviour>(o.ads, AdBehaviours()))
         .Option("--log-level", "L",

@@ -80,7 +80,7 @@ struct RunOptions {
     // For the picture of --screenshot: the pop-up opened as soon as the play screen is up.
     std::optional<game::GamePlayPanelsType> openPanel;
     // How the desktop adverts behave, instead of content/ads.json's choice; in a headless run
-    // it also brings the adverts, which such a run otherwise has only for a policy that watches them.
+    // that is no autoplay it also brings the adverts, which such a run otherwise goes without.
     std::optional<vendors::DesktopAdBehaviour> ads;
     // The lowest log level shown; unset, VORTEX_LOG_LEVEL or info decides.
     std::optional<engine::LogType> logLevel;

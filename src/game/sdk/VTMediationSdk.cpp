@@ -295,18 +295,21 @@ void VTMediationSdk::InterstitialCallbackFunc(const std::string& /*status*/, con
     VTAnalytics::NewDesignEvent("InterstitialComplete");
 }
 
+// The arguments are copied too: a requester may start its next request from inside its callback.
 void VTMediationSdk::CallBackRewarded(const std::string& status) {
     const std::vector<AdCallback> pending = std::exchange(_rewardedCallback, {});
-    for (const AdCallback& callback : pending) callback(status, _rewardedCallbackArgString, _rewardedCallbackArgInt);
+    const std::string argString = _rewardedCallbackArgString;
+    const int argInt = _rewardedCallbackArgInt;
+    for (const AdCallback& callback : pending) callback(status, argString, argInt);
 }
 
 void VTMediationSdk::CallBackInterstitial(const std::string& status) {
     const std::vector<AdCallback> pending = std::exchange(_interstitialCallback, {});
     if (pending.empty()) return;
-    for (const AdCallback& callback : pending) {
-        callback(status, _interstitialCallbackArgString, _interstitialCallbackArgInt);
-    }
-    InterstitialCallbackFunc(status, _interstitialCallbackArgString, _interstitialCallbackArgInt);
+    const std::string argString = _interstitialCallbackArgString;
+    const int argInt = _interstitialCallbackArgInt;
+    for (const AdCallback& callback : pending) callback(status, argString, argInt);
+    InterstitialCallbackFunc(status, argString, argInt);
 }
 
 void VTMediationSdk::ShowBannerAd() {

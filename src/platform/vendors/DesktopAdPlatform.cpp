@@ -173,7 +173,7 @@ void DesktopAdPlatform::LoadBanner() {
 
 void DesktopAdPlatform::DisplayBanner() {
     const DesktopCreative& creative = DesktopCreativeAt(banner_->card);
-    screen_.ShowBanner(fmt::format("Ad  \xc2\xb7  {}: {}", creative.title, creative.tagline));
+    screen_.ShowBanner(fmt::format("Ad: {} - {}", creative.title, creative.tagline));
     banner_->record.revenue = Revenue("BANNER");
     const AdRecord record = banner_->record;
     Later([this, record] { Banner.OnAdRevenuePaid.Raise(record.adUnitIdentifier, record); });

@@ -87,6 +87,7 @@ void DesktopAdScreen::Build() {
     close_->SetSizeDelta({220.0f, 110.0f});
     close_->baseColor = {0.22f, 0.24f, 0.3f, 1.0f};
     close_->label().fontSize = 44.0f;
+    close_->label().color = {0.95f, 0.95f, 0.95f, 1.0f};
     close_->onClick = [this] {
         if (onClose) onClose();
     };
@@ -95,6 +96,7 @@ void DesktopAdScreen::Build() {
     creative_->SetAnchoredPosition({0.0f, 120.0f});
     creative_->SetSizeDelta({900.0f, 900.0f});
     creative_->label().fontSize = 72.0f;
+    creative_->label().color = {1.0f, 1.0f, 1.0f, 1.0f};
     creative_->label().outlineColor = {0.0f, 0.0f, 0.0f, 0.6f};
     creative_->onClick = [this] {
         if (onAdvertClicked) onAdvertClicked();

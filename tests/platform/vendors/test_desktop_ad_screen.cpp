@@ -11,10 +11,14 @@ namespace {
 
 glm::vec2 Middle(const uikit::Element& element) { return element.screenRect().Center(); }
 
+// The screen a phone's half size, set before the adverts' canvas is made, so it lays out for it.
+struct HalfPhoneScreen {
+    HalfPhoneScreen() { engine::Screen::SetSize(540, 960); }
+};
+
 class DesktopAdScreenTest : public ::testing::Test {
 protected:
     DesktopAdScreenTest() {
-        engine::Screen::SetSize(540, 960);
         screen.onClose = [this] { ++closes; };
         screen.onAdvertClicked = [this] { ++clicks; };
         screen.onBannerClicked = [this] { ++bannerClicks; };
@@ -25,6 +29,7 @@ protected:
         return taken;
     }
 
+    HalfPhoneScreen size;
     DesktopAdScreen screen;
     int closes = 0;
     int clicks = 0;
