@@ -22,6 +22,7 @@
 #include "game/core/TimeController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
+#include "game/rewards/RewardOptionsManager.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PausePanel.h"
 #include "platform/anticheat/CheatDetectors.h"
@@ -148,12 +149,26 @@ void GameRunner::RequestStop() { stopRequested.store(true); }
 
 namespace {
 
-// Opens the pop-up as a press on its HUD button would, once the play screen is up; false until then.
+// Shows the button of the boost option whose offer opens this pop-up, pressable, as an offer does.
+void ShowOfferedButton(game::GamePlayPanelsType type) {
+    game::RewardOptionsManager* options = game::RewardOptionsManager::Existing();
+    if (options == nullptr) return;
+    for (const game::RewardOptionButtonModel& model : options->rewardOptionButtonModels) {
+        if (model.panelType != static_cast<int>(type) || model.rewardOptionButtonController == nullptr) continue;
+        model.rewardOptionButtonController->SetShown(true);
+        model.rewardOptionButtonController->ToggleButtonState(true);
+        return;
+    }
+}
+
+// Opens the pop-up as a press on its HUD button (or a boost offer) would, once the play screen
+// is up; false until then.
 bool OpenPanelForPicture(game::GamePlayPanelsType type) {
     game::MenuManager* menu = game::MenuManager::Existing();
     if (menu == nullptr || menu->gamePlayPanel == nullptr || !menu->gamePlayPanel->activeInHierarchy()) return false;
     if (menu->loadingPanel != nullptr && menu->loadingPanel->activeSelf()) return false;
     menu->ToggleSidePanelFromHud(type);
+    ShowOfferedButton(type);
     return true;
 }
 

@@ -123,11 +123,16 @@ engine::CommandLine OptionTable(GivenOptions& given) {
                 "to see a grown tornado (e.g. with --frames 1500)",
                 engine::WholeNumber(o.radiusStep, 0, 100))
         .Option("--open-panel", "NAME",
-                "with --screenshot: open the achievements or missions pop-up as soon as the play screen is up, as "
-                "its HUD button does",
+                "with --screenshot: open a pop-up as soon as the play screen is up: achievements or missions, as "
+                "its HUD button does, or a boost offer (autoclick, airrush, wheel, rareitems), as an offer does "
+                "with its option button",
                 engine::OneOf<game::GamePlayPanelsType>(o.openPanel,
                                                         {{"achievements", game::GamePlayPanelsType::Achievements},
-                                                         {"missions", game::GamePlayPanelsType::Missions}}))
+                                                         {"missions", game::GamePlayPanelsType::Missions},
+                                                         {"autoclick", game::GamePlayPanelsType::AutoClick},
+                                                         {"airrush", game::GamePlayPanelsType::AirRush},
+                                                         {"wheel", game::GamePlayPanelsType::RewardWheel},
+                                                         {"rareitems", game::GamePlayPanelsType::UnlockRareItems}}))
         .Option("--shots", "DIR",
                 "play the world by itself and write DIR/loading.png, playing.png, level-finished.png and "
                 "finished.png as it reaches each; draws only those frames",

@@ -231,6 +231,11 @@ void BuildGameScene(engine::Scene& /*scene*/, const SceneSettings& settings) {
         cameraController->groundLevel = content.transitions.front().tornadoPosition.y;
     }
 
+    if (content.hud) {
+        AttachRewardHud(content.hud->Root(), *canvas, *menu, *game::RewardOptionsManager::instance(),
+                        *game::AdsManager::instance(), settings.randomSeed);
+    }
+
     // The voxel world comes last, so every manager has run its Start when it calls the level in.
     auto* environment = engine::GameObject::Create("Voxel World")->AddComponent<voxel::VoxelEnvironment>();
     environment->initialWaitTime = content.levels.initialWaitTime;

@@ -19,6 +19,8 @@
 #include "platform/uikit/LayoutReader.h"
 #include "platform/uikit/ScrollList.h"
 #include "platform/uikit/SpriteNames.h"
+#include "scenes/LayoutParts.h"
+#include "scenes/RewardHudLayout.h"
 
 namespace vc::scenes {
 
@@ -43,28 +45,7 @@ uikit::LayoutTypes HudLayoutTypes() {
 
 namespace {
 
-// Finds the elements the game drives, failing with the path when one is missing or of the
-// wrong kind.
-class Parts {
-public:
-    Parts(const uikit::Element& root, const ContentNode& elements) : root_(root), elements_(elements) {}
-
-    template <class T>
-    T& Get(const std::string& path, const char* kind) const {
-        T* found = root_.FindAs<T>(path);
-        if (found == nullptr) elements_.Fail(fmt::format("the game needs {} at \"{}\"", kind, path));
-        return *found;
-    }
-    uikit::Element& Element(const std::string& path) const { return Get<uikit::Element>(path, "an element"); }
-    uikit::Text& Text(const std::string& path) const { return Get<uikit::Text>(path, "a text"); }
-    uikit::Image& Image(const std::string& path) const { return Get<uikit::Image>(path, "an image"); }
-    uikit::Slider& Slider(const std::string& path) const { return Get<uikit::Slider>(path, "a slider"); }
-    uikit::Button& Button(const std::string& path) const { return Get<uikit::Button>(path, "a button"); }
-
-private:
-    const uikit::Element& root_;
-    const ContentNode& elements_;
-};
+using Parts = LayoutParts;
 
 constexpr const char* kPlay = "GamePlayPanel/Safe";
 constexpr auto kStages = static_cast<std::size_t>(game::DynamicProgressBarController::kStageCount);
@@ -389,6 +370,8 @@ void CheckHudLayout(const ContentNode& layout) {
     uikit::ReadLayout(layout.Field("elements"), canvas.root(), HudLayoutTypes());
     BuildStageHolders(layout.Field("progressBar"), canvas.root());
     FindHudParts(canvas.root(), layout);
+    BuildWheelStrip(layout, canvas.root());
+    FindRewardHudParts(layout, canvas.root());
     // One entry made aside shows a broken template at start, not at the first opening.
     EntryTemplate(layout.Field("missionPanels")).Make(canvas.root());
 }
@@ -399,6 +382,7 @@ void BuildHud(const ContentNode& layout, engine::GameObject& canvasObject, game:
     uikit::ReadLayout(layout.Field("elements"), root, HudLayoutTypes());
     BuildStageHolders(layout.Field("progressBar"), root);
     const HudParts hud = FindHudParts(root, layout);
+    BuildWheelStrip(layout, root);
 
     menu.menuPanel = hud.menuPanel;
     menu.gamePlayPanel = hud.gamePlayPanel;

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "platform/content/ContentReader.h"
 #include "platform/uikit/LayoutReader.h"
 
@@ -7,8 +10,10 @@ class GameObject;
 }
 
 namespace vc::game {
+class AdsManager;
 class MenuManager;
 class PlayerController;
+class RewardOptionsManager;
 }  // namespace vc::game
 
 namespace vc::scenes {
@@ -25,6 +30,17 @@ void BuildHud(const content::ContentNode& layout, engine::GameObject& canvasObje
 // Builds the layout aside and looks for every element the game needs, throwing as BuildHud
 // would; for reading content before any scene exists.
 void CheckHudLayout(const content::ContentNode& layout);
+
+// Hands the reward interface BuildHud made on the canvas object to the managers: the elements
+// of each option the reward options already list, by type, to its RewardOptionButtonController
+// (made on an object of its own under the canvas when the option has none yet), with its press
+// bound; the offer pop-ups and the wheel's
+// pop-up with their window controllers, the wheel (seeded when a seed is given) and the menu's
+// pop-up entries; the advert manager's notice and warning elements. Throws
+// content::ContentError naming the path, or the option type the layout has no button for.
+void AttachRewardHud(const content::ContentNode& layout, engine::GameObject& canvasObject, game::MenuManager& menu,
+                     game::RewardOptionsManager& options, game::AdsManager& ads,
+                     std::optional<std::uint32_t> wheelSeed = std::nullopt);
 
 // The tap hint the player controller shows after a while without taps.
 void AttachTapHint(engine::GameObject& canvasObject, game::PlayerController& player);

@@ -42,7 +42,11 @@ TEST(RunOptions, UnderstandsEveryOption) {
 
 TEST(RunOptions, OpensThePopUpNamedForTheScreenshot) {
     for (const auto& [name, type] : {std::pair{"achievements", game::GamePlayPanelsType::Achievements},
-                                     std::pair{"missions", game::GamePlayPanelsType::Missions}}) {
+                                     std::pair{"missions", game::GamePlayPanelsType::Missions},
+                                     std::pair{"autoclick", game::GamePlayPanelsType::AutoClick},
+                                     std::pair{"airrush", game::GamePlayPanelsType::AirRush},
+                                     std::pair{"wheel", game::GamePlayPanelsType::RewardWheel},
+                                     std::pair{"rareitems", game::GamePlayPanelsType::UnlockRareItems}}) {
         const ParseResult parsed = ParseRunOptions({"--screenshot", "a.png", "--open-panel", name});
         ASSERT_EQ(parsed.error, "") << name;
         EXPECT_EQ(parsed.options.openPanel, type) << name;
@@ -126,8 +130,8 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--shots", "out", "--fullscreen"}, "pictures are made at --shot-size: drop --fullscreen"},
         {{"--log-level", "loud"}, "--log-level takes debug, info, warning or error, not \"loud\""},
         {{"--open-panel", "missions"}, "--open-panel opens a pop-up for the picture: add --screenshot"},
-        {{"--screenshot", "a.png", "--open-panel", "wheel"},
-         "--open-panel takes achievements or missions, not \"wheel\""},
+        {{"--screenshot", "a.png", "--open-panel", "fortune"},
+         "--open-panel takes achievements, missions, autoclick, airrush, wheel or rareitems, not \"fortune\""},
         {{"--yes"}, "--yes answers the question of --reset: add --reset"},
         {{"--ads", "sometimes"}, "--ads takes normal, fail, early or slow, not \"sometimes\""},
         {{"--ads"}, "--ads needs normal, fail, early or slow"},

@@ -564,6 +564,25 @@ TEST_F(GameContentTest, ABrokenLayoutIsReportedWithItsFileAndPointer) {
         // A stage icon without its fill: the holders are made, but the game finds no fill to drive.
         {[](Json& j) { j["progressBar"]["foregroundHolder"][1]["name"] = "Filled"; }, "/elements"},
         {[](Json& j) { j["upgradeButtons"]["normalYAnchor"] = 2; }, "/upgradeButtons/normalYAnchor"},
+        // The reward interface: types and pop-ups by name, every element it hands over, the wheel's strip.
+        {[](Json& j) { j["rewardHud"]["optionButtons"][0]["rewardType"] = "AutoClicker"; },
+         "/rewardHud/optionButtons/0/rewardType"},
+        {[](Json& j) { j["rewardHud"]["optionButtons"][2]["rewardType"] = "AutoClick"; },
+         "/rewardHud/optionButtons/2/rewardType"},
+        {[](Json& j) { j["rewardHud"]["optionButtons"][1]["name"] = "Rush"; }, "/elements"},
+        {[](Json& j) { j["rewardHud"]["offerPopUps"][0]["panel"] = "Missions"; }, "/rewardHud/offerPopUps/0/panel"},
+        {[](Json& j) {
+             Json& entries = j["rewardHud"]["wheel"]["entries"];
+             entries.erase(entries.begin() + 2, entries.end());
+         },
+         "/rewardHud/wheel/entries"},
+        {[](Json& j) { j["rewardHud"]["wheel"]["entries"][3]["icon"] = "gem"; }, "/rewardHud/wheel/entries/3/icon"},
+        {[](Json& j) { j["rewardHud"]["wheel"]["maxY"] = 0; }, "/rewardHud/wheel/maxY"},
+        {[](Json& j) {
+             j["rewardHud"]["wheel"]["entrySize"] = Json::array({660, 200});
+         },
+         "/rewardHud/wheel/entrySize"},
+        {[](Json& j) { j["rewardHud"]["wheel"]["entry"][2]["name"] = "Label"; }, "/rewardHud/wheel/entry"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -78,6 +78,8 @@ void MenuManager::OnEnable() {
         ShowUpgradeOffers(*this, *upgrades, tornado != nullptr ? static_cast<float>(tornado->money) : 0.0f);
         buttonsStale_ = false;
     }));
+    // The upgrade buttons stand clear of a banner advert while one is on screen.
+    listen(AdsManager::OnBannerShown.AddScoped([this](bool shown) { UpdateUpgradesButtonHeight(shown); }));
     listen(UpgradeManager::OnUpgradeButtonsRefresh.AddScoped([this](float money) {
         if (const UpgradeManager* upgrades = UpgradeManager::Existing()) ShowUpgradeOffers(*this, *upgrades, money);
     }));

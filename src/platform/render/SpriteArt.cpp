@@ -443,6 +443,73 @@ void DrawWheelIcon(const SpritePainter& p, int) {
     p.Circle(c, p.Len(0.07f), Rgb(0xFFFFFF));
 }
 
+// ---- The boost options and the boosts they grant ----
+
+void DrawAutoClick(const SpritePainter& p, int) {
+    // A pointer pressing, with the rings of its taps.
+    DrawBadge(p, 0xC58CFF, 0x7B3FE4);
+    const ImVec2 tip = p.At(0.40f, 0.30f);
+    p.Arc(tip, p.Len(0.13f), 0.0f, 2.0f * kPi, glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), p.Len(0.035f));
+    p.Arc(tip, p.Len(0.22f), 1.1f * kPi, 1.9f * kPi, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), p.Len(0.03f));
+    const std::array<std::array<float, 2>, 7> arrow{{{0.40f, 0.30f},
+                                                     {0.40f, 0.80f},
+                                                     {0.52f, 0.68f},
+                                                     {0.61f, 0.86f},
+                                                     {0.70f, 0.82f},
+                                                     {0.61f, 0.64f},
+                                                     {0.77f, 0.64f}}};
+    std::array<ImVec2, 7> points;
+    std::array<ImVec2, 7> shadow;
+    for (std::size_t i = 0; i < arrow.size(); ++i) {
+        points[i] = p.At(arrow[i][0], arrow[i][1]);
+        shadow[i] = Offset(points[i], p.Len(0.02f), p.Len(0.03f));
+    }
+    // Every point is in view from the tip (index 0), so one fan fills the pointer.
+    p.Polygon(shadow, Rgb(0x4A1F99, 0.8f), 0);
+    p.GradedPolygon(points, Rgb(0xFFFFFF), Rgb(0xE4D6FF), 0);
+}
+
+void DrawBoostLetters(const SpritePainter& p, std::string_view letters) {
+    // The multiplier on a tag at the lower right, as the boost's strength reads at a glance.
+    p.Block(p.At(0.44f, 0.62f), p.At(1.0f, 0.98f), p.Len(0.12f), Rgb(0xFFD43B));
+    p.Text(letters, p.At(0.72f, 0.795f), p.Len(0.26f), Rgb(0x6B3A00), true);
+}
+
+void DrawBoostEarnings(const SpritePainter& p, int) {
+    DrawCoinIn(p, p.At(0.42f, 0.42f), p.Len(0.38f));
+    DrawBoostLetters(p, "x2");
+}
+
+void DrawBoostSpeed(const SpritePainter& p, int) {
+    DrawSpeed(p, 0);
+    DrawBoostLetters(p, "x1.5");
+}
+
+void DrawBoostGrowth(const SpritePainter& p, int) {
+    DrawRadius(p, 0);
+    // An arrow up beside the badge: the tornado grows while the boost holds.
+    const std::array up{p.At(0.80f, 0.04f), p.At(0.98f, 0.26f), p.At(0.87f, 0.26f), p.At(0.87f, 0.50f),
+                        p.At(0.73f, 0.50f), p.At(0.73f, 0.26f), p.At(0.62f, 0.26f)};
+    p.GradedPolygon(up, Rgb(0x8CF09A), Rgb(0x1F9A3A));
+}
+
+void DrawWheelMarker(const SpritePainter& p, int) {
+    // The frame round the wheel's winning slot: a gold outline with a pointer on each side.
+    const uikit::Rect& r = p.rect();
+    const float h = r.height;
+    const float edge = std::max(2.0f, h * 0.06f);
+    const float inset = h * 0.18f;
+    p.list().AddRect(ImVec2(r.x + inset, r.y + edge * 0.5f), ImVec2(r.xMax() - inset, r.yMax() - edge * 0.5f),
+                     p.Color(Rgb(0xFFD23F)), h * 0.2f, 0, edge);
+    const float mid = r.y + h * 0.5f;
+    const float reach = inset * 0.95f;
+    p.Polygon(std::array{ImVec2(r.x, mid - h * 0.2f), ImVec2(r.x + reach, mid), ImVec2(r.x, mid + h * 0.2f)},
+              Rgb(0xFFD23F));
+    p.Polygon(
+        std::array{ImVec2(r.xMax(), mid - h * 0.2f), ImVec2(r.xMax(), mid + h * 0.2f), ImVec2(r.xMax() - reach, mid)},
+        Rgb(0xFFD23F));
+}
+
 using DrawFunction = void (*)(const SpritePainter&, int);
 
 struct Sprite {
@@ -504,6 +571,11 @@ constexpr std::array kSprites{
     Sprite{"animals", DrawAnimals},
     Sprite{"rareItems", DrawRareItems},
     Sprite{"wheel", DrawWheelIcon},
+    Sprite{"autoClick", DrawAutoClick},
+    Sprite{"boostEarnings", DrawBoostEarnings},
+    Sprite{"boostSpeed", DrawBoostSpeed},
+    Sprite{"boostGrowth", DrawBoostGrowth},
+    Sprite{"wheelMarker", DrawWheelMarker},
 };
 
 constexpr auto kSpriteNames = [] {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/uikit/Button.h"
+#include "platform/uikit/ClipArea.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Panel.h"
 #include "platform/uikit/SafeArea.h"
@@ -228,6 +229,7 @@ std::unique_ptr<Element> MakeElement(const std::string& type, const std::string&
         return slider;
     }
     if (type == "safeArea") return std::make_unique<SafeArea>(name);
+    if (type == "clipArea") return std::make_unique<ClipArea>(name);
     if (type == "scrollList") {
         auto list = std::make_unique<ScrollList>(name);
         if (node.Has("color")) list->backgroundColor = ReadColor(node.Field("color"));

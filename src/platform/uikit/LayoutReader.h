@@ -29,8 +29,8 @@ struct LayoutTypes {
 };
 
 // Builds a layout file's list of element nodes under `parent`, in order. Each node names its
-// "type" (element, panel, text, image, button, slider, safeArea, scrollList, or one of the
-// factory's) and "name", and may give:
+// "type" (element, panel, text, image, button, slider, safeArea, scrollList, clipArea (its
+// children show only inside it), or one of the factory's) and "name", and may give:
 //   layout:  "anchor" (both anchors), "anchorMin", "anchorMax", "pivot", "position", "size",
 //            "stretch" (true, or [left, bottom, right, top] insets), "active", "blocksInput"
 //   looks:   "color", "sprite" (colours are "#RRGGBB" or "#RRGGBBAA")

@@ -50,21 +50,38 @@ TEST_P(HudFitTest, ThePlayScreenStaysOnScreenReadableAndApart) {
     canvas->root().Find("GamePlayPanel")->SetActive(true);
     const uikit::Rect whole{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     const std::string play = "GamePlayPanel/Safe/";
-    const std::vector<std::string> parts = {"Money",
-                                            "ProgressBar",
-                                            "UpgradeButtons/Radius",
-                                            "UpgradeButtons/Speed",
-                                            "UpgradeButtons/Income",
-                                            "SideButtons/Achievements",
-                                            "SideButtons/Missions",
-                                            "TapHint"};
+    // With the boost options' buttons and the advert warning, which may all stand at once.
+    std::vector<std::string> parts = {"Money",
+                                      "ProgressBar",
+                                      "UpgradeButtons/Radius",
+                                      "UpgradeButtons/Speed",
+                                      "UpgradeButtons/Income",
+                                      "SideButtons/Achievements",
+                                      "SideButtons/Missions",
+                                      "TapHint",
+                                      "AutoClick",
+                                      "AirRush",
+                                      "Wheel",
+                                      "RareItems"};
+    for (std::string& part : parts) part = play + part;
+    parts.emplace_back("GamePlayPanel/Notices/AdWarning");
     for (const std::string& part : parts) {
-        EXPECT_TRUE(Inside(RectOf(play + part), whole)) << screen.name << ": " << part;
+        EXPECT_TRUE(Inside(RectOf(part), whole)) << screen.name << ": " << part;
     }
     for (std::size_t a = 0; a < parts.size(); ++a) {
         for (std::size_t b = a + 1; b < parts.size(); ++b) {
-            EXPECT_TRUE(uikit::Intersect(RectOf(play + parts[a]), RectOf(play + parts[b])).Empty())
+            EXPECT_TRUE(uikit::Intersect(RectOf(parts[a]), RectOf(parts[b])).Empty())
                 << screen.name << ": " << parts[a] << " covers " << parts[b];
+        }
+    }
+    // A countdown's boost reads beside the wheel's button, clear of the warning and the other buttons.
+    for (const char* info : {"Earnings", "Speed", "Growth"}) {
+        const uikit::Rect rect = RectOf(play + "Wheel/Info/" + info);
+        EXPECT_TRUE(Inside(rect, whole)) << screen.name << ": " << info;
+        for (const std::string& part : parts) {
+            if (part == play + "Wheel") continue;
+            EXPECT_TRUE(uikit::Intersect(rect, RectOf(part)).Empty())
+                << screen.name << ": " << info << " covers " << part;
         }
     }
     // The money reads at least 24 pixels high, even on the smallest window.
@@ -87,11 +104,15 @@ TEST_P(HudFitTest, ANotchAndAHomeBarPushTheControlsInsideTheSafeArea) {
     canvas->SetSafeAreaInsets({0.0f, 0.0f, top, bottom});
     canvas->root().Find("GamePlayPanel")->SetActive(true);
     const uikit::Rect safe = canvas->safeRect();
-    for (const char* part : {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Income",
-                             "SideButtons/Achievements", "SideButtons/Missions"}) {
+    for (const char* part :
+         {"Money", "ProgressBar", "UpgradeButtons/Radius", "UpgradeButtons/Income", "SideButtons/Achievements",
+          "SideButtons/Missions", "AutoClick", "AirRush", "Wheel", "RareItems"}) {
         EXPECT_TRUE(Inside(RectOf(std::string("GamePlayPanel/Safe/") + part), safe)) << screen.name << ": " << part;
     }
-    for (const char* card : {"GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card"}) {
+    for (const char* card : {"GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card",
+                             "GamePlayPanel/AutoClickPopUp/Safe/Card", "GamePlayPanel/AirRushPopUp/Safe/Card",
+                             "GamePlayPanel/RareItemsPopUp/Safe/Card", "GamePlayPanel/WheelPopUp/Safe/Card",
+                             "GamePlayPanel/Notices/AdWarning", "GamePlayPanel/Notices/NoAdNotice"}) {
         EXPECT_TRUE(Inside(RectOf(card), safe)) << screen.name << ": " << card;
     }
     EXPECT_TRUE(Inside(RectOf("GameFinishedPanel/Safe/Card/Next"), safe)) << screen.name;
@@ -110,7 +131,9 @@ TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
     for (const char* path : {"MenuPanel/Safe/Play", "GameOverPanel/Safe/Replay", "GameFinishedPanel/Safe/Card",
                              "GamePlayPanel/Safe/CityDestroyed/Card", "GamePlayPanel/Safe/CityDestroyed/Banner",
                              "LoadingPanel/Safe/Bar", "AntiCheatPanel/Safe/Message", "PausePanel/Safe/Card",
-                             "GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card"}) {
+                             "GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card",
+                             "GamePlayPanel/AutoClickPopUp/Safe/Card", "GamePlayPanel/AirRushPopUp/Safe/Card",
+                             "GamePlayPanel/RareItemsPopUp/Safe/Card", "GamePlayPanel/WheelPopUp/Safe/Card"}) {
         EXPECT_TRUE(Inside(RectOf(path), whole)) << screen.name << ": " << path;
     }
     EXPECT_TRUE(uikit::Intersect(RectOf("GamePlayPanel/Safe/CityDestroyed/Card"),
@@ -120,19 +143,22 @@ TEST_P(HudFitTest, EveryPanelsControlsStayOnScreen) {
 }
 
 // The cards' lines and buttons sit inside their card and never cover one another; the star on
-// the world's card crowns its top edge on purpose and is left out.
+// the world's card crowns its top edge on purpose and is left out, as are the glow behind an
+// offer's icon and the frame over the wheel's window.
 TEST_P(HudFitTest, TheFinishedCardsKeepTheirLinesApart) {
     const ScreenCase& screen = GetParam();
     Fit(screen.width, screen.height);
     for (const char* cardPath :
          {"GameFinishedPanel/Safe/Card", "GamePlayPanel/Safe/CityDestroyed/Card", "PausePanel/Safe/Card",
-          "GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card"}) {
+          "GamePlayPanel/AchievementsPopUp/Safe/Card", "GamePlayPanel/MissionsPopUp/Safe/Card",
+          "GamePlayPanel/AutoClickPopUp/Safe/Card", "GamePlayPanel/AirRushPopUp/Safe/Card",
+          "GamePlayPanel/RareItemsPopUp/Safe/Card", "GamePlayPanel/WheelPopUp/Safe/Card"}) {
         const uikit::Element* card = canvas->root().Find(cardPath);
         ASSERT_NE(card, nullptr) << cardPath;
         std::vector<const uikit::Element*> lines;
         for (int i = 0; i < card->childCount(); ++i) {
             const uikit::Element* child = card->GetChild(i);
-            if (child->name != "Star") lines.push_back(child);
+            if (child->name != "Star" && child->name != "Glow" && child->name != "Marker") lines.push_back(child);
         }
         ASSERT_GE(lines.size(), 4u) << cardPath;
         for (std::size_t a = 0; a < lines.size(); ++a) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/GameManager.h"
@@ -12,6 +13,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTransitionController.h"
 #include "game/player/PlayerController.h"
+#include "game/rewards/AdsManager.h"
+#include "game/rewards/RewardOptionsManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/CoinTextController.h"
 #include "game/ui/DynamicProgressBarController.h"
@@ -196,8 +199,24 @@ TEST_F(MenuManagerTest, TheFinishedLevelsFiguresUseTheCountersFormats) {
     EXPECT_EQ(menu->levelFinishedVoxels->text, "48.2k");
 }
 
-// No control on any panel of the shipped layout is left without something to do.
+// No control on any panel of the shipped layout is left without something to do, the reward
+// interface's included once it is handed to its managers.
 TEST_F(MenuManagerTest, EveryButtonOfTheLayoutIsWiredToTheGame) {
+    auto* options = engine::GameObject::Create("RewardOptionsManager")->AddComponent<RewardOptionsManager>();
+    for (const auto& [type, panel] :
+         {std::pair{RewardOptionsType::AutoClick, GamePlayPanelsType::AutoClick},
+          std::pair{RewardOptionsType::MovingObjectRush, GamePlayPanelsType::AirRush},
+          std::pair{RewardOptionsType::FortuneWheel, GamePlayPanelsType::RewardWheel},
+          std::pair{RewardOptionsType::RearItemUnlock, GamePlayPanelsType::UnlockRareItems}}) {
+        options->rewardOptionButtonModels.push_back({type, static_cast<int>(panel)});
+    }
+    auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    scenes::AttachRewardHud(SharedContent()->hud->Root(), *canvasObject, *menu, *options, *ads);
+    for (const RewardOptionButtonModel& model : options->rewardOptionButtonModels) {
+        EXPECT_NE(model.rewardOptionButtonController, nullptr) << RewardOptionsTypeName(model.rewardOptions);
+    }
+    EXPECT_NE(ads->noAdTextObj, nullptr);
+    EXPECT_NE(ads->adInfoProgress, nullptr);
     std::vector<const uikit::Button*> buttons;
     std::vector<const uikit::Element*> open{&canvasObject->GetComponent<UiCanvas>()->canvas().root()};
     while (!open.empty()) {
@@ -230,6 +249,14 @@ TEST_F(MenuManagerTest, TheUpgradeButtonsRiseOverABannerAndComeBack) {
     EXPECT_EQ(menu->upgradeButtonsRect->anchoredPosition(), glm::vec2(12.0f, 0.0f));
     menu->UpdateUpgradesButtonHeight(false);
     EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMax().y, menu->normalYAnchor);
+}
+
+TEST_F(MenuManagerTest, TheBannerAdvertsNoticeMovesTheUpgradeButtons) {
+    AdsManager::OnBannerShown.Raise(true);
+    EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMin().y, menu->risenYAnchorAndroid);
+    EXPECT_GT(menu->risenYAnchorAndroid, menu->normalYAnchor) << "the shipped layout leaves the banner room";
+    AdsManager::OnBannerShown.Raise(false);
+    EXPECT_FLOAT_EQ(menu->upgradeButtonsRect->anchorMin().y, menu->normalYAnchor);
 }
 
 TEST_F(MenuManagerTest, SidePanelsRecordWhichIsOpenAndAnUnknownIndexIsRefused) {

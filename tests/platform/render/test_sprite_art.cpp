@@ -34,7 +34,9 @@ const char* const kRequiredSprites[] = {
     "world8", "world9", "lock", "check", "trophy", "list", "missions", "bar_back", "bar_fill",
     // The achievement and mission lists: entry backgrounds and counter icons.
     "entryPlain", "entryReady", "voxels", "levels", "worlds", "taps", "upgrades", "people", "aliens", "cars", "trucks",
-    "buses", "tractors", "flying", "airRush", "props", "animals", "rareItems", "wheel"};
+    "buses", "tractors", "flying", "airRush", "props", "animals", "rareItems", "wheel",
+    // The boost options, the boosts and the wheel's frame.
+    "autoClick", "boostEarnings", "boostSpeed", "boostGrowth", "wheelMarker"};
 
 struct Pixel {
     int r = 0;

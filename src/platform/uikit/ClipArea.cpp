@@ -1,0 +1,9 @@
+#include "platform/uikit/ClipArea.h"
+
+#include <utility>
+
+namespace vc::uikit {
+
+ClipArea::ClipArea(std::string elementName) : Element(std::move(elementName)) {}
+
+}  // namespace vc::uikit
