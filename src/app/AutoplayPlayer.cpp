@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/vendors/DesktopAdScreen.h"
 
 namespace vc::app {
 namespace {
@@ -38,8 +39,18 @@ constexpr int kDragFrames = 24;
 constexpr double kPanelReadSeconds = 2.0;
 // After pressing FREE (an advert, or the notice that none is ready) a while before the next.
 constexpr double kFreeRetrySeconds = 5.0;
+// A FREE step is worth its advert (some eight seconds, the game standing still, and the moment
+// to press) only when saving up for it would take longer; the earnings of the last stretch of
+// play say how long that is.
+constexpr double kFreeWorthSeconds = 12.0;
+constexpr double kEarningsWindowSeconds = 10.0;
 
 }  // namespace
+
+bool AdvertOnScreen() {
+    const vendors::DesktopAdScreen* screen = vendors::DesktopAdScreen::Current();
+    return screen != nullptr && screen->advertShown();
+}
 
 glm::vec2 AutoplayPlayer::SomewhereOnScreen() {
     // The middle of the screen, away from the buttons at the bottom and the money at the top.
@@ -96,23 +107,50 @@ bool AutoplayPlayer::BuyWhatIsAffordable() {
     return true;
 }
 
+void AutoplayPlayer::NoteEarnings(double now) {
+    const game::LevelManager* levels = game::LevelManager::Existing();
+    if (levels == nullptr) return;
+    // A new level starts its count again, and so does play after an advert or a pause: the game
+    // earned nothing while it stood still, which says nothing of what play brings.
+    if (!earnings_.empty() && (levels->thisLevelMoneyEarned < earnings_.back().second ||
+                               now - earnings_.back().first > 2.0 * kPurchaseInterval)) {
+        earnings_.clear();
+    }
+    earnings_.emplace_back(now, levels->thisLevelMoneyEarned);
+    while (earnings_.size() > 2 && now - earnings_.front().first > kEarningsWindowSeconds) earnings_.pop_front();
+}
+
+double AutoplayPlayer::SecondsToAfford(float price, float money) const {
+    if (price <= money) return 0.0;
+    // Too little play yet to judge: no advert for it.
+    if (earnings_.size() < 2) return 0.0;
+    const double span = earnings_.back().first - earnings_.front().first;
+    const double earned = static_cast<double>(earnings_.back().second - earnings_.front().second);
+    if (span < kEarningsWindowSeconds * 0.5) return 0.0;
+    if (earned <= 0.0) return std::numeric_limits<double>::infinity();
+    return static_cast<double>(price - money) / (earned / span);
+}
+
 void AutoplayPlayer::TakeFreeUpgrade(double now) {
     const game::UpgradeManager* upgrades = game::UpgradeManager::Existing();
     const game::TornadoController* tornado = game::TornadoController::Existing();
     if (upgrades == nullptr || tornado == nullptr || now < nextFreeAt_) return;
-    std::optional<game::UpgradeType> cheapest;
-    float cheapestPrice = std::numeric_limits<float>::max();
+    // Of the steps offered FREE, the one furthest out of reach, if saving up for it would take
+    // longer than watching the advert.
+    std::optional<game::UpgradeType> chosen;
+    double longestWait = kFreeWorthSeconds;
     for (const game::UpgradeType type :
          {game::UpgradeType::Radius, game::UpgradeType::Speed, game::UpgradeType::Income}) {
         const std::optional<game::UpgradeManager::Offer> offer = upgrades->OfferOf(type);
         // A step is FREE on its button only while it is offered for an advert and not affordable.
         if (!offer || offer->AtLastStep() || !offer->offersAd || offer->price <= tornado->money) continue;
-        if (offer->price < cheapestPrice) {
-            cheapestPrice = offer->price;
-            cheapest = type;
+        const double wait = SecondsToAfford(offer->price, tornado->money);
+        if (wait > longestWait) {
+            longestWait = wait;
+            chosen = type;
         }
     }
-    if (!cheapest || !PressUpgradeButton(*cheapest)) return;
+    if (!chosen || !PressUpgradeButton(*chosen)) return;
     --buttonPresses_;
     ++freePresses_;
     nextFreeAt_ = now + kFreeRetrySeconds;
@@ -156,7 +194,8 @@ bool AutoplayPlayer::WaitBetweenLevels(double now) {
 void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
     const game::GameManager* gameManager = game::GameManager::Existing();
     const double now = engine.GetTime().time;
-    if (gameManager == nullptr || gameManager->gameState != game::GameState::Started) {
+    // An advert on screen is watched: nothing of the game can be pressed under it.
+    if (gameManager == nullptr || gameManager->gameState != game::GameState::Started || AdvertOnScreen()) {
         if (hand_ != Hand::Resting) engine::Input::ReleaseFinger(kFinger);
         hand_ = Hand::Resting;
         return;
@@ -167,6 +206,7 @@ void AutoplayPlayer::BeforeFrame(engine::Engine& engine) {
     if (BuysUpgrades(policy_)) offerTaker_.BeforeFrame(engine);
     if (BuysUpgrades(policy_) && now >= nextPurchaseCheckAt_) {
         nextPurchaseCheckAt_ = now + kPurchaseInterval;
+        NoteEarnings(now);
         if (!BuyWhatIsAffordable() && policy_ == AutoplayPolicy::Offers) TakeFreeUpgrade(now);
     }
 

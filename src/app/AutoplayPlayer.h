@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <random>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -13,6 +15,9 @@ class Engine;
 }
 
 namespace vc::app {
+
+// Whether a full-screen advert covers the game now (an interstitial lets the game run on under it).
+bool AdvertOnScreen();
 
 // Plays like a person would, through the same touch input and buttons a player uses: taps at a
 // human rate in bursts that now and then reach fever, buys the cheapest upgrade it can afford,
@@ -52,8 +57,12 @@ private:
     void StartDrag(double now);
     // False when nothing is affordable.
     bool BuyWhatIsAffordable();
-    // With nothing affordable: presses an upgrade button that offers its step FREE for an advert.
+    // With nothing affordable: presses an upgrade button that offers its step FREE for an advert,
+    // when that is quicker than saving up for it.
     void TakeFreeUpgrade(double now);
+    // The level's earnings over the last seconds, and how long they take to pay a price.
+    void NoteEarnings(double now);
+    double SecondsToAfford(float price, float money) const;
     // A press and release on the type's upgrade button; false when it cannot be reached.
     bool PressUpgradeButton(game::UpgradeType type);
     double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
@@ -68,6 +77,7 @@ private:
     AutoplayPolicy policy_;
     AutoplayOfferTaker offerTaker_;
     double nextFreeAt_ = 0.0;
+    std::deque<std::pair<double, float>> earnings_;
     int freePresses_ = 0;
     Hand hand_ = Hand::Resting;
     double nextActionAt_ = 0.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/AutoplayPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/movers/MovingObjectSpawner.h"
 #include "game/player/PlayerController.h"
@@ -83,7 +84,9 @@ void AutoplayRewardCounts::Begin(double levelStartedAt) {
 
 void AutoplayRewardCounts::AfterFrame(engine::Engine& engine, double frameSeconds) {
     const game::GameManager* game = game::GameManager::Existing();
-    if (game != nullptr && game->gameState == game::GameState::ShowingAD) counts_.advertSeconds += frameSeconds;
+    if (AdvertOnScreen() || (game != nullptr && game->gameState == game::GameState::ShowingAD)) {
+        counts_.advertSeconds += frameSeconds;
+    }
     // The wheel spins only in its pop-up: it is looked for once that has opened.
     const game::MenuManager* menu = game::MenuManager::Existing();
     if (wheel_ == nullptr && menu != nullptr &&

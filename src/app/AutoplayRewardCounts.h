@@ -36,7 +36,8 @@ struct RewardGrant {
 };
 
 // What the reward interface did in one level, whoever pressed it: the adverts shown, the
-// seconds the game stood still for them, the rewards granted by type and the wheel's spins.
+// seconds they were on screen (or the game stood still waiting for one), the rewards granted by type and the wheel's
+// spins.
 struct RewardCounts {
     AdvertCounts adverts;
     double advertSeconds = 0.0;

@@ -37,9 +37,9 @@ protected:
             engine::GameObject::Create("AutoClickOption")->AddComponent<game::RewardOptionButtonController>();
         optionButtonController->button = &optionButton;
         optionButton.onClick = [this] { ++optionPresses; };
-        options->rewardOptionButtonModels.push_back(
-            {game::RewardOptionsType::AutoClick, static_cast<int>(game::GamePlayPanelsType::AutoClick),
-             optionButtonController, false});
+        options->rewardOptionButtonModels.push_back({game::RewardOptionsType::AutoClick,
+                                                     static_cast<int>(game::GamePlayPanelsType::AutoClick),
+                                                     optionButtonController, false});
         RunFrames(1);
     }
 

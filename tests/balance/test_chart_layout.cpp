@@ -251,7 +251,8 @@ TEST(ChartLayout, RewardsShowInTheBoostsLaneForTheirTimeAndAnEarningsBoostStands
     }
     EXPECT_GT(earnings.y, lowestLaneMark);
     const auto panels = ItemsOf(scene, Role::Panel);
-    const auto panel = std::find_if(panels.begin(), panels.end(), [](const ChartItem* p) { return p->key == "curves/0/0"; });
+    const auto panel =
+        std::find_if(panels.begin(), panels.end(), [](const ChartItem* p) { return p->key == "curves/0/0"; });
     ASSERT_NE(panel, panels.end());
     EXPECT_TRUE(BoxOf(**panel).Contains(earnings));
 }
