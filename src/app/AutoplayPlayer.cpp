@@ -9,6 +9,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/UiCanvas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -35,6 +36,8 @@ constexpr double kPurchaseInterval = 0.5;
 constexpr double kDragIntervalMin = 15.0;
 constexpr double kDragIntervalMax = 30.0;
 constexpr int kDragFrames = 24;
+// Places a tap tries before it gives up keeping off the controls.
+constexpr int kPlacesToTry = 6;
 // Long enough to read the finished level's figures.
 constexpr double kPanelReadSeconds = 2.0;
 // After pressing FREE (an advert, or the notice that none is ready) a while before the next.
@@ -52,15 +55,35 @@ bool AdvertOnScreen() {
     return screen != nullptr && screen->advertShown();
 }
 
-glm::vec2 AutoplayPlayer::SomewhereOnScreen() {
+std::optional<glm::vec2> AutoplayPlayer::SomewhereOnScreen() {
     // The middle of the screen, away from the buttons at the bottom and the money at the top.
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
-    return {static_cast<float>(Uniform(0.2, 0.8)) * width, static_cast<float>(Uniform(0.3, 0.75)) * height};
+    // A thumb on the city keeps off the controls over it (an offer's pop-up opens in the middle).
+    for (int attempt = 0; attempt < kPlacesToTry; ++attempt) {
+        const glm::vec2 point{static_cast<float>(Uniform(0.2, 0.8)) * width,
+                              static_cast<float>(Uniform(0.3, 0.75)) * height};
+        if (!OnAControl(point)) return point;
+    }
+    return std::nullopt;
+}
+
+bool AutoplayPlayer::OnAControl(glm::vec2 point) {
+    const game::MenuManager* menu = game::MenuManager::Existing();
+    const game::UiCanvas* canvas = menu != nullptr ? menu->GetComponent<game::UiCanvas>() : nullptr;
+    if (canvas == nullptr) return false;
+    return dynamic_cast<const uikit::Button*>(canvas->canvas().HitTest(point)) != nullptr;
 }
 
 void AutoplayPlayer::Tap(double now) {
-    fingerAt_ = SomewhereOnScreen();
+    const std::optional<glm::vec2> place = SomewhereOnScreen();
+    if (!place) {
+        // Controls everywhere it looked: the thumb waits a moment.
+        hand_ = Hand::Resting;
+        nextActionAt_ = now + Uniform(kRestMin, kRestMax);
+        return;
+    }
+    fingerAt_ = *place;
     engine::Input::PressFinger(kFinger, fingerAt_);
     hand_ = Hand::Lifting;
     ++taps_;
@@ -68,8 +91,13 @@ void AutoplayPlayer::Tap(double now) {
     nextActionAt_ = now;
 }
 
-void AutoplayPlayer::StartDrag(double /*now*/) {
-    fingerAt_ = SomewhereOnScreen();
+void AutoplayPlayer::StartDrag(double now) {
+    const std::optional<glm::vec2> place = SomewhereOnScreen();
+    if (!place) {
+        nextActionAt_ = now + Uniform(kRestMin, kRestMax);
+        return;
+    }
+    fingerAt_ = *place;
     engine::Input::PressFinger(kFinger, fingerAt_);
     hand_ = Hand::Dragging;
     dragFramesLeft_ = kDragFrames;

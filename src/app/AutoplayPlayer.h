@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -66,7 +67,10 @@ private:
     // A press and release on the type's upgrade button; false when it cannot be reached.
     bool PressUpgradeButton(game::UpgradeType type);
     double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
-    glm::vec2 SomewhereOnScreen();
+    // A place in the middle of the screen off every control; none when it found none.
+    std::optional<glm::vec2> SomewhereOnScreen();
+    // Whether a press there would land on a button of the interface.
+    static bool OnAControl(glm::vec2 point);
 
     // The offers (taken by the offers policy, closed unread by the human) draw their reaction
     // times from a generator of their own, so the taps and purchases follow the same draws
