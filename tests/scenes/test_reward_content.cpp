@@ -37,8 +37,8 @@ TEST(RewardContentTest, TheShippedFileOffersFourOptionsWithTheirPopUps) {
     EXPECT_FLOAT_EQ(content.boosts.autoClickerTime, 30.0f);
     const std::pair<RewardOptionsType, GamePlayPanelsType> expected[] = {
         {RewardOptionsType::AutoClick, GamePlayPanelsType::AutoClick},
-        {RewardOptionsType::MovingObjectRush, GamePlayPanelsType::AirRush},
         {RewardOptionsType::FortuneWheel, GamePlayPanelsType::RewardWheel},
+        {RewardOptionsType::MovingObjectRush, GamePlayPanelsType::AirRush},
         {RewardOptionsType::RearItemUnlock, GamePlayPanelsType::UnlockRareItems},
     };
     ASSERT_EQ(content.options.size(), std::size(expected));
