@@ -168,14 +168,14 @@ RunResult PlayFor(AutoplayPolicy policy, double seconds, const test::TempFolder&
     return result;
 }
 
-// Past the first offer: the idle player and the tapper leave it standing, the offers player
+// Past the first offer (the wheel, for this seed): the idle player and the tapper leave it standing, the offers player
 // takes it; the report says what each was shown and granted.
 TEST(AutoplayOffers, OnlyTheOffersPolicyTakesOffersAndTheReportSaysWhatWasShownAndGranted) {
     test::LogCapture log;
     for (const AutoplayPolicy policy : {AutoplayPolicy::Idle, AutoplayPolicy::Tapper, AutoplayPolicy::Offers}) {
         SCOPED_TRACE(PolicyName(policy));
         test::TempFolder folder;
-        const RunResult run = PlayFor(policy, 80.0, folder);
+        const RunResult run = PlayFor(policy, 110.0, folder);
         ASSERT_EQ(run.status, 0) << run.text;
         ASSERT_TRUE(run.report.is_object()) << run.text;
         const nlohmann::json& level = run.report["levels"][0];
@@ -193,6 +193,7 @@ TEST(AutoplayOffers, OnlyTheOffersPolicyTakesOffersAndTheReportSaysWhatWasShownA
             EXPECT_GT(adverts["rewarded"].get<int>(), 0) << "the offers player watched rewarded adverts";
             EXPECT_GT(boosts["total"].get<int>(), 0) << "and was granted what they offered";
             EXPECT_GT(level["advertSeconds"].get<double>(), 0.0);
+            EXPECT_GT(level["wheelSpins"].get<int>(), 0) << "the wheel it was offered it spun";
         } else {
             EXPECT_EQ(adverts["rewarded"], 0) << "only the offers player asks for rewarded adverts";
             EXPECT_EQ(boosts["total"], 0);
