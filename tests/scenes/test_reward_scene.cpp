@@ -28,7 +28,8 @@ TEST_F(RewardSceneTest, TheSceneBuildsTheRewardLayerFromContent) {
     settings.randomSeed = 7;
     scenes::RegisterScenes(Engine().Scenes(), settings);
     std::vector<int> panels;
-    auto asked = game::RewardOptionsManager::OnGamePlayPanelsAsked.AddScoped([&](int panel) { panels.push_back(panel); });
+    auto asked =
+        game::RewardOptionsManager::OnGamePlayPanelsAsked.AddScoped([&](int panel) { panels.push_back(panel); });
     StartUp();
     const RewardContent& content = SharedContent()->rewards;
 
@@ -53,7 +54,7 @@ TEST_F(RewardSceneTest, TheSceneBuildsTheRewardLayerFromContent) {
     EXPECT_EQ(ads.rewardAdsController, game::RewardAdsController::Existing());
     EXPECT_EQ(ads.adInterstitialTime, content.adInterstitialTime);
 
-    RunSeconds(content.rewardActivationInterval + 0.5f);
+    RunSeconds(static_cast<double>(content.rewardActivationInterval) + 0.5);
     ASSERT_EQ(panels.size(), 2u) << "one offer after a minute of play";
     EXPECT_EQ(options.rewardsActive, 1);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0) << "no manager had to be made on the spot";

@@ -46,7 +46,7 @@ void RewardOptionButtonController::RewardActivated(RewardOptionsType reward, flo
 
 std::string RewardOptionButtonController::TimerText(float remaining) {
     const float shown = std::max(remaining, 0.0f);
-    std::string text = engine::FormatNumber(shown, 0, engine::Culture::Current());
+    std::string text = engine::FormatNumber(static_cast<double>(shown), 0, engine::Culture::Current());
     // "010" would read wrong: the zero only pads a single digit.
     if (shown <= kLeadingZeroFrom && text.size() < 2) text.insert(text.begin(), '0');
     return text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,7 @@ protected:
             engineInstance->Frame(kFrame);
         }
     }
-    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     float HolderScale() const { return holder->transform().localScale.x; }
 
     vc::test::TempFolder folder;

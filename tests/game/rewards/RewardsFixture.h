@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -95,7 +96,7 @@ protected:
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) engineInstance->Frame(kFrame);
     }
-    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
 
     RewardOptionButtonModel& Option(RewardOptionsType type) {
         for (RewardOptionButtonModel& model : options->rewardOptionButtonModels) {

@@ -61,6 +61,8 @@ protected:
 };
 
 TEST_F(InterfaceNotificationsTest, APurchaseRaisesOneMoneyChangeAndOneUpgradeStepAndTheButtonShowsIt) {
+    // The price is what is looked at here, not the advert offer a purchase switches on.
+    upgrades->useAdUpgrades = false;
     upgrades->UpgradeTornadoSpeed();
     EXPECT_EQ(moneyHeard, std::vector<float>{70.0f}) << "100 less the 30 of speed step 1";
     ASSERT_EQ(steps, std::vector<UpgradeType>{UpgradeType::Speed});
