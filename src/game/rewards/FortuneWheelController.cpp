@@ -47,7 +47,7 @@ engine::Routine FortuneWheelController::WheelSpinAnim() {
     if (!drawsSeeded_) SeedDraws(engine::Random::NextUInt());
     const int count = static_cast<int>(fortuneWheelElements.size());
     const int k = draws_.Range(0, count - 2);
-    const FortuneWheelElementModel winner = fortuneWheelElements[static_cast<std::size_t>(k + 1)];
+    const FortuneWheelElementModel winner = fortuneWheelElements[static_cast<std::size_t>(k) + 1];
     const float target = minY + elementStep * static_cast<float>(k);
 
     // The fast spin: one sweep of the strip from minY to maxY every 1/spinSpeed seconds. The

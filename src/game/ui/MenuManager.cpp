@@ -57,11 +57,17 @@ void MenuManager::OnEnable() {
     listen(LevelManager::OnLevelCompleted.AddScoped(
         [this](const LevelFinishedSummary& summary) { ShowLevelCompleted(summary); }));
     listen(LevelTransitionController::OnLoadingFinished.AddScoped([this] { ToggleLoadingBar(false, 1.0f); }));
-    // The advert flows and the wheel open and close the pop-ups.
+    // The advert flows and the wheel open and close the pop-ups. A pop-up the layout does not
+    // have stays shut: recorded as open, it would hold the player's taps with nothing to close.
     for (engine::Notification<int>* asked :
          {&AdsManager::OnGamePlayPanelsAsked, &RewardOptionsManager::OnGamePlayPanelsAsked,
           &FortuneWheelController::OnGamePlayPanelsAsked}) {
-        listen(asked->AddScoped([this](int index) { ToggleGamePlayPanels(index); }));
+        listen(asked->AddScoped([this](int index) {
+            const bool known = std::any_of(
+                popUpWindowModels.begin(), popUpWindowModels.end(),
+                [index](const PopUpWindowModel& model) { return static_cast<int>(model.panelType) == index; });
+            if (index == 0 || known) ToggleGamePlayPanels(index);
+        }));
     }
     // Raised when a level's objects are placed: at load and at the end of a transition.
     listen(LevelTransitionController::ResetAll.AddScoped([this] { ShowUpgradeButtons(true); }));

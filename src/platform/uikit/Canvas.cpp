@@ -105,8 +105,10 @@ void Canvas::UpdateLayout() const {
 Element* Canvas::HitTestIn(const Element& element, glm::vec2 point, const VisualTransform& parentShown,
                            const Rect& shownClip) const {
     if (element.Hidden()) return nullptr;
-    const VisualTransform shown = parentShown.After(element.OwnTransform(scale_));
-    const Rect shownRect = shown.Apply(element.rect_);
+    // Most elements are neither scaled nor shifted, and most trees not at all.
+    const VisualTransform shown =
+        element.HasOwnTransform() ? parentShown.After(element.OwnTransform(scale_)) : parentShown;
+    const Rect shownRect = shown.IsIdentity() ? element.rect_ : shown.Apply(element.rect_);
     const Rect childClip = element.ClipsChildren() ? Intersect(shownClip, shownRect) : shownClip;
     for (auto it = element.children_.rbegin(); it != element.children_.rend(); ++it) {
         if (Element* hit = HitTestIn(**it, point, shown, childClip)) return hit;
@@ -223,7 +225,8 @@ void Canvas::Forget(const Element& subtreeRoot) {
 void Canvas::CollectFrom(const Element& element, std::vector<DrawCommand>& commands, const VisualTransform& parentShown,
                          const Rect& shownClip) const {
     if (element.Hidden()) return;
-    const VisualTransform shown = parentShown.After(element.OwnTransform(scale_));
+    const VisualTransform shown =
+        element.HasOwnTransform() ? parentShown.After(element.OwnTransform(scale_)) : parentShown;
     const std::size_t first = commands.size();
     element.CollectOwnDrawCommands(commands, scale_);
     if (!shown.IsIdentity()) {
@@ -234,7 +237,9 @@ void Canvas::CollectFrom(const Element& element, std::vector<DrawCommand>& comma
             command.fontSize *= shown.scale;
         }
     }
-    const Rect childClip = element.ClipsChildren() ? Intersect(shownClip, shown.Apply(element.rect_)) : shownClip;
+    const Rect childClip = !element.ClipsChildren()
+                               ? shownClip
+                               : Intersect(shownClip, shown.IsIdentity() ? element.rect_ : shown.Apply(element.rect_));
     for (const auto& child : element.children_) CollectFrom(*child, commands, shown, childClip);
     if (element.opacity_ < 1.0f) {
         for (std::size_t i = first; i < commands.size(); ++i) {

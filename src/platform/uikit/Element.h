@@ -165,6 +165,7 @@ private:
     void Layout(const Canvas& canvas, const Rect& parentRect, const Rect& parentClip, float scale, bool force);
     // This element's own scale and shift, applied to its laid-out subtree.
     VisualTransform OwnTransform(float canvasScale) const;
+    bool HasOwnTransform() const { return visualScale_ != 1.0f || visualOffset_ != glm::vec2(0.0f); }
     bool Hidden() const { return !active_ || !(opacity_ > 0.0f) || !(visualScale_ > 0.0f); }
 
     Element* parent_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -143,7 +144,8 @@ TEST_F(FortuneWheelTest, TheWinnerFlashesTowardsTheWinColourWhileTheOthersStayWh
     wheel->SpinWheel();
     RunFrames(3 * 60 + 2);
     // The winner is the entry the strip stopped on.
-    const int winner = static_cast<int>((strip->anchoredPosition().y - wheel->minY) / wheel->elementStep + 0.5f) + 1;
+    const int winner =
+        static_cast<int>(std::lround((strip->anchoredPosition().y - wheel->minY) / wheel->elementStep)) + 1;
     float highest = 0.0f;
     float lowest = 1.0f;
     for (int frame = 0; frame < 110; ++frame) {

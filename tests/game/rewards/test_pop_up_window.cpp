@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/rewards/AdsManager.h"
@@ -59,7 +60,7 @@ protected:
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) engine.Frame(kFrame);
     }
-    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     void Open() {
         window->SetActive(true);
         popUp->OnWindowShown();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/rewards/AdsManager.h"
@@ -58,7 +59,7 @@ protected:
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) engine.Frame(kFrame);
     }
-    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     static int Index(GamePlayPanelsType type) { return static_cast<int>(type); }
 
     test::LogCapture log;
@@ -124,6 +125,12 @@ TEST_F(MenuPopUpsTest, TheRewardLayersAskingOpensAndClosesThePanels) {
         RunSeconds(1.1);
         EXPECT_FALSE(wheelWindow->activeSelf());
     }
+}
+
+TEST_F(MenuPopUpsTest, AskedForAPopUpTheLayoutLacksTheMenuKeepsThePlayersTaps) {
+    RewardOptionsManager::OnGamePlayPanelsAsked.Raise(Index(GamePlayPanelsType::AirRush));
+    EXPECT_FALSE(menu->HasMenuActive()) << "nothing shown, so nothing holds the taps";
+    EXPECT_FALSE(wheelWindow->activeSelf());
 }
 
 TEST_F(MenuPopUpsTest, AFreeSpinFromTheMenusPopUpGrantsAndClosesEveryPopUp) {
