@@ -133,6 +133,26 @@ TEST_F(MediationSdkTest, ARewardThatComesAfterTheCloseGrantsNothing) {
     EXPECT_EQ(statuses, (std::vector<std::string>{"succeeded", "fail"}));
 }
 
+TEST_F(MediationSdkTest, ARequestMadeFromInsideACallbackIsTheOneStillPending) {
+    platform.rewardedReady = true;
+    bool askedAgain = false;
+    const AdCallback again = [this](const std::string& status, const std::string& /*argString*/, int argInt) {
+        statuses.push_back("again:" + status + ":" + std::to_string(argInt));
+    };
+    VTMediation::ShowRewarded(
+        [&](const std::string& status, const std::string& /*argString*/, int argInt) {
+            statuses.push_back(status + ":" + std::to_string(argInt));
+            if (status == "fail" && !askedAgain) {
+                askedAgain = true;
+                VTMediation::ShowRewarded(again, "rewardAD", "gained", 9);
+            }
+        },
+        "rewardOption", "gained", 3);
+    platform.Rewarded.OnAdHidden.Raise("rv", Record("rv"));
+    platform.Rewarded.OnAdReceivedReward.Raise("rv", {"coins", 1}, Record("rv"));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"succeeded:3", "fail:3", "again:succeeded:9", "again:success:9"}));
+}
+
 TEST_F(MediationSdkTest, NoRewardedAdvertReadyFailsAtOnceWithItsDesignEvent) {
     ShowRewarded();
     EXPECT_EQ(statuses, (std::vector<std::string>{"fail"}));
