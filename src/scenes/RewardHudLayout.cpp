@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game/rewards/AdsManager.h"
+#include "game/rewards/PopUpWindowAnimations.h"
 #include "game/rewards/PopUpWindowController.h"
 #include "game/rewards/RewardOptionsManager.h"
 #include "game/ui/MenuManager.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kPlay = "GamePlayPanel/Safe";
 constexpr const char* kNotices = "GamePlayPanel/Notices";
+// The part of a pop-up that springs in and shrinks out, under the pop-up's element.
+constexpr const char* kPopUpCard = "Safe/Card";
 
 constexpr std::array<std::pair<std::string_view, game::GamePlayPanelsType>, 4> kRewardPanels{{
     {"AutoClick", game::GamePlayPanelsType::AutoClick},
@@ -218,11 +221,12 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
         auto* window = engine::GameObject::Create(fmt::format("{} Window", offer.popUp->name), under)
                            ->AddComponent<game::PopUpWindowController>();
         window->window = offer.popUp;
+        window->animator = game::MakePopUpWindowAnimator(*offer.popUp, kPopUpCard);
         offer.watch->onClick = [type = static_cast<int>(offer.type)] {
             if (game::AdsManager* adverts = game::AdsManager::Existing()) adverts->ShowRewardOptionAd(type);
         };
         offer.close->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
-        menu.popUpWindowModels.push_back({offer.popUp, offer.panel});
+        menu.popUpWindowModels.push_back({offer.popUp, offer.panel, window});
     }
 
     const WheelPopUpParts& wheelParts = hud.wheel;
@@ -238,6 +242,7 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
     wheelParts.strip->SetAnchoredPosition({wheelParts.strip->anchoredPosition().x, wheelParts.minY});
     auto* window = engine::GameObject::Create("Wheel Window", under)->AddComponent<game::PopUpWindowController>();
     window->window = wheelParts.popUp;
+    window->animator = game::MakePopUpWindowAnimator(*wheelParts.popUp, kPopUpCard);
     window->isFortuneWheel = true;
     window->fortuneWheelSpinButton = wheelParts.spin;
     window->freeSpinHolder = wheelParts.freeSpin;
@@ -245,7 +250,7 @@ void AttachRewardHud(const ContentNode& layout, engine::GameObject& canvasObject
     window->fortuneWheelController = wheel;
     wheelParts.spin->onClick = [window] { window->FortuneWheelSpin(); };
     wheelParts.close->onClick = [manager] { manager->ToggleGamePlayPanels(0); };
-    menu.popUpWindowModels.push_back({wheelParts.popUp, wheelParts.panel});
+    menu.popUpWindowModels.push_back({wheelParts.popUp, wheelParts.panel, window});
 
     ads.noAdTextObj = hud.noAdNotice;
     ads.adInfoHolder = hud.adWarning;

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AdvertsRun.h"
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/rewards/RewardOptionsManager.h"
+#include "game/sdk/VTMediation.h"
 #include "game/sdk/VTRemoteConfig.h"
 #include "game/tornado/TornadoController.h"
 #include "game/ui/MenuManager.h"
@@ -24,8 +26,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "platform/uikit/Button.h"
+#include "platform/vendors/DesktopAdPlatform.h"
+#include "platform/vendors/DesktopAdScreen.h"
+#include "scenes/AdsContent.h"
+#include "scenes/GameContent.h"
 #include "support/GameFixture.h"
-#include "support/TestMediation.h"
 
 namespace vc::scenes {
 namespace {
@@ -57,6 +62,8 @@ struct Observed {
     GamePlayPanelsType panel = GamePlayPanelsType::nothing;
     double money = 0.0;
     int advertRequests = 0;
+    // Presses on an advert or the banner, as the advert platform reports them.
+    int advertClicks = 0;
     bool paused = false;
     bool quitRequested = false;
     const engine::Scene* scene = nullptr;
@@ -68,10 +75,13 @@ struct Observed {
 // Whether `after` differs from `before` in what stood still without a press (from `still` to
 // `before`): what moves by itself (an auto-clicker's money, say) proves nothing.
 bool ChangedBeyondDrift(const Observed& still, const Observed& before, const Observed& after) {
-    const auto changed = [](const auto& drifted, const auto& was, const auto& now) { return drifted == was && was != now; };
+    const auto changed = [](const auto& drifted, const auto& was, const auto& now) {
+        return drifted == was && was != now;
+    };
     return changed(still.shown, before.shown, after.shown) || changed(still.state, before.state, after.state) ||
            changed(still.panel, before.panel, after.panel) || changed(still.money, before.money, after.money) ||
            changed(still.advertRequests, before.advertRequests, after.advertRequests) ||
+           changed(still.advertClicks, before.advertClicks, after.advertClicks) ||
            changed(still.paused, before.paused, after.paused) ||
            changed(still.quitRequested, before.quitRequested, after.quitRequested) ||
            changed(still.scene, before.scene, after.scene) || changed(still.loading, before.loading, after.loading);
@@ -92,22 +102,57 @@ struct PanelState {
     bool fromFirstFrame = false;
 };
 
+// The canvases a finger can reach, back to front: the game's, then the adverts' screen, which
+// the window offers every press first.
+struct Surface {
+    uikit::Canvas* canvas;
+    bool adverts;
+};
+
+std::vector<Surface> Surfaces() {
+    std::vector<Surface> surfaces;
+    for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) surfaces.push_back({&canvas->canvas(), false});
+    if (vendors::DesktopAdScreen* screen = vendors::DesktopAdScreen::Current()) {
+        surfaces.push_back({&screen->canvas(), true});
+    }
+    return surfaces;
+}
+
+constexpr const char* kAdvertsPrefix = "adverts: ";
+
+// Runs the game's frames for a state's steps, which have no fixture at hand.
+std::function<void(double)> runFor;
+void RunFor(double seconds) { runFor(seconds); }
+
 class HudTapTest : public test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         settings.randomSeed = 7u;
         scenes::RegisterScenes(Engine().Scenes(), settings);
+        adsContent_ = scenes::LoadAdsContent(scenes::FindContentFolder(""));
+        options_.headless = true;
+        options_.ads = vendors::DesktopAdBehaviour::Normal;
+        options_.seed = 7u;
     }
     void TearDown() override {
+        StopRun();
         engine::Application::ForgetQuitRequest();
         GameFixture::TearDown();
         launchFolder_.reset();
     }
 
-    // A fresh game on a fresh store, up to play (or only to its first frames).
-    void Launch(const PanelState& state) {
+    void StopRun() {
+        clicks_.clear();
+        requests_.clear();
+        adverts_.reset();
         engineInstance.reset();
+    }
+
+    // A fresh game on a fresh store with the desktop adverts, up to play (or only to its first
+    // frames).
+    void Launch(const PanelState& state) {
+        StopRun();
         engine::AppPrefs::Close();
         launchFolder_.reset();
         launchFolder_.emplace();
@@ -115,6 +160,19 @@ protected:
         engine::AppPrefs::OpenAt(launchFolder_->path());
         engine::Application::ForgetQuitRequest();
         engineInstance = std::make_unique<engine::Engine>();
+        adverts_ = std::make_unique<app::AdvertsRun>(Engine(), options_, adsContent_);
+        advertRequests_ = 0;
+        advertClicks_ = 0;
+        const auto count = [this](const game::AdCallback&, const std::string&, const std::string&, int) {
+            ++advertRequests_;
+        };
+        requests_.push_back(game::VTMediation::ShowRV.AddScoped(count));
+        requests_.push_back(game::VTMediation::ShowInter.AddScoped(count));
+        vendors::DesktopAdPlatform& platform = *adverts_->desktop();
+        for (vendors::AdFormatEvents* events : {&platform.Interstitial, &platform.Rewarded, &platform.Banner}) {
+            clicks_.push_back(events->OnAdClicked.AddScoped(
+                [this](const std::string&, const vendors::AdRecord&) { ++advertClicks_; }));
+        }
         SceneSettings own = settings;
         if (state.configure) state.configure(own);
         scenes::RegisterScenes(Engine().Scenes(), own);
@@ -137,16 +195,18 @@ protected:
 
     Observed Observe() {
         Observed seen;
-        for (const game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) {
-            ForEachShown(canvas->canvas().root(), [&](const uikit::Element& element) {
+        for (const Surface& surface : Surfaces()) {
+            ForEachShown(surface.canvas->root(), [&](const uikit::Element& element) {
                 const auto* button = dynamic_cast<const uikit::Button*>(&element);
-                seen.shown.push_back(PathOf(element) + (button != nullptr && button->interactable() ? " [on]" : ""));
+                seen.shown.push_back((surface.adverts ? kAdvertsPrefix : "") + PathOf(element) +
+                                     (button != nullptr && button->interactable() ? " [on]" : ""));
             });
         }
         seen.state = game::GameManager::instance()->gameState;
         seen.panel = game::MenuManager::instance()->currentGameplayPanelType;
         if (const auto* tornado = game::TornadoController::Existing()) seen.money = tornado->money;
-        seen.advertRequests = static_cast<int>(adverts_.rewarded.size() + adverts_.interstitials.size());
+        seen.advertRequests = advertRequests_;
+        seen.advertClicks = advertClicks_;
         seen.paused = game::PausePanel::Existing() != nullptr && game::PausePanel::Existing()->IsOpen();
         seen.quitRequested = engine::Application::IsQuitRequested();
         seen.scene = Engine().Scenes().ActiveScene();
@@ -158,17 +218,17 @@ protected:
     // their middle on every canvas.
     static std::vector<Control> PressableControls() {
         std::vector<Control> controls;
-        const std::vector<game::UiCanvas*> canvases = game::UiCanvas::AllEnabled();
-        for (std::size_t c = 0; c < canvases.size(); ++c) {
-            ForEachShown(canvases[c]->canvas().root(), [&](const uikit::Element& element) {
+        const std::vector<Surface> surfaces = Surfaces();
+        for (std::size_t c = 0; c < surfaces.size(); ++c) {
+            ForEachShown(surfaces[c].canvas->root(), [&](const uikit::Element& element) {
                 const auto* button = dynamic_cast<const uikit::Button*>(&element);
                 if (button == nullptr || !button->interactable()) return;
                 const glm::vec2 middle = Middle(*button);
-                if (canvases[c]->canvas().HitTest(middle) != button) return;
-                for (std::size_t front = c + 1; front < canvases.size(); ++front) {
-                    if (canvases[front]->canvas().HitTest(middle) != nullptr) return;
+                if (surfaces[c].canvas->HitTest(middle) != button) return;
+                for (std::size_t front = c + 1; front < surfaces.size(); ++front) {
+                    if (surfaces[front].canvas->HitTest(middle) != nullptr) return;
                 }
-                controls.push_back({PathOf(*button)});
+                controls.push_back({(surfaces[c].adverts ? kAdvertsPrefix : "") + PathOf(*button)});
             });
         }
         return controls;
@@ -180,22 +240,28 @@ protected:
     }
 
     static uikit::Button* FindButton(const std::string& path) {
-        for (game::UiCanvas* canvas : game::UiCanvas::AllEnabled()) {
-            if (auto* button = canvas->canvas().root().FindAs<uikit::Button>(path)) return button;
+        for (const Surface& surface : Surfaces()) {
+            const std::string prefix = surface.adverts ? kAdvertsPrefix : "";
+            if (path.rfind(prefix, 0) != 0) continue;
+            if (auto* button = surface.canvas->root().FindAs<uikit::Button>(path.substr(prefix.size()))) return button;
         }
         return nullptr;
     }
 
-    // A finger's tap on the control's middle, as the window delivers it.
+    // A finger's tap on the control's middle, as the window delivers it: the adverts first.
     static void Tap(const uikit::Button& button) {
         const glm::vec2 middle = Middle(button);
-        game::UiCanvas::Route(engine::FingerAction::Press, 0, middle);
-        game::UiCanvas::Route(engine::FingerAction::Release, 0, middle);
+        for (const engine::FingerAction action : {engine::FingerAction::Press, engine::FingerAction::Release}) {
+            vendors::DesktopAdScreen* screen = vendors::DesktopAdScreen::Current();
+            if (screen != nullptr && screen->Route(action, 0, middle)) continue;
+            game::UiCanvas::Route(action, 0, middle);
+        }
     }
 
     // The state's controls, each pressed in a state reached afresh; the ones that changed
     // nothing are returned.
     std::vector<std::string> IdleControls(const PanelState& state) {
+        runFor = [this](double seconds) { RunSeconds(seconds); };
         Launch(state);
         state.reach();
         RunSeconds(0.5);
@@ -223,12 +289,16 @@ protected:
         return idle;
     }
 
+    scenes::AdsContent adsContent_;
+    app::RunOptions options_;
+    std::unique_ptr<app::AdvertsRun> adverts_;
+    int advertRequests_ = 0;
+    int advertClicks_ = 0;
+    std::vector<engine::ScopedSubscription> requests_;
+    std::vector<engine::ScopedSubscription> clicks_;
     // Each launch's own store, so no launch sees what an earlier one saved.
     std::optional<test::TempFolder> launchFolder_;
     std::vector<std::string> pressed_;
-    // Adverts are always ready; the ones asked for are held, so an advert asked for shows.
-    test::ReadyMediation mediation_;
-    test::AdvertRecorder adverts_;
 };
 
 game::MenuManager& Menu() { return *game::MenuManager::instance(); }
@@ -275,6 +345,21 @@ const std::vector<PanelState>& States() {
              Offer(RewardOptionsType::AutoClick, false);
              game::RewardOptionsManager::instance()->RewardOptionActivated(RewardOptionsType::AutoClick, 30.0f,
                                                                            RewardOptionsType::AutoClick);
+         }},
+        {"banner showing", [] { RunFor(5.0); }},
+        {"advert showing",
+         [] {
+             // Once a rewarded advert has loaded, the offer's advert is asked for and plays.
+             RunFor(2.0);
+             Offer(RewardOptionsType::AutoClick, true);
+             Menu().ToggleGamePlayPanels(static_cast<int>(GamePlayPanelsType::AutoClick));
+             RunFor(0.5);
+             auto* watch = game::UiCanvas::AllEnabled().front()->canvas().root().FindAs<uikit::Button>(
+                 "GamePlayPanel/AutoClickPopUp/Safe/Card/Watch");
+             ASSERT_NE(watch, nullptr);
+             ASSERT_TRUE(watch->Click());
+             RunFor(0.5);
+             ASSERT_EQ(game::GameManager::instance()->gameState, GameState::ShowingAD);
          }},
         {"level finished",
          [] { game::LevelManager::instance()->AddVoxel(game::LevelManager::instance()->currentLevelTotalVoxels); }},

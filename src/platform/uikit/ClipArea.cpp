@@ -4,6 +4,6 @@
 
 namespace vc::uikit {
 
-ClipArea::ClipArea(std::string elementName) : Element(std::move(elementName)) {}
+ClipArea::ClipArea(std::string elementName) : Element(std::move(elementName)) { SetClipChildren(true); }
 
 }  // namespace vc::uikit

@@ -9,9 +9,6 @@ namespace vc::uikit {
 class ClipArea : public Element {
 public:
     explicit ClipArea(std::string elementName = "ClipArea");
-
-protected:
-    bool ClipsChildren() const override { return true; }
 };
 
 }  // namespace vc::uikit
