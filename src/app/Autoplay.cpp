@@ -149,7 +149,7 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
     }
     if (current_ && !current_->finished) {
         timeline_.AfterFrame(engine.GetTime().time);
-        rewardCounts_.AfterFrame(engine, engine.GetTime().unscaledDeltaTime);
+        rewardCounts_.AfterFrame(engine, static_cast<double>(engine.GetTime().unscaledDeltaTime));
         if (const auto* upgrades = game::UpgradeManager::Existing();
             upgrades != nullptr && upgrades->upgradesBought != current_->upgradesBought) {
             current_->lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
