@@ -6,24 +6,25 @@
 set -euo pipefail
 
 # Building and running the game: compiler and build tools, the libraries it links (the font
-# ships in content/), and Mesa's GL and EGL, which also serve the offscreen driver.
+# ships in content/; libcurl and libssl for the publisher's services), and Mesa's GL and EGL,
+# which also serve the offscreen driver.
 player_packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libsodium-dev libfmt-dev nlohmann-json3-dev libglm-dev
+  libcurl4-openssl-dev libssl-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
 )
 # Testing and measuring: GoogleTest and Google Benchmark, clang with its sanitizer and fuzzer
 # runtimes (libclang-rt-dev), clang-format and clang-tidy for CI, Python for the layer check,
 # git for the file lists of the format check, appstream for the install test's metainfo check;
-# libcurl, libssl and cpp-httplib for the HTTP client and the local services (vortex-services),
-# which only the tests and benchmarks use so far.
+# cpp-httplib for the local stand-in services (vortex-services) the tests run against.
 developer_packages=(
   git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy
   appstream
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcpp-httplib-dev
 )
 
 usage() {

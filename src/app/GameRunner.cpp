@@ -23,6 +23,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/WorldAssets.h"
 #include "game/rewards/RewardOptionsManager.h"
+#include "game/sdk/VTServiceLink.h"
+#include "game/sdk/VTServicesSettings.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/PausePanel.h"
 #include "platform/anticheat/CheatDetectors.h"
@@ -33,6 +35,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlParts.h"
 #include "platform/voxel/WorldFilePaths.h"
 #include "scenes/GameScenes.h"
 
@@ -119,6 +123,9 @@ struct GameRunner::Start {
     scenes::SceneSettings settings;
     scenes::AdsContent ads;
     std::unique_ptr<GameView> view;
+    // The SDK layer's requests to the publisher's services; none when they are not configured.
+    // It outlives the engine, whose modules may still cancel a request when they go.
+    std::unique_ptr<net::HttpClient> http;
 };
 
 // One run from the first frame to the last, and what watches its frames.
@@ -206,6 +213,7 @@ int GameRunner::Run() {
         engine::Engine engine;
         status = Play(engine, start);
     }
+    game::VTServiceLink::Disconnect();
     engine::AppPrefs::Close();
     if (!start.throwaway.empty()) {
         std::error_code ignored;
@@ -216,6 +224,7 @@ int GameRunner::Run() {
 
 std::optional<int> GameRunner::StartUp(Start& start) const {
     if (auto refused = OpenSaves(start)) return refused;
+    ConnectServices(start);
     if (options_.seed) engine::Random::InitState(*options_.seed);
     start.settings.randomSeed = options_.seed;
     if (auto refused = LoadContent(start)) return refused;
@@ -258,6 +267,17 @@ std::optional<int> GameRunner::OpenSaves(Start& start) const {
     // What a write killed half-way left among the world files goes before any level loads.
     engine::AppPrefs::Store().SweepLeftovers(start.dataDir / voxel::kWorldsFolderName);
     return std::nullopt;
+}
+
+void GameRunner::ConnectServices(Start& start) const {
+    std::string problem;
+    game::VTServicesSettings services = game::VTServicesSettings::Read(start.dataDir, problem);
+    // The game plays on without them, as it does offline.
+    if (!problem.empty()) engine::Log::Error("SDK: the services' settings cannot be used: " + problem);
+    if (!services.Configured()) return;
+    engine::Log::Info("SDK: the publisher's services are at " + net::LogTarget(services.baseUrl));
+    start.http = std::make_unique<net::HttpClient>();
+    game::VTServiceLink::Connect(start.http.get(), std::move(services));
 }
 
 std::optional<int> GameRunner::LoadContent(Start& start) const {
@@ -395,6 +415,8 @@ bool GameRunner::PlayFrame(Session& session) {
     engine::Engine& engine = session.engine;
     if (session.autoplay) session.autoplay->BeforeFrame(engine);
     const auto updateStarted = std::chrono::steady_clock::now();
+    // Answers of the services that arrived since the last frame; never waits for one.
+    if (net::HttpClient* http = game::VTServiceLink::Client()) http->Poll();
     engine.Frame(session.pacer.FrameSeconds(session.frame));
     const std::chrono::duration<double, std::milli> update = std::chrono::steady_clock::now() - updateStarted;
     ++session.frame;

@@ -101,6 +101,8 @@ private:
     // cannot start, after saying why.
     std::optional<int> StartUp(Start& start) const;
     std::optional<int> OpenSaves(Start& start) const;
+    // The publisher's services from services.json or the environment, when configured.
+    void ConnectServices(Start& start) const;
     std::optional<int> LoadContent(Start& start) const;
     // Checks --world and --level against the content and puts them in the scene settings;
     // false after saying what is wrong.

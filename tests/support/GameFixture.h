@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/levels/WorldAssets.h"
@@ -44,7 +45,7 @@ protected:
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) engineInstance->Frame(1.0 / 60.0);
     }
-    void RunSeconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
 
     TempFolder folder;
     LogCapture log;

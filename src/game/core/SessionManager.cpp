@@ -6,6 +6,7 @@
 #include "game/core/SavedKeys.h"
 #include "game/sdk/VTAnalytics.h"
 #include "game/sdk/VTRemoteConfig.h"
+#include "game/sdk/VTSdk.h"
 #include "platform/anticheat/SecurePrefs.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -30,6 +31,7 @@ void SessionManager::OnDisable() { levelOrderSubscription_.Reset(); }
 
 void SessionManager::Start() {
     if (instance.Get() != this) return;
+    VTSdk::Start();
     anticheat::SecurePrefs::SetInt(keys::NeedToResetChunks, 0);
     StartCoroutine(SceneTransition());
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "game/sdk/VTResources.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Log.h"
 #include "platform/voxel/VoxelDefinition.h"
@@ -18,7 +19,11 @@ std::filesystem::path& ContentFolderSetting() {
 
 }  // namespace
 
-void SetContentFolder(std::filesystem::path folder) { ContentFolderSetting() = std::move(folder); }
+void SetContentFolder(std::filesystem::path folder) {
+    // The SDK layer's settings resources live in the same folder.
+    VTResources::SetFolder(folder);
+    ContentFolderSetting() = std::move(folder);
+}
 
 const std::filesystem::path& ContentFolder() { return ContentFolderSetting(); }
 
