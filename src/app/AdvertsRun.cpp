@@ -1,5 +1,7 @@
 #include "app/AdvertsRun.h"
 
+#include <fmt/format.h>
+
 #include "game/sdk/VTMediation.h"
 #include "game/sdk/VTMediationSdk.h"
 #include "game/sdk/VTTrackingAutorization.h"

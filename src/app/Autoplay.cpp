@@ -76,6 +76,7 @@ void Autoplay::Measure(engine::Engine& engine, LevelRecord& record) const {
     record.gameSeconds = engine.GetTime().time - levelStartedAt_;
     record.moneyFromTaps = timeline_.MoneyFromTaps();
     record.moneyFromVoxels = timeline_.MoneyFromVoxels();
+    record.rewards = rewardCounts_.Counts();
     record.timeline = timeline_.Samples();
     record.purchases = timeline_.Purchases();
 }
@@ -92,6 +93,7 @@ void Autoplay::BeginLevel(engine::Engine& engine) {
     record.policy = PolicyName(policy_);
     levelStartedAt_ = engine.GetTime().time;
     timeline_.Begin(levelStartedAt_);
+    rewardCounts_.Begin(levelStartedAt_);
     earnedAtStart_ = levels->thisLevelMoneyEarned;
     if (const auto* tornado = game::TornadoController::Existing()) caughtAtStart_ = tornado->objectsCaught;
     player_.ResetCounts();
@@ -147,6 +149,7 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
     }
     if (current_ && !current_->finished) {
         timeline_.AfterFrame(engine.GetTime().time);
+        rewardCounts_.AfterFrame(engine, static_cast<double>(engine.GetTime().unscaledDeltaTime));
         if (const auto* upgrades = game::UpgradeManager::Existing();
             upgrades != nullptr && upgrades->upgradesBought != current_->upgradesBought) {
             current_->lastUpgradeSeconds = engine.GetTime().time - levelStartedAt_;
@@ -248,6 +251,33 @@ nlohmann::ordered_json FrameTimesJson(const std::vector<double>& frameMs) {
             {"worst", Rounded(summary.worst, 0.001)}};
 }
 
+nlohmann::ordered_json AdvertsJson(const AdvertCounts& adverts) {
+    return {{"total", adverts.Total()},         {"interstitial", adverts.interstitial},
+            {"rewarded", adverts.Rewarded()},   {"rewardedUpgrade", adverts.upgrade},
+            {"rewardedOption", adverts.option}, {"rewardedWheel", adverts.wheel}};
+}
+
+nlohmann::ordered_json BoostsJson(const RewardCounts& counts) {
+    nlohmann::ordered_json boosts = {{"total", counts.BoostsTotal()}};
+    // The wheel grants one of the others and nothing of its own.
+    for (std::size_t type = 0; type < counts.boosts.size(); ++type) {
+        const auto reward = static_cast<game::RewardOptionsType>(type);
+        if (reward == game::RewardOptionsType::FortuneWheel) continue;
+        boosts[std::string(game::RewardOptionsTypeName(reward))] = counts.boosts[type];
+    }
+    return boosts;
+}
+
+nlohmann::ordered_json GrantsJson(const std::vector<RewardGrant>& grants) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const RewardGrant& grant : grants) {
+        list.push_back({{"t", Rounded(grant.t, 0.001)},
+                        {"type", std::string(game::RewardOptionsTypeName(grant.type))},
+                        {"seconds", Rounded(grant.seconds, 0.001)}});
+    }
+    return list;
+}
+
 nlohmann::ordered_json PurchasesJson(const std::vector<PurchaseRecord>& purchases) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const PurchaseRecord& p : purchases) {
@@ -287,6 +317,11 @@ std::string AutoplayReportJson(const std::vector<LevelRecord>& levels) {
                                     {"moneyFromTaps", Rounded(static_cast<double>(record.moneyFromTaps), 0.01)},
                                     {"moneyFromVoxels", Rounded(static_cast<double>(record.moneyFromVoxels), 0.01)},
                                     {"moneyFromRewards", Rounded(static_cast<double>(record.moneyFromRewards), 0.01)},
+                                    {"advertsWatched", AdvertsJson(record.rewards.adverts)},
+                                    {"advertSeconds", Rounded(record.rewards.advertSeconds, 0.001)},
+                                    {"boostsUsed", BoostsJson(record.rewards)},
+                                    {"wheelSpins", record.rewards.wheelSpins},
+                                    {"rewardsGranted", GrantsJson(record.rewards.grants)},
                                     {"frameMs", FrameTimesJson(record.frameMs)},
                                     {"timeline", TimelineJson(record.timeline)},
                                     {"purchases", PurchasesJson(record.purchases)}});

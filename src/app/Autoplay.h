@@ -7,6 +7,7 @@
 
 #include "app/AutoplayCollector.h"
 #include "app/AutoplayPlayer.h"
+#include "app/AutoplayRewardCounts.h"
 #include "app/AutoplayTimeline.h"
 #include "platform/engine/Notification.h"
 
@@ -53,6 +54,9 @@ struct LevelRecord {
     float moneyFromVoxels = 0.0f;
     // What the collected achievements and missions paid.
     float moneyFromRewards = 0.0f;
+    // The adverts shown in the level, the seconds the game stood still for them, the rewards
+    // granted and the wheel's spins.
+    RewardCounts rewards;
     std::vector<TimelineSample> timeline;
     std::vector<PurchaseRecord> purchases;
     // Wall time of each simulated frame of the level (the update, no drawing) in milliseconds,
@@ -73,8 +77,9 @@ public:
     // Before and after every frame.
     void BeforeFrame(engine::Engine& engine) {
         player_.BeforeFrame(engine);
-        // The idle player touches nothing and the tapper only taps: only the human collects.
-        if (policy_ == AutoplayPolicy::Human) collector_.BeforeFrame(engine);
+        // The idle player touches nothing and the tapper only taps: only the human (and the
+        // human who takes offers) collects.
+        if (BuysUpgrades(policy_)) collector_.BeforeFrame(engine);
     }
     void AfterFrame(engine::Engine& engine);
     // Between the two: the wall time the frame's update took (this tool's own measuring inside
@@ -96,6 +101,7 @@ private:
     AutoplayCollector collector_;
     AutoplayPolicy policy_;
     AutoplayTimeline timeline_;
+    AutoplayRewardCounts rewardCounts_;
     int levelsToPlay_;
     float earnedAtStart_ = 0.0f;
     int caughtAtStart_ = 0;

@@ -14,7 +14,8 @@ constexpr double kMinFrameTime = 0.001;
 // Places in the play order and in a world's level order; the content says how many there are.
 constexpr int kMaxPlace = 999;
 
-const AutoplayPolicy kPolicies[] = {AutoplayPolicy::Human, AutoplayPolicy::Idle, AutoplayPolicy::Tapper};
+const AutoplayPolicy kPolicies[] = {AutoplayPolicy::Human, AutoplayPolicy::Idle, AutoplayPolicy::Tapper,
+                                    AutoplayPolicy::Offers};
 
 // The command line as read, before the rules between its options are checked.
 enum class ConsentChoice { Ask, Accept, Refuse };
@@ -100,7 +101,8 @@ engine::CommandLine OptionTable(GivenOptions& given) {
                 engine::WholeNumber(o.levels, 1, kWholeWorldLevels))
         .Option("--policy", "P",
                 "with --autoplay: human (taps in bursts of about four a second and buys, the default), idle (no "
-                "input at all) or tapper (taps, never buys)",
+                "input at all), tapper (taps, never buys) or offers (as human, and takes every boost offer, spins "
+                "the wheel, takes FREE upgrades and watches every advert to the end)",
                 engine::OneOf<AutoplayPolicy>(given.policy, std::move(policies)))
         .Option("--world", "N",
                 "play world N (0 Downtown, 1 Maple Suburb, 2 Old Harbour, 3 Sandstone Oasis) instead of the "
@@ -211,6 +213,7 @@ const char* PolicyName(AutoplayPolicy policy) {
         case AutoplayPolicy::Human: return "human";
         case AutoplayPolicy::Idle: return "idle";
         case AutoplayPolicy::Tapper: return "tapper";
+        case AutoplayPolicy::Offers: return "offers";
     }
     return "human";
 }

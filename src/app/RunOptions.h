@@ -11,8 +11,14 @@
 
 namespace vc::app {
 
-// How the autoplay plays: as a person who taps and buys, not at all, or tapping without buying.
-enum class AutoplayPolicy { Human, Idle, Tapper };
+// How the autoplay plays: as a person who taps and buys, not at all, tapping without buying, or as
+// the person who taps and buys and also takes every offer and watches every advert.
+enum class AutoplayPolicy { Human, Idle, Tapper, Offers };
+
+// The human and the offers policies buy upgrades and collect achievements; the others never do.
+constexpr bool BuysUpgrades(AutoplayPolicy policy) {
+    return policy == AutoplayPolicy::Human || policy == AutoplayPolicy::Offers;
+}
 
 // The policy's name on the command line and in the report.
 const char* PolicyName(AutoplayPolicy policy);

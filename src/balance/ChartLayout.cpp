@@ -60,6 +60,17 @@ float PlaceLegend(const std::vector<std::string>& policies, float top, float wid
         builder.Text(label, x + kSwatch + 6.0f, y, style::kLegendSize, style::kInk);
         x += itemWidth + 18.0f;
     }
+    // The boosts lane: an earnings boost stands the whole lane high, any other reward half.
+    for (const bool earnings : {true, false}) {
+        const std::string label = earnings ? "earnings boost in effect" : "other reward in effect";
+        const float itemWidth = kSwatch + 6.0f + builder.TextWidth(label, style::kLegendSize);
+        next(itemWidth);
+        const float height = earnings ? kSwatch * 0.7f : kSwatch * 0.35f;
+        builder.Rect(Role::Swatch, {x, y + swatchTop + kSwatch - height, kSwatch, height}, style::kMutedInk,
+                     earnings ? "legend/earnings" : "legend/reward");
+        builder.Text(label, x + kSwatch + 6.0f, y, style::kLegendSize, style::kInk);
+        x += itemWidth + 18.0f;
+    }
     return y + lineHeight;
 }
 

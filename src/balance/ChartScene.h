@@ -42,6 +42,7 @@ enum class Role {
     Swatch,    // a colour sample in the legend
     Curve,     // money or voxels over game time
     Purchase,  // a purchase mark
+    Boost,     // a reward's time in effect, in the boosts lane
     Text,
 };
 

@@ -35,7 +35,7 @@ inline constexpr Colour kLane = raster::Hex(0xeceef3);
 }  // namespace style
 
 // A colour per policy, by its place in the policy order: human blue, idle grey, tapper orange,
-// then colours that none of the upgrade marks use.
+// offers purple, then colours that none of the upgrade marks use.
 Colour PolicyColour(const std::vector<std::string>& policies, const std::string& policy);
 Colour UpgradeColour(UpgradeType type);
 MarkerShape UpgradeMarker(UpgradeType type);

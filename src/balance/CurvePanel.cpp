@@ -18,6 +18,7 @@ constexpr float kLaneHeight = 10.0f;
 constexpr float kVoxelPlotHeight = 80.0f;
 constexpr float kSectionGap = 6.0f;
 constexpr std::array<UpgradeType, 3> kLanes = {UpgradeType::Radius, UpgradeType::Speed, UpgradeType::Income};
+constexpr const char* kBoostLane = "boosts";
 
 // The vertical bands of a panel, top to bottom.
 struct Bands {
@@ -25,6 +26,7 @@ struct Bands {
     float moneyCaption = 0.0f;
     float money = 0.0f;
     float lanes = 0.0f;
+    float boosts = 0.0f;
     float voxelCaption = 0.0f;
     float voxels = 0.0f;
     float ticks = 0.0f;
@@ -39,7 +41,8 @@ Bands BandsFrom(float top, const SceneBuilder& builder) {
     b.moneyCaption = b.title + builder.LineHeight(style::kPanelTitleSize) + 4.0f;
     b.money = b.moneyCaption + caption;
     b.lanes = b.money + kMoneyPlotHeight + kSectionGap;
-    b.voxelCaption = b.lanes + kLaneHeight * kLanes.size() + kSectionGap;
+    b.boosts = b.lanes + kLaneHeight * kLanes.size();
+    b.voxelCaption = b.boosts + kLaneHeight + kSectionGap;
     b.voxels = b.voxelCaption + caption;
     b.ticks = b.voxels + kVoxelPlotHeight + 3.0f;
     b.note = b.ticks + builder.LineHeight(style::kTickSize) + 2.0f;
@@ -162,6 +165,7 @@ PanelScales ScalePanel(const LevelRuns& level, Box panel, const SceneBuilder& bu
     for (const UpgradeType type : kLanes) {
         labelColumn = std::max(labelColumn, builder.TextWidth(UpgradeTypeName(type), style::kLaneSize));
     }
+    labelColumn = std::max(labelColumn, builder.TextWidth(kBoostLane, style::kLaneSize));
     const float plotLeft = panel.x + style::kPadding + labelColumn + 6.0f;
     // The last time label is centred on the axis's end, so half of it must fit before the edge.
     const float lastTickHalf = builder.TextWidth(SecondsLabel(scales.timeTicks.back(), true), style::kTickSize) * 0.5f;
@@ -199,6 +203,29 @@ void PlaceAxes(const PanelScales& scales, SceneBuilder& builder) {
         builder.Text(UpgradeTypeName(kLanes[lane]), money.x - 6.0f,
                      top + (kLaneHeight - builder.LineHeight(style::kLaneSize)) * 0.5f, style::kLaneSize,
                      style::kMutedInk, Align::Right);
+    }
+    builder.Text(kBoostLane, money.x - 6.0f, bands.boosts + (kLaneHeight - builder.LineHeight(style::kLaneSize)) * 0.5f,
+                 style::kLaneSize, style::kMutedInk, Align::Right);
+}
+
+// The time each reward of a run was in effect, in the boosts lane in the run's colour: an
+// earnings boost the whole lane high, the others half as high, one over at once a sliver.
+void PlaceBoosts(const LevelRuns& level, int world, const std::vector<std::string>& policies, const PanelScales& scales,
+                 SceneBuilder& builder) {
+    const double axisEnd = scales.timeTicks.back();
+    for (const LevelRun& run : level.runs) {
+        const Colour colour = PolicyColour(policies, run.policy);
+        int nth = 0;
+        for (const RewardGrant& grant : run.grants) {
+            if (grant.t > axisEnd) continue;
+            const float from = scales.money.At(grant.t, 0.0).x;
+            const float to = scales.money.At(std::min(grant.t + grant.seconds, axisEnd), 0.0).x;
+            const bool earnings = grant.type == kEarningsBoost;
+            const float height = earnings ? kLaneHeight - 2.0f : (kLaneHeight - 2.0f) * 0.5f;
+            const Box box{from, scales.bands.boosts + kLaneHeight - 1.0f - height, std::max(2.0f, to - from), height};
+            builder.Rect(Role::Boost, box, colour,
+                         fmt::format("boost/{}/{}/{}/{}/{}", world, level.level, run.policy, grant.type, nth++));
+        }
     }
 }
 
@@ -285,6 +312,7 @@ void PlaceCurvePanel(const LevelRuns& level, int world, const std::vector<std::s
                  style::kPanelTitleSize, style::kInk, Align::Left, true);
     PlaceAxes(scales, builder);
     const PanelNotes notes = PlaceRunLines(level, world, policies, scales, builder);
+    PlaceBoosts(level, world, policies, scales, builder);
     // Marks last, over every line.
     PlacePurchaseMarks(level, world, scales, builder);
     if (!scales.anyTimeline) {

@@ -8,7 +8,8 @@
 namespace vc::balance {
 
 // One level over game time: money on top, the purchases in three lanes (one per upgrade type)
-// below it, voxels taken at the bottom; a line per run in its policy's colour and a mark per
+// below it and the rewards' time in effect in a fourth (an earnings boost drawn strongest),
+// voxels taken at the bottom; a line per run in its policy's colour and a mark per
 // purchase on the money line. The time axis ends with the longest finished run, so that an
 // idle run of twenty minutes does not squeeze the others into a corner; longer runs are cut
 // there and the panel says so.

@@ -30,9 +30,10 @@ Columns MeasureColumns(const WorldRuns& world, const SceneBuilder& builder) {
     Columns columns;
     for (const LevelRuns& level : world.levels) {
         columns.level = std::max(columns.level, builder.TextWidth(LevelLabel(level), style::kLabelSize, true));
+        const LevelRun* human = FinishedHumanRun(level);
         for (const LevelRun& run : level.runs) {
             columns.policy = std::max(columns.policy, builder.TextWidth(run.policy, style::kLabelSize));
-            columns.value = std::max(columns.value, builder.TextWidth(DurationLabel(run), style::kLabelSize));
+            columns.value = std::max(columns.value, builder.TextWidth(DurationLabel(run, human), style::kLabelSize));
         }
     }
     columns.level += 10.0f;
@@ -61,11 +62,24 @@ std::vector<double> FittingTicks(double top, float length, const SceneBuilder& b
 
 }  // namespace
 
-std::string DurationLabel(const LevelRun& run) {
+std::string DurationLabel(const LevelRun& run, const LevelRun* human) {
     // Whole seconds, but a level over in moments keeps a decimal so it does not read as "0 s".
     const std::string seconds =
         run.gameSeconds < 9.95 ? fmt::format("{:.1f}", run.gameSeconds) : fmt::format("{:.0f}", run.gameSeconds);
-    return run.finished ? seconds + " s" : "not finished after " + seconds + " s";
+    if (!run.finished) return "not finished after " + seconds + " s";
+    if (human == nullptr || &run == human || run.policy == human->policy || human->gameSeconds <= 0.0) {
+        return seconds + " s";
+    }
+    const long percent = std::lround(100.0 * (1.0 - run.gameSeconds / human->gameSeconds));
+    if (percent == 0) return seconds + " s, same as human";
+    return fmt::format("{} s, {}% {}", seconds, std::abs(percent), percent > 0 ? "sooner" : "later");
+}
+
+const LevelRun* FinishedHumanRun(const LevelRuns& level) {
+    for (const LevelRun& run : level.runs) {
+        if (run.policy == kDefaultPolicy && run.finished) return &run;
+    }
+    return nullptr;
 }
 
 std::string BarKey(const LevelRun& run, int nth) {
@@ -122,6 +136,7 @@ void PlaceDurationPanel(const WorldRuns& world, const std::vector<std::string>& 
         builder.Text(LevelLabel(level), left, y + (kRowHeight - builder.LineHeight(style::kLabelSize)) * 0.5f,
                      style::kLabelSize, style::kInk, Align::Left, true);
         std::vector<std::pair<std::string, int>> seen;
+        const LevelRun* human = FinishedHumanRun(level);
         for (const LevelRun& run : level.runs) {
             auto count = std::find_if(seen.begin(), seen.end(), [&](const auto& p) { return p.first == run.policy; });
             if (count == seen.end()) {
@@ -140,7 +155,7 @@ void PlaceDurationPanel(const WorldRuns& world, const std::vector<std::string>& 
             } else {
                 builder.HatchedRect(Role::OpenBar, bar, colour, colour, key);
             }
-            builder.Text(DurationLabel(run), bar.Right() + 5.0f, textTop, style::kLabelSize,
+            builder.Text(DurationLabel(run, human), bar.Right() + 5.0f, textTop, style::kLabelSize,
                          run.finished ? style::kInk : style::kWarningInk);
             y += kRowHeight;
         }

@@ -27,6 +27,17 @@ struct TimelineSample {
     std::optional<int> incomeStep;
 };
 
+// A reward the run was granted (a boost, a rush, ...), when and for how long; `type` is the
+// reward's name as the report gives it, e.g. "EarningBoost".
+struct RewardGrant {
+    double t = 0.0;
+    std::string type;
+    double seconds = 0.0;
+};
+
+// The reward that shortens a level most, drawn strongest in the chart.
+inline constexpr const char* kEarningsBoost = "EarningBoost";
+
 // One level as one autoplay run played it.
 struct LevelRun {
     // The report it was read from, as named on the command line.
@@ -35,7 +46,7 @@ struct LevelRun {
     std::string worldName;
     int level = 0;
     int levelIndex = 0;
-    // How the run played: "human", "idle", "tapper" or any other name a report gives.
+    // How the run played: "human", "idle", "tapper", "offers" or any other name a report gives.
     std::string policy;
     bool finished = false;
     double gameSeconds = 0.0;
@@ -49,6 +60,7 @@ struct LevelRun {
     std::optional<int> taps;
     std::vector<TimelineSample> timeline;
     std::vector<Purchase> purchases;
+    std::vector<RewardGrant> grants;
 };
 
 // Reports written before runs had a policy were played the way "human" plays.

@@ -82,6 +82,15 @@ Purchase ReadPurchase(const ContentNode& node) {
     return purchase;
 }
 
+RewardGrant ReadGrant(const ContentNode& node) {
+    RewardGrant grant;
+    grant.t = NonNegative(node, "t");
+    grant.type = node.StringOr("type", "");
+    if (grant.type.empty()) node.Field("type").Fail("a reward needs its type");
+    grant.seconds = node.Has("seconds") ? NonNegative(node, "seconds") : 0.0;
+    return grant;
+}
+
 LevelRun ReadLevel(const ContentNode& node, const std::string& source) {
     LevelRun run;
     run.source = source;
@@ -106,6 +115,9 @@ LevelRun ReadLevel(const ContentNode& node, const std::string& source) {
     }
     if (const auto purchases = node.OptionalField("purchases")) {
         for (const ContentNode& purchase : purchases->Elements()) run.purchases.push_back(ReadPurchase(purchase));
+    }
+    if (const auto grants = node.OptionalField("rewardsGranted")) {
+        for (const ContentNode& grant : grants->Elements()) run.grants.push_back(ReadGrant(grant));
     }
     return run;
 }

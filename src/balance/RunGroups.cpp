@@ -6,7 +6,7 @@
 namespace vc::balance {
 namespace {
 
-constexpr std::array<const char*, 3> kKnownPolicies = {"human", "idle", "tapper"};
+constexpr std::array<const char*, 4> kKnownPolicies = {"human", "idle", "tapper", "offers"};
 
 std::size_t RankOf(const std::vector<std::string>& order, const std::string& policy) {
     return static_cast<std::size_t>(std::find(order.begin(), order.end(), policy) - order.begin());

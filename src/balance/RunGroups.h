@@ -20,7 +20,7 @@ struct WorldRuns {
     std::vector<LevelRuns> levels;
 };
 
-// The policies met: "human", "idle" and "tapper" first (those met), then any others in the
+// The policies met: "human", "idle", "tapper" and "offers" first (those met), then any others in the
 // order they were read. Colours and rows follow this order everywhere in the chart.
 std::vector<std::string> PolicyOrder(const std::vector<LevelRun>& runs);
 

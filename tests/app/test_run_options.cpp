@@ -94,8 +94,8 @@ TEST(RunOptions, RefusesWhatItDoesNotUnderstand) {
         {{"--autoplay", "--levels", "0"}, "--levels takes a whole number from 1 to 1000, not \"0\""},
         {{"--autoplay", "--levels", "1001"}, "--levels takes a whole number from 1 to 1000, not \"1001\""},
         {{"--levels", "2"}, "--levels is for --autoplay: add --autoplay"},
-        {{"--autoplay", "--policy", "lazy"}, "--policy takes human, idle or tapper, not \"lazy\""},
-        {{"--autoplay", "--policy"}, "--policy needs human, idle or tapper"},
+        {{"--autoplay", "--policy", "lazy"}, "--policy takes human, idle, tapper or offers, not \"lazy\""},
+        {{"--autoplay", "--policy"}, "--policy needs human, idle, tapper or offers"},
         {{"--gl", "gles"}, "--gl takes desktop, es or auto, not \"gles\""},
         {{"--policy", "idle"}, "--policy is for --autoplay: add --autoplay"},
         {{"--world", "-1"}, "--world takes a whole number from 0 to 999, not \"-1\""},
@@ -226,7 +226,7 @@ TEST(RunOptions, TheUsageShowsEachOptionWithItsRange) {
 TEST(RunOptions, PoliciesWorldAndLevelForAutoplayTrials) {
     for (const auto& [name, policy] :
          {std::pair{"human", AutoplayPolicy::Human}, std::pair{"idle", AutoplayPolicy::Idle},
-          std::pair{"tapper", AutoplayPolicy::Tapper}}) {
+          std::pair{"tapper", AutoplayPolicy::Tapper}, std::pair{"offers", AutoplayPolicy::Offers}}) {
         const ParseResult parsed = ParseRunOptions({"--autoplay", "--policy", name, "--world", "2", "--level=3"});
         ASSERT_EQ(parsed.error, "") << name;
         EXPECT_EQ(parsed.options.policy, policy);

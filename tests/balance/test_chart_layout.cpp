@@ -11,6 +11,7 @@
 #include "balance/ChartLayout.h"
 #include "balance/ChartPainter.h"
 #include "balance/CurvePanel.h"
+#include "balance/DurationPanel.h"
 #include "balance/RunGroups.h"
 #include "balance/Ticks.h"
 #include "support/ShippedFont.h"
@@ -223,6 +224,51 @@ TEST(ChartLayout, PurchasesAreMarkedOnTheMoneyCurveAndInTheirTypesLane) {
     // The money mark sits on the money plot, above the lanes.
     EXPECT_LT(marks["money/0/0/human/Radius"][0].y, marks["lane/0/0/human/Radius"][0].y);
     EXPECT_FLOAT_EQ(marks["money/0/0/human/Radius"][0].x, marks["lane/0/0/human/Radius"][0].x);
+}
+
+TEST(ChartLayout, RewardsShowInTheBoostsLaneForTheirTimeAndAnEarningsBoostStandsTallest) {
+    LevelRun offers = MakeRun(0, 0, "offers", 80.0, true, 5.0);
+    offers.grants = {{10.0, "EarningBoost", 20.0}, {40.0, "AutoClick", 10.0}, {60.0, "RearItemUnlock", 0.0}};
+    const ChartScene scene = Lay({MakeRun(0, 0, "human", 100.0, true, 5.0), offers});
+    std::map<std::string, Box> boosts;
+    for (const ChartItem* item : ItemsOf(scene, Role::Boost)) boosts[item->key] = BoxOf(*item);
+    ASSERT_EQ(boosts.size(), 3u);
+    const Box& earnings = boosts["boost/0/0/offers/EarningBoost/0"];
+    const Box& clicker = boosts["boost/0/0/offers/AutoClick/1"];
+    const Box& rare = boosts["boost/0/0/offers/RearItemUnlock/2"];
+    EXPECT_GT(earnings.height, clicker.height);
+    // As long as the reward lasted, on the panel's time axis: 20 s twice 10 s.
+    EXPECT_NEAR(earnings.width, 2.0f * clicker.width, 1.0f);
+    EXPECT_LT(earnings.Right(), clicker.x);
+    EXPECT_GT(rare.width, 0.0f) << "a reward over at once still shows";
+    // In one lane, below the purchases' lanes, inside the level's panel.
+    EXPECT_FLOAT_EQ(earnings.Bottom(), clicker.Bottom());
+    float lowestLaneMark = 0.0f;
+    for (const ChartItem* item : ItemsOf(scene, Role::Purchase)) {
+        if (item->key.rfind("lane/", 0) == 0) {
+            lowestLaneMark = std::max(lowestLaneMark, std::get<MarkerShapeItem>(item->shape).centre.y);
+        }
+    }
+    EXPECT_GT(earnings.y, lowestLaneMark);
+    const auto panels = ItemsOf(scene, Role::Panel);
+    const auto panel =
+        std::find_if(panels.begin(), panels.end(), [](const ChartItem* p) { return p->key == "curves/0/0"; });
+    ASSERT_NE(panel, panels.end());
+    EXPECT_TRUE(BoxOf(**panel).Contains(earnings));
+}
+
+TEST(DurationPanel, AFinishedRunBesideTheHumansSaysHowMuchSoonerItFinished) {
+    const LevelRun human = MakeRun(0, 0, "human", 100.0, true);
+    const LevelRun offers = MakeRun(0, 0, "offers", 80.0, true);
+    const LevelRun slow = MakeRun(0, 0, "tapper", 150.0, true);
+    const LevelRun open = MakeRun(0, 0, "idle", 598.0, false);
+    EXPECT_EQ(DurationLabel(offers, &human), "80 s, 20% sooner");
+    EXPECT_EQ(DurationLabel(slow, &human), "150 s, 50% later");
+    EXPECT_EQ(DurationLabel(open, &human), "not finished after 598 s");
+    EXPECT_EQ(DurationLabel(human, &human), "100 s");
+    EXPECT_EQ(DurationLabel(offers), "80 s");
+    const LevelRuns level{0, 0, {open, human, offers}};
+    EXPECT_EQ(FinishedHumanRun(level), &level.runs[1]);
 }
 
 TEST(CurvePanel, TheTimeAxisEndsWithTheLongestFinishedRun) {

@@ -45,6 +45,27 @@ TEST(ReportReader, ReadsLevelsWithTimelinesAndPurchases) {
     EXPECT_EQ(runs[2].worldName, "Maple Suburb");
 }
 
+TEST(ReportReader, ReadsTheRewardsGrantedWithTheirTimes) {
+    const auto runs = ParseReport(R"({"levels": [{"world": 0, "level": 0, "finished": true, "gameSeconds": 90,
+        "policy": "offers", "rewardsGranted": [{"t": 61.5, "type": "EarningBoost", "seconds": 30},
+                                                {"t": 80, "type": "RearItemUnlock"}]}]})",
+                                  "offers.json");
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].grants.size(), 2u);
+    EXPECT_DOUBLE_EQ(runs[0].grants[0].t, 61.5);
+    EXPECT_EQ(runs[0].grants[0].type, "EarningBoost");
+    EXPECT_DOUBLE_EQ(runs[0].grants[0].seconds, 30.0);
+    EXPECT_DOUBLE_EQ(runs[0].grants[1].seconds, 0.0) << "a reward without a length is over at once";
+    EXPECT_THROW(ParseReport(R"({"levels": [{"world": 0, "level": 0, "finished": true, "gameSeconds": 9,
+        "rewardsGranted": [{"t": 1}]}]})",
+                             "bad.json"),
+                 content::ContentError);
+    EXPECT_THROW(ParseReport(R"({"levels": [{"world": 0, "level": 0, "finished": true, "gameSeconds": 9,
+        "rewardsGranted": [{"t": -1, "type": "AutoClick"}]}]})",
+                             "bad.json"),
+                 content::ContentError);
+}
+
 TEST(ReportReader, OptionalMembersLeftOutReadAsAbsent) {
     // Today's report: no policy, money split, timeline or purchases.
     const std::vector<LevelRun> runs = ReadReport(BalanceFixture("legacy.json"));

@@ -29,6 +29,7 @@ set(expected
   share/vortex-city/content/models/human_1.vox
   share/vortex-city/content/achievements.json
   share/vortex-city/content/rewards.json
+  share/vortex-city/content/ads.json
   share/vortex-city/content/worlds/downtown.bytes
   share/vortex-city/content/worlds/downtown.levels.json
   share/applications/city.vortex.game.desktop

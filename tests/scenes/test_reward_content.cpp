@@ -31,14 +31,14 @@ TEST(RewardContentTest, TheShippedFileOffersFourOptionsWithTheirPopUps) {
     EXPECT_TRUE(content.canShowAds);
     EXPECT_FLOAT_EQ(content.adInterstitialTime, 60.0f);
     EXPECT_FLOAT_EQ(content.boosts.earningsBoost, 2.0f);
-    EXPECT_FLOAT_EQ(content.boosts.earningsBoostTime, 30.0f);
+    EXPECT_FLOAT_EQ(content.boosts.earningsBoostTime, 60.0f);
     EXPECT_FLOAT_EQ(content.boosts.speedBoost, 1.5f);
-    EXPECT_FLOAT_EQ(content.boosts.scaleBoostTime, 20.0f);
-    EXPECT_FLOAT_EQ(content.boosts.autoClickerTime, 15.0f);
+    EXPECT_FLOAT_EQ(content.boosts.scaleBoostTime, 30.0f);
+    EXPECT_FLOAT_EQ(content.boosts.autoClickerTime, 30.0f);
     const std::pair<RewardOptionsType, GamePlayPanelsType> expected[] = {
         {RewardOptionsType::AutoClick, GamePlayPanelsType::AutoClick},
-        {RewardOptionsType::MovingObjectRush, GamePlayPanelsType::AirRush},
         {RewardOptionsType::FortuneWheel, GamePlayPanelsType::RewardWheel},
+        {RewardOptionsType::MovingObjectRush, GamePlayPanelsType::AirRush},
         {RewardOptionsType::RearItemUnlock, GamePlayPanelsType::UnlockRareItems},
     };
     ASSERT_EQ(content.options.size(), std::size(expected));
