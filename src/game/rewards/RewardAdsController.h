@@ -17,9 +17,6 @@ public:
         MonoSingleton::Init();
     }
 
-    // Raised with every reward granted, as its effect starts (the autoplay report counts them).
-    static inline engine::Notification<RewardOptionsType> OnRewardCollected;
-
     // FortuneWheel and unknown values do nothing.
     void CollectReward(RewardOptionsType rewardType);
 
