@@ -143,10 +143,12 @@ void VTMediationSdk::SubscribeInterstitial() {
     }));
     subscriptions_.push_back(events.OnAdDisplayed.AddScoped([this](const std::string&, const vendors::AdRecord& ad) {
         VTAnalytics::NewAdEvent(AdAction::Show, AdType::Interstitial, NetworkOf(ad), _interstitalPlacementName);
-        CallBackInterstitial("success");
         _timeSinceLastAd = 0.0f;
     }));
+    // The requester hears "success" when the shown interstitial closes, not when it appears: the
+    // game stands still under the advert and goes on only once the player is back.
     subscriptions_.push_back(events.OnAdHidden.AddScoped([this](const std::string&, const vendors::AdRecord&) {
+        if (!_interstitialCallback.empty()) CallBackInterstitial("success");
         LoadInterstitial();
         VTAnalytics::NewDesignEvent("Interstitial:Dismissed");
     }));

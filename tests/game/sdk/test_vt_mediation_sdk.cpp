@@ -173,16 +173,16 @@ TEST_F(MediationSdkTest, ARewardedDisplayFailureFailsThePendingRequestAndLoadsAg
     EXPECT_EQ(platform.rewardedLoads, loads + 1);
 }
 
-TEST_F(MediationSdkTest, AnInterstitialSucceedsWhenDisplayedAndLoadsAnotherWhenClosed) {
+TEST_F(MediationSdkTest, AnInterstitialSucceedsWhenClosedAndLoadsAnother) {
     platform.interstitialReady = true;
     VTMediation::ShowInterstial(Requester(), "interstitial", "", 0);
     EXPECT_TRUE(statuses.empty()) << "nothing until it is on screen";
     platform.Interstitial.OnAdDisplayed.Raise("inter", Record("inter"));
-    EXPECT_EQ(statuses, (std::vector<std::string>{"success"}));
+    EXPECT_TRUE(statuses.empty()) << "the game stays paused while the advert is on screen";
     EXPECT_FLOAT_EQ(VTMediationSdk::timeSinceLastAd(), 0.0f);
     const int loads = platform.interstitialLoads;
     platform.Interstitial.OnAdHidden.Raise("inter", Record("inter"));
-    EXPECT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"success"}));
     EXPECT_EQ(platform.interstitialLoads, loads + 1);
     EXPECT_EQ(designEvents, (std::vector<std::string>{"InterstitialComplete", "Interstitial:Dismissed"}));
     sdk.Update(0.5f);
