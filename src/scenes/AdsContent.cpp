@@ -33,7 +33,7 @@ vendors::DesktopAdSettings ReadDesktop(const ContentNode& node) {
 // The key is a secret of the build: an error names its form, never its text.
 std::string ReadSdkKey(const ContentNode& node) {
     const ContentNode field = node.Field("mediationSdkKey");
-    const std::string key = field.String();
+    std::string key = field.String();
     const bool formed = key.size() == kSdkKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
                             return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
                         });
