@@ -204,7 +204,7 @@ protected:
         }
         seen.state = game::GameManager::instance()->gameState;
         seen.panel = game::MenuManager::instance()->currentGameplayPanelType;
-        if (const auto* tornado = game::TornadoController::Existing()) seen.money = tornado->money;
+        if (const auto* tornado = game::TornadoController::Existing()) seen.money = static_cast<double>(tornado->money);
         seen.advertRequests = advertRequests_;
         seen.advertClicks = advertClicks_;
         seen.paused = game::PausePanel::Existing() != nullptr && game::PausePanel::Existing()->IsOpen();
