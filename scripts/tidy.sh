@@ -36,7 +36,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 if [ $# -gt 0 ]; then paths=("$@"); else paths=(src apps packaging); fi
 pattern=$(printf '|%s/' "${paths[@]}")
 pattern="$PWD/(${pattern:1})"
-jobs=${TIDY_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+# One job per core, up to 16: each clang-tidy holds about a gigabyte at its peak.
+jobs=${TIDY_JOBS:-$(( $(nproc) < 16 ? $(nproc) : 16 ))}
 if [ "$fix_braces" -eq 1 ]; then
   echo "tidy: adding braces in ${paths[*]} with $jobs jobs"
   run-clang-tidy -quiet -p "$build" -j "$jobs" -fix -checks='-*,readability-braces-around-statements' \
