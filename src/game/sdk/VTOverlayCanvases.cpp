@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Camera.h"
+#include "platform/uikit/FingerPhase.h"
 
 namespace vc::game {
 namespace {
@@ -10,16 +11,6 @@ namespace {
 std::vector<uikit::Canvas*>& Listed() {
     static std::vector<uikit::Canvas*> canvases;
     return canvases;
-}
-
-uikit::PointerPhase PhaseOf(engine::FingerAction action) {
-    switch (action) {
-        case engine::FingerAction::Press: return uikit::PointerPhase::Down;
-        case engine::FingerAction::Move: return uikit::PointerPhase::Move;
-        case engine::FingerAction::Release: return uikit::PointerPhase::Up;
-        case engine::FingerAction::Cancel: return uikit::PointerPhase::Cancel;
-    }
-    return uikit::PointerPhase::Cancel;
 }
 
 }  // namespace
@@ -52,7 +43,7 @@ bool VTOverlayCanvases::Route(engine::FingerAction action, int fingerId, glm::ve
     const std::vector<uikit::Canvas*> canvases = Listed();
     if (canvases.empty()) return false;
     FitToScreen(engine::Screen::width(), engine::Screen::height());
-    const uikit::PointerEvent event{PhaseOf(action), fingerId, position};
+    const uikit::PointerEvent event{uikit::PhaseOf(action), fingerId, position};
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         uikit::Canvas& canvas = **it;
         if (action == engine::FingerAction::Press || canvas.IsPointerCaptured(fingerId)) {

@@ -4,6 +4,7 @@
 
 #include "game/sdk/VTOverlayCanvases.h"
 #include "platform/engine/Camera.h"
+#include "platform/uikit/FingerPhase.h"
 #include "platform/uikit/ScrollList.h"
 
 namespace vc::game {
@@ -17,16 +18,6 @@ struct Registry {
 Registry& Canvases() {
     static Registry registry;
     return registry;
-}
-
-uikit::PointerPhase PhaseOf(engine::FingerAction action) {
-    switch (action) {
-        case engine::FingerAction::Press: return uikit::PointerPhase::Down;
-        case engine::FingerAction::Move: return uikit::PointerPhase::Move;
-        case engine::FingerAction::Release: return uikit::PointerPhase::Up;
-        case engine::FingerAction::Cancel: return uikit::PointerPhase::Cancel;
-    }
-    return uikit::PointerPhase::Cancel;
 }
 
 }  // namespace
@@ -93,7 +84,7 @@ bool UiCanvas::Route(engine::FingerAction action, int fingerId, glm::vec2 positi
     // A dialog of the SDK layer (consent) is modal over the whole interface.
     if (VTOverlayCanvases::Route(action, fingerId, position)) return true;
     const std::vector<UiCanvas*> canvases = AllEnabled();
-    const uikit::PointerEvent event{PhaseOf(action), fingerId, position};
+    const uikit::PointerEvent event{uikit::PhaseOf(action), fingerId, position};
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         UiCanvas& canvas = **it;
         canvas.FitToScreen(engine::Screen::width(), engine::Screen::height());

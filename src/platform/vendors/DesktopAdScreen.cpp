@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Camera.h"
+#include "platform/uikit/FingerPhase.h"
 #include "platform/uikit/SafeArea.h"
 
 namespace vc::vendors {
@@ -17,16 +18,6 @@ constexpr float kBannerHeight = 150.0f;
 DesktopAdScreen*& LiveScreen() {
     static DesktopAdScreen* live = nullptr;
     return live;
-}
-
-uikit::PointerPhase PhaseOf(engine::FingerAction action) {
-    switch (action) {
-        case engine::FingerAction::Press: return uikit::PointerPhase::Down;
-        case engine::FingerAction::Move: return uikit::PointerPhase::Move;
-        case engine::FingerAction::Release: return uikit::PointerPhase::Up;
-        case engine::FingerAction::Cancel: return uikit::PointerPhase::Cancel;
-    }
-    return uikit::PointerPhase::Cancel;
 }
 
 // Pinned to the top edge of its parent, `top` below it, `height` tall, inset from the sides.
@@ -175,7 +166,7 @@ void DesktopAdScreen::FitToCurrentScreen() { FitToScreen(engine::Screen::width()
 
 bool DesktopAdScreen::Route(engine::FingerAction action, int fingerId, glm::vec2 position) {
     FitToCurrentScreen();
-    const uikit::PointerEvent event{PhaseOf(action), fingerId, position};
+    const uikit::PointerEvent event{uikit::PhaseOf(action), fingerId, position};
     if (action == engine::FingerAction::Press) return canvas_.HandlePointer(event);
     if (!canvas_.IsPointerCaptured(fingerId)) return false;
     canvas_.HandlePointer(event);
